@@ -1,0 +1,246 @@
+#include "pc/pc.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace pc {
+
+namespace {
+
+// Stands in when no backend was installed: nothing is shown, no input comes.
+class NullBackend final : public Backend {
+public:
+    bool setVideoMode(uint8_t) override { return false; }
+    void refresh(const Machine&) override {}
+    void pump(Machine& m, bool wait) override {
+        if (wait) m.closeRequested();  // nobody can ever answer: cancel
+    }
+    void idle() override {}
+    uint32_t clockMs() override { return now; }
+    void delayMs(uint32_t ms) override { now += ms; }
+    bool mouseInstalled() const override { return false; }
+
+private:
+    uint32_t now = 0;
+};
+
+NullBackend nullBackend;
+Backend* current = &nullBackend;
+Machine theMachine;
+
+int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+
+}  // namespace
+
+// ---- Machine --------------------------------------------------------------
+
+void Machine::pushKeyByte(uint8_t b) {
+    unsigned next = (keyTail + 1) % kKeyRing;
+    if (next == keyHead) return;  // type-ahead full: the BIOS beeps and drops it
+    keys[keyTail] = b;
+    keyTail = next;
+}
+
+void Machine::keyChar(uint8_t code) {
+    // A NUL character would read as the start of an extended key.
+    if (code == 0) return;
+    // Keep an extended key's two bytes together.
+    if ((keyTail + 1) % kKeyRing == keyHead) return;
+    pushKeyByte(code);
+    activity = true;
+}
+
+void Machine::keyExtended(uint8_t scanCode) {
+    unsigned used = (keyTail + kKeyRing - keyHead) % kKeyRing;
+    if (used + 2 >= kKeyRing) return;
+    pushKeyByte(0);
+    pushKeyByte(scanCode);
+    activity = true;
+}
+
+int Machine::takeKey() {
+    if (keyHead == keyTail) return -1;
+    int b = keys[keyHead];
+    keyHead = (keyHead + 1) % kKeyRing;
+    return b;
+}
+
+void Machine::pointerMoved(int screenX, int screenY) {
+    int16_t nx = static_cast<int16_t>(clampInt(screenX, 0, kScreenWidth - 1) * 2);
+    int16_t ny = static_cast<int16_t>(clampInt(screenY, 0, kScreenHeight - 1));
+    if (nx != mouse.x || ny != mouse.y) activity = true;
+    mouse.x = nx;
+    mouse.y = ny;
+}
+
+void Machine::buttonPressed(int button) {
+    if (button < 0 || button > 2) return;
+    mouse.buttons |= static_cast<uint16_t>(1u << button);
+    auto& c = mouse.presses[button];
+    if (c.count < INT16_MAX) ++c.count;
+    c.x = mouse.x;
+    c.y = mouse.y;
+    activity = true;
+}
+
+void Machine::buttonReleased(int button) {
+    if (button < 0 || button > 2) return;
+    mouse.buttons &= static_cast<uint16_t>(~(1u << button));
+    auto& c = mouse.releases[button];
+    if (c.count < INT16_MAX) ++c.count;
+    c.x = mouse.x;
+    c.y = mouse.y;
+    activity = true;
+}
+
+void Machine::closeRequested() {
+    closeFlag = true;
+    activity = true;
+}
+
+bool Machine::takeClose() {
+    bool was = closeFlag;
+    closeFlag = false;
+    return was;
+}
+
+bool Machine::takeActivity() {
+    bool was = activity;
+    activity = false;
+    return was;
+}
+
+void Machine::resetInput() {
+    keyHead = keyTail = 0;
+    closeFlag = false;
+    activity = false;
+    mouse = MouseDriver{};
+}
+
+// ---- Services -------------------------------------------------------------
+
+void useBackend(Backend* b) {
+    current = b ? b : &nullBackend;
+    theMachine.video.fill(0);
+    theMachine.dac.fill(DacColor{});
+    theMachine.mode = kModeText;
+    theMachine.resetInput();
+}
+
+Backend* backend() { return current; }
+Machine& machine() { return theMachine; }
+
+bool setVideoMode(uint8_t mode) {
+    if (!current->setVideoMode(mode)) return false;
+    theMachine.mode = mode;
+    if (mode == kModeGraphics) {
+        // Setting the mode clears the screen and loads the adapter's own
+        // palette; the editors program theirs right after.
+        theMachine.video.fill(0);
+        current->refresh(theMachine);
+    }
+    return true;
+}
+
+uint8_t* videoMemory() { return theMachine.video.data(); }
+
+void videoMemoryUpdated() { current->refresh(theMachine); }
+
+void setDac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+    // The DAC keeps six bits of each component.
+    theMachine.dac[index] = DacColor{static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63),
+                                     static_cast<uint8_t>(blue & 63)};
+}
+
+bool mouseVectorInstalled() { return current->mouseInstalled(); }
+
+int16_t mouseReset(int16_t& buttons) {
+    if (!current->mouseInstalled()) return 0;
+    auto& m = theMachine.mouse;
+    m.cursorLevel = -1;
+    m.x = 320;
+    m.y = 100;
+    m.presses = {};
+    m.releases = {};
+    buttons = current->mouseButtonCount();
+    return -1;
+}
+
+void mouseShowCursor() {
+    auto& m = theMachine.mouse;
+    if (m.cursorLevel < 0) {
+        ++m.cursorLevel;
+        if (m.cursorLevel == 0) current->refresh(theMachine);
+    }
+}
+
+void mouseHideCursor() {
+    auto& m = theMachine.mouse;
+    bool wasVisible = m.cursorLevel == 0;
+    if (m.cursorLevel > INT16_MIN) --m.cursorLevel;
+    if (wasVisible) current->refresh(theMachine);
+}
+
+namespace {
+void pollInput() { current->pump(theMachine, false); }
+
+uint16_t counterInfo(std::array<ButtonCounter, 3>& counters, int16_t button, int16_t& count, int16_t& x,
+                     int16_t& y) {
+    pollInput();
+    if (button >= 0 && button <= 2) {
+        auto& c = counters[button];
+        count = c.count;
+        x = c.x;
+        y = c.y;
+        c.count = 0;
+    } else {
+        count = 0;
+        x = theMachine.mouse.x;
+        y = theMachine.mouse.y;
+    }
+    return theMachine.mouse.buttons;
+}
+}  // namespace
+
+uint16_t mouseState(int16_t& x, int16_t& y) {
+    pollInput();
+    x = theMachine.mouse.x;
+    y = theMachine.mouse.y;
+    return theMachine.mouse.buttons;
+}
+
+uint16_t mousePressInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y) {
+    return counterInfo(theMachine.mouse.presses, button, count, x, y);
+}
+
+uint16_t mouseReleaseInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y) {
+    return counterInfo(theMachine.mouse.releases, button, count, x, y);
+}
+
+bool kbhit() {
+    pollInput();
+    if (theMachine.keyWaiting()) return true;
+    // Nothing happened since the last look: give the processor away for a
+    // moment instead of spinning.
+    if (!theMachine.takeActivity()) current->idle();
+    return false;
+}
+
+int getch() {
+    for (;;) {
+        if (theMachine.keyWaiting()) return theMachine.takeKey();
+        if (theMachine.takeClose()) return kCloseRequest;
+        current->pump(theMachine, true);
+    }
+}
+
+bool takeCloseRequest() {
+    pollInput();
+    return theMachine.takeClose();
+}
+
+uint32_t clockMs() { return current->clockMs(); }
+
+void delayMs(uint32_t ms) { current->delayMs(ms); }
+
+}  // namespace pc

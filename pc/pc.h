@@ -1,0 +1,142 @@
+// The machine the editors run on: video mode, video memory, colour table,
+// mouse driver, keyboard, clock. The editors call these exactly where a DOS
+// program would call the BIOS, the VGA registers, INT 33h or the console;
+// a Backend (a real window, or a scripted headless one) supplies the rest.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace pc {
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 200;
+constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
+
+constexpr uint8_t kModeGraphics = 0x13;  // 320 x 200, 256 colours
+constexpr uint8_t kModeText = 0x03;      // 80 x 25 text: the window goes away
+
+// One colour table entry: three 6-bit components.
+struct DacColor {
+    uint8_t red = 0, green = 0, blue = 0;
+    bool operator==(const DacColor&) const = default;
+};
+using Dac = std::array<DacColor, 256>;
+using VideoMemory = std::array<uint8_t, kScreenBytes>;
+
+// ---- Mouse driver state, as the driver keeps it between polls ----------
+struct ButtonCounter {
+    int16_t count = 0;  // since the last query of this kind
+    int16_t x = 0, y = 0;  // driver units at the last event
+};
+struct MouseDriver {
+    int16_t x = 320, y = 100;  // driver units: x 0..639, y 0..199
+    uint16_t buttons = 0;      // bit 0 left, bit 1 right, bit 2 middle
+    int16_t cursorLevel = -1;  // visible when 0; reset leaves it hidden
+    std::array<ButtonCounter, 3> presses{};
+    std::array<ButtonCounter, 3> releases{};
+};
+
+// What a backend reports back into the machine. Positions are screen
+// pixels (0..319, 0..199); the driver stores x in its 640-unit scale.
+class Machine;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Open the window (graphics) or close it (text). False when no display
+    // can be opened.
+    virtual bool setVideoMode(uint8_t mode) = 0;
+    // Video memory or the colour table changed, or the pointer was shown or
+    // hidden: show the machine's current picture.
+    virtual void refresh(const Machine& machine) = 0;
+    // Collect pending input into the machine. With wait set, block until
+    // at least one event arrived (the caller then looks again).
+    virtual void pump(Machine& machine, bool wait) = 0;
+    // Idle yield after a poll that found nothing: about a millisecond.
+    virtual void idle() = 0;
+    virtual uint32_t clockMs() = 0;
+    virtual void delayMs(uint32_t ms) = 0;
+    // Whether a pointing device is there (the INT 33h vector test).
+    virtual bool mouseInstalled() const { return true; }
+    virtual int16_t mouseButtonCount() const { return 3; }
+};
+
+// The machine itself: the state that the BIOS, the VGA and the drivers keep.
+class Machine {
+public:
+    VideoMemory video{};
+    Dac dac{};
+    MouseDriver mouse{};
+    uint8_t mode = kModeText;
+
+    // Input from the backend.
+    void keyChar(uint8_t code);          // an ordinary key: its character code
+    void keyExtended(uint8_t scanCode);  // an extended key: 0, then the scan code
+    void pointerMoved(int screenX, int screenY);
+    void buttonPressed(int button);   // 0 left, 1 right, 2 middle
+    void buttonReleased(int button);
+    void closeRequested();  // the user closed the window
+
+    bool keyWaiting() const { return keyHead != keyTail; }
+    int takeKey();  // -1 when none
+    bool closePending() const { return closeFlag; }
+    bool takeClose();
+    bool pointerVisible() const { return mouse.cursorLevel >= 0; }
+    // Pointer position in screen pixels.
+    int pointerX() const { return mouse.x / 2; }
+    int pointerY() const { return mouse.y; }
+    // Something arrived since the last call: input is not idle.
+    bool takeActivity();
+
+    void resetInput();
+
+private:
+    static constexpr unsigned kKeyRing = 64;  // a BIOS-like type-ahead ring
+    std::array<uint8_t, kKeyRing> keys{};
+    unsigned keyHead = 0, keyTail = 0;
+    bool closeFlag = false;
+    bool activity = false;
+    void pushKeyByte(uint8_t b);
+};
+
+// ---- The services the editors call -------------------------------------
+
+// Install a backend (not owned). Resets the machine: text mode, black
+// colour table, empty video memory, no keys, mouse driver reset.
+void useBackend(Backend* backend);
+Backend* backend();
+Machine& machine();
+
+// INT 10h AH=00h. Returns false when graphics could not be started.
+bool setVideoMode(uint8_t mode);
+// A000:0000.
+uint8_t* videoMemory();
+// Video memory was written: show it.
+void videoMemoryUpdated();
+// Ports 3C8h / 3C9h.
+void setDac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+
+// INT 33h.
+bool mouseVectorInstalled();                     // INT 21h AH=35h AL=33h
+int16_t mouseReset(int16_t& buttons);            // function 0
+void mouseShowCursor();                          // function 1
+void mouseHideCursor();                          // function 2
+uint16_t mouseState(int16_t& x, int16_t& y);     // function 3
+uint16_t mousePressInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y);    // 5
+uint16_t mouseReleaseInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y);  // 6
+
+// Console. getch returns kCloseRequest when the window was closed while it
+// waited; dialogues treat that as their cancel answer.
+constexpr int kCloseRequest = -1;
+bool kbhit();
+int getch();
+// The window's close button was pressed since the last call (main loops
+// turn this into their quit command).
+bool takeCloseRequest();
+
+// Clock.
+uint32_t clockMs();
+void delayMs(uint32_t ms);
+
+}  // namespace pc
