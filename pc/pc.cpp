@@ -142,6 +142,8 @@ bool setVideoMode(uint8_t mode) {
     return true;
 }
 
+const char* videoError() { return current->lastError(); }
+
 uint8_t* videoMemory() { return theMachine.video.data(); }
 
 void videoMemoryUpdated() { current->refresh(theMachine); }

@@ -59,6 +59,8 @@ public:
     virtual void delayMs(uint32_t ms) = 0;
     // Whether a pointing device is there (the INT 33h vector test).
     virtual bool mouseInstalled() const { return true; }
+    // Why the last setVideoMode failed, for a one-line message.
+    virtual const char* lastError() const { return "no display"; }
     virtual int16_t mouseButtonCount() const { return 3; }
 };
 
@@ -110,6 +112,8 @@ Machine& machine();
 
 // INT 10h AH=00h. Returns false when graphics could not be started.
 bool setVideoMode(uint8_t mode);
+// Why graphics could not be started.
+const char* videoError();
 // A000:0000.
 uint8_t* videoMemory();
 // Video memory was written: show it.
