@@ -146,7 +146,7 @@ const char* videoError() { return current->lastError(); }
 
 uint8_t* videoMemory() { return theMachine.video.data(); }
 
-void videoMemoryUpdated() { current->refresh(theMachine); }
+void videoMemoryUpdated() { current->present(theMachine); }
 
 void setDac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
     // The DAC keeps six bits of each component.

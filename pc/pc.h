@@ -50,6 +50,8 @@ public:
     // Video memory or the colour table changed, or the pointer was shown or
     // hidden: show the machine's current picture.
     virtual void refresh(const Machine& machine) = 0;
+    // The program copied a new picture into video memory.
+    virtual void present(const Machine& machine) { refresh(machine); }
     // Collect pending input into the machine. With wait set, block until
     // at least one event arrived (the caller then looks again).
     virtual void pump(Machine& machine, bool wait) = 0;

@@ -1,0 +1,51 @@
+// Keyboard and mouse as both editors read them: a key as one KeyCode, the
+// mouse through the driver's functions with x in its 640-unit scale (every
+// caller halves it).
+#pragma once
+
+#include <cstdint>
+
+namespace display {
+
+// The character code 1..255 of an ordinary key, or 256 + scan code of an
+// extended key.
+using KeyCode = uint16_t;
+
+constexpr KeyCode KEY_BACKSPACE = 8;
+constexpr KeyCode KEY_ENTER = 13;
+constexpr KeyCode KEY_ESC = 27;
+constexpr KeyCode KEY_SPACE = 32;
+constexpr KeyCode KEY_UP = 256 + 72;
+constexpr KeyCode KEY_PGUP = 256 + 73;
+constexpr KeyCode KEY_LEFT = 256 + 75;
+constexpr KeyCode KEY_RIGHT = 256 + 77;
+constexpr KeyCode KEY_DOWN = 256 + 80;
+constexpr KeyCode KEY_PGDN = 256 + 81;
+constexpr KeyCode KEY_INS = 256 + 82;
+constexpr KeyCode KEY_DEL = 256 + 83;
+constexpr KeyCode KEY_F9 = 256 + 67;
+// Not a key: the window was closed while the program waited for one.
+// Every question takes it as its cancel answer.
+constexpr KeyCode KEY_CLOSE_REQUEST = 0xFFFF;
+
+bool keyWaiting();          // kbhit
+int readRawKey();           // getch: -1 for a close request
+KeyCode readKeyCode();
+// True once for each press of the window's close button.
+bool closeRequested();
+
+// Nonzero when a mouse driver was found; every other mouse call is made
+// only while it is.
+extern int16_t mousePresent;
+
+constexpr uint16_t MOUSE_LEFT = 1;
+constexpr uint16_t MOUSE_RIGHT = 2;
+
+int16_t detectMouse(int16_t& buttons);
+void showMouse();
+void hideMouse();
+uint16_t readMouse(int16_t& x, int16_t& y);
+uint16_t readMousePress(int16_t button, int16_t& count, int16_t& x, int16_t& y);
+uint16_t readMouseRelease(int16_t button, int16_t& count, int16_t& x, int16_t& y);
+
+}  // namespace display

@@ -1,0 +1,50 @@
+// The screen: a 320 x 200 back buffer of palette indices that every picture
+// is drawn into whole, then copied to video memory in one block.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pc/pc.h"
+
+namespace display {
+
+constexpr int kScreenWidth = pc::kScreenWidth;
+constexpr int kScreenHeight = pc::kScreenHeight;
+constexpr int kScreenBytes = pc::kScreenBytes;
+
+using BackBuffer = std::array<uint8_t, kScreenBytes>;
+
+// How the two editors' screens differ.
+struct ScreenVariant {
+    // The sprite editor's present leaves an all-black back buffer behind, so
+    // each picture starts from black; the board editor clears explicitly.
+    bool clearAfterPresent;
+    // The board editor's start of graphics also programs the palette and
+    // creates the bit-pattern font; the sprite editor does both itself.
+    bool paletteAndFontInInit;
+};
+constexpr ScreenVariant kBoardEditorScreen{false, true};
+constexpr ScreenVariant kSpriteEditorScreen{true, false};
+
+// Clears the back buffer and video memory, switches to the 320 x 200 mode
+// and does what the variant adds. False when no display could be opened:
+// the caller reports pc::videoError() and ends.
+bool initScreen(const ScreenVariant& variant);
+// Back to text: the window goes away; the board editor's font is freed.
+void restoreTextMode();
+
+BackBuffer& backBuffer();
+
+// All primitives clip to the screen: nothing outside it is written.
+void fillRect(int x, int y, int width, int height, int colour);
+void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height);
+// 0-bytes of the block are holes that keep what lies below.
+void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height);
+void clearBackBuffer();
+void presentBackBuffer();
+
+// Puts the module back in its state before initScreen (for tests).
+void resetScreen();
+
+}  // namespace display

@@ -1,0 +1,94 @@
+// A machine without a window, for tests and tools: input comes from a
+// script of timed events, time is virtual and advances only when the
+// program waits or idles, and every presented picture is recorded.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pc/pc.h"
+
+namespace pc {
+
+// Thrown when the program waits for input that the script will never give,
+// so a test fails instead of hanging.
+struct ScriptEnded : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct RecordedFrame {
+    VideoMemory video{};
+    Dac dac{};
+    uint32_t at = 0;  // virtual milliseconds
+    bool pointerVisible = false;
+    int pointerX = 0, pointerY = 0;
+};
+
+class HeadlessBackend final : public Backend {
+public:
+    enum class Kind { Char, Extended, Move, Press, Release, Close };
+    struct Event {
+        uint32_t at;
+        Kind kind;
+        int a = 0, b = 0;
+    };
+
+    HeadlessBackend();
+
+    // ---- Script building. Each event is scheduled `gap` milliseconds
+    // after the previous one (so that it arrives in a poll of its own).
+    HeadlessBackend& gap(uint32_t ms);
+    HeadlessBackend& wait(uint32_t ms);  // a pause before the next event
+    HeadlessBackend& key(int keyCode);   // character, or 256 + scan code
+    HeadlessBackend& text(const std::string& s);
+    HeadlessBackend& move(int x, int y);  // screen pixels
+    HeadlessBackend& press(int button);
+    HeadlessBackend& release(int button);
+    HeadlessBackend& click(int x, int y, int button = 0);
+    HeadlessBackend& close();
+    HeadlessBackend& add(const Event& e);
+    // How long the program may keep polling after the last event before
+    // the run is stopped with ScriptEnded.
+    HeadlessBackend& idleLimit(uint32_t ms);
+
+    // ---- Machine options.
+    HeadlessBackend& withoutMouse();
+    HeadlessBackend& withoutDisplay();
+
+    // ---- What happened.
+    const std::vector<RecordedFrame>& frames() const { return recorded; }
+    const RecordedFrame& lastFrame() const;
+    bool scriptDone() const { return next == script.size(); }
+    uint32_t now() const { return clock; }
+    // The modes set, in order (0x13 on start, 0x03 on return to text).
+    const std::vector<uint8_t>& modes() const { return modeLog; }
+
+    // ---- Backend.
+    bool setVideoMode(uint8_t mode) override;
+    void refresh(const Machine&) override {}
+    void present(const Machine& machine) override;
+    void pump(Machine& machine, bool wait) override;
+    void idle() override;
+    uint32_t clockMs() override { return clock; }
+    void delayMs(uint32_t ms) override { clock += ms; }
+    bool mouseInstalled() const override { return hasMouse; }
+    const char* lastError() const override { return "no display (headless run without one)"; }
+
+private:
+    std::vector<Event> script;
+    size_t next = 0;
+    uint32_t scriptTime = 0;
+    uint32_t eventGap = 20;
+    uint32_t clock = 0;
+    uint32_t limitAfterScript = 10000;
+    bool hasMouse = true;
+    bool hasDisplay = true;
+    std::vector<RecordedFrame> recorded;
+    std::vector<uint8_t> modeLog;
+
+    void deliver(Machine& machine, const Event& e);
+    void checkExhausted() const;
+};
+
+}  // namespace pc
