@@ -154,10 +154,16 @@ void setDac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
                                      static_cast<uint8_t>(blue & 63)};
 }
 
-bool mouseVectorInstalled() { return current->mouseInstalled(); }
+namespace {
+bool mouseDisabled = false;
+}
+
+void setMouseDisabled(bool disabled) { mouseDisabled = disabled; }
+
+bool mouseVectorInstalled() { return !mouseDisabled && current->mouseInstalled(); }
 
 int16_t mouseReset(int16_t& buttons) {
-    if (!current->mouseInstalled()) return 0;
+    if (!mouseVectorInstalled()) return 0;
     auto& m = theMachine.mouse;
     m.cursorLevel = -1;
     m.x = 320;

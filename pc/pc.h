@@ -124,6 +124,8 @@ void videoMemoryUpdated();
 void setDac(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 
 // INT 33h.
+// Lets a user (or a test) run as if no mouse driver were loaded.
+void setMouseDisabled(bool disabled);
 bool mouseVectorInstalled();                     // INT 21h AH=35h AL=33h
 int16_t mouseReset(int16_t& buttons);            // function 0
 void mouseShowCursor();                          // function 1
