@@ -1,0 +1,222 @@
+#include "pc/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace pc {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+bool isDirectory(std::FILE* file) {
+    struct stat info {};
+    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A symbolic link is written through, as opening it for writing would:
+// replace the file it points at, not the link.
+std::string resolveLink(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) return path;
+    return resolved;
+}
+
+// Creates a new, empty temporary file next to the target and opens it.
+std::FILE* createTemporary(const std::string& target, const struct stat* existing,
+                           std::string& name) {
+    static unsigned counter = 0;
+    const std::string stem =
+        directoryOf(target) + "/." + baseNameOf(target) + ".tmp" + std::to_string(getpid()) + "-";
+    const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = stem + std::to_string(counter++);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        if (existing) {
+            // Keep what the replaced file had; the creation mask may have
+            // narrowed the mode, and the owner may be another user.
+            (void)fchmod(fd, mode);
+            (void)fchown(fd, existing->st_uid, existing->st_gid);
+        }
+        if (std::FILE* file = fdopen(fd, "wb")) return file;
+        ::close(fd);
+        std::remove(name.c_str());
+        break;
+    }
+    name.clear();
+    return nullptr;
+}
+
+}  // namespace
+
+std::string hostPath(std::string_view dosPath) {
+    std::string path(dosPath);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+bool fileExists(std::string_view dosPath) {
+    struct stat info {};
+    return stat(hostPath(dosPath).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+namespace detail {
+FileHandle openForReading(std::string_view dosPath) {
+    FileHandle file(std::fopen(hostPath(dosPath).c_str(), "rb"));
+    if (file && isDirectory(file.get())) file.reset();
+    return file;
+}
+}  // namespace detail
+
+// ---- TextReader ----------------------------------------------------------
+
+TextReader::TextReader(std::string_view bytes)
+    : memory_(true), pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+bool TextReader::open(std::string_view dosPath) {
+    close();
+    file_ = detail::openForReading(dosPath);
+    if (!file_) return false;
+    buffer_ = std::make_unique<char[]>(kReadChunk);
+    return true;
+}
+
+void TextReader::close() {
+    file_.reset();
+    memory_ = false;
+    buffer_.reset();
+    pos_ = end_ = nullptr;
+    ended_ = false;
+    failed_ = false;
+}
+
+bool TextReader::refill() {
+    if (!ended_ && file_) {
+        const std::size_t count = std::fread(buffer_.get(), 1, kReadChunk, file_.get());
+        if (count > 0) {
+            pos_ = buffer_.get();
+            end_ = pos_ + count;
+            return true;
+        }
+        if (std::ferror(file_.get())) failed_ = true;
+    }
+    ended_ = true;
+    return false;
+}
+
+// ---- BinaryReader --------------------------------------------------------
+
+bool BinaryReader::open(std::string_view dosPath) {
+    file_ = detail::openForReading(dosPath);
+    return file_ != nullptr;
+}
+
+std::size_t BinaryReader::read(void* buffer, std::size_t count) {
+    if (!file_) return 0;
+    return std::fread(buffer, 1, count, file_.get());
+}
+
+// ---- Sinks -----------------------------------------------------------------
+
+bool StringSink::write(const void* bytes, std::size_t count) {
+    bytes_.append(static_cast<const char*>(bytes), count);
+    return true;
+}
+
+SafeReplace::~SafeReplace() { abandon(); }
+
+bool SafeReplace::open(std::string_view dosPath) {
+    abandon();
+    failed_ = false;
+    target_ = hostPath(dosPath);
+    if (target_.empty() || target_.back() == '/') return false;
+    target_ = resolveLink(target_);
+
+    struct stat info {};
+    const bool exists = stat(target_.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) return false;
+    if (exists && S_ISDIR(info.st_mode)) return false;
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device or a pipe: nothing to replace, write straight to it.
+        file_ = std::fopen(target_.c_str(), "wb");
+        return file_ != nullptr;
+    }
+    if (exists && access(target_.c_str(), W_OK) != 0) return false;
+    file_ = createTemporary(target_, exists ? &info : nullptr, temporary_);
+    return file_ != nullptr;
+}
+
+bool SafeReplace::write(const void* bytes, std::size_t count) {
+    if (!good()) return false;
+    if (count > 0 && std::fwrite(bytes, 1, count, file_) != count) failed_ = true;
+    return !failed_;
+}
+
+bool SafeReplace::flush() {
+    if (!good()) return false;
+    if (std::fflush(file_) != 0) failed_ = true;
+    return !failed_;
+}
+
+bool SafeReplace::commit() {
+    if (!file_) return false;
+    bool ok = flush();
+    if (ok && !temporary_.empty() && fsync(fileno(file_)) != 0) ok = false;
+    if (std::fclose(file_) != 0) ok = false;
+    file_ = nullptr;
+    if (temporary_.empty()) return ok;
+    if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = false;
+    if (!ok) std::remove(temporary_.c_str());
+    temporary_.clear();
+    return ok;
+}
+
+void SafeReplace::abandon() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    temporary_.clear();
+}
+
+// ---- TextWriter ------------------------------------------------------------
+
+void TextWriter::write(std::string_view text) {
+    static constexpr char kLineEnd[] = {'\r', '\n'};
+    while (!text.empty()) {
+        const auto newline = text.find('\n');
+        if (newline == std::string_view::npos) {
+            sink_.write(text.data(), text.size());
+            return;
+        }
+        if (newline > 0) sink_.write(text.data(), newline);
+        sink_.write(kLineEnd, sizeof kLineEnd);
+        text.remove_prefix(newline + 1);
+    }
+}
+
+}  // namespace pc

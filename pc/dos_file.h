@@ -1,0 +1,189 @@
+// DOS file streams on the host: DOS-style paths, text streams with the DOS
+// line-end and end-of-file rules, binary reads and writes, and a writer that
+// replaces a file only once the new content is safely on disk.
+//
+// Text streams behave like those of a DOS C library opened in text mode:
+// writing turns each line end into CR LF; reading drops every CR byte and
+// ends the data at the first byte 0x1A (Ctrl-Z).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// ".\dat\level1" -> "./dat/level1": every backslash becomes a slash.
+std::string hostPath(std::string_view dosPath);
+
+// True when something other than a directory exists at the path (a file the
+// program could open). Looks only; creates, opens and changes nothing.
+bool fileExists(std::string_view dosPath);
+
+namespace detail {
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens an existing file for reading; fails for directories, which a DOS
+// open would refuse but a POSIX one accepts.
+FileHandle openForReading(std::string_view dosPath);
+}  // namespace detail
+
+// ---- Reading -------------------------------------------------------------
+
+// A text stream for reading, from a file or from bytes in memory.
+class TextReader {
+public:
+    TextReader() = default;
+    // Reads the given bytes as if they were a file's content. The bytes are
+    // not copied: they must outlive the reader.
+    explicit TextReader(std::string_view bytes);
+
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    // False when the file can't be opened (missing, a directory, no access).
+    bool open(std::string_view dosPath);
+    bool isOpen() const { return file_ != nullptr || memory_; }
+    void close();
+
+    // The next byte of the text (0..255), or -1 at the end of the input: the
+    // end of the file, the first byte 0x1A, or a read error. CR bytes never
+    // come out. Once the end is met every later call answers -1 too.
+    int get() {
+        while (true) {
+            if (pos_ == end_ && !refill()) return -1;
+            const auto byte = static_cast<unsigned char>(*pos_++);
+            if (byte == kCarriageReturn) continue;
+            if (byte == kEndOfText) {
+                ended_ = true;
+                pos_ = end_;
+                return -1;
+            }
+            return byte;
+        }
+    }
+    // The end of the input was met (a get answered -1).
+    bool ended() const { return ended_; }
+    // A read error occurred: the input ended early, not at the file's end.
+    bool failed() const { return failed_; }
+
+    static constexpr unsigned char kCarriageReturn = 0x0D;
+    static constexpr unsigned char kEndOfText = 0x1A;
+
+private:
+    bool refill();
+
+    detail::FileHandle file_;
+    bool memory_ = false;
+    std::unique_ptr<char[]> buffer_;
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
+    bool ended_ = false;
+    bool failed_ = false;
+};
+
+// A binary stream for reading.
+class BinaryReader {
+public:
+    // False when the file can't be opened (missing, a directory, no access).
+    bool open(std::string_view dosPath);
+    bool isOpen() const { return file_ != nullptr; }
+    void close() { file_.reset(); }
+    // Reads up to count bytes into buffer; answers how many were read (fewer
+    // at the end of the file or on a read error).
+    std::size_t read(void* buffer, std::size_t count);
+
+private:
+    detail::FileHandle file_;
+};
+
+// ---- Writing -------------------------------------------------------------
+
+// Where written bytes go. Once a write or flush has failed, the sink stays
+// failed and later writes are dropped.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual bool write(const void* bytes, std::size_t count) = 0;
+    // Hands buffered bytes on (to the operating system for files).
+    virtual bool flush() = 0;
+    virtual bool good() const = 0;
+};
+
+// Collects the bytes in memory (tests, tools, fuzzers).
+class StringSink final : public ByteSink {
+public:
+    bool write(const void* bytes, std::size_t count) override;
+    bool flush() override { return true; }
+    bool good() const override { return true; }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+// Replaces a file safely. open() writes into a new temporary file in the
+// target's directory; commit() flushes, syncs and closes it and only then
+// renames it over the target. If anything fails, the temporary file is
+// removed and the earlier file stays as it was, byte for byte. A target that
+// is not a regular file (a device such as /dev/full) is written in place, as
+// there is nothing to replace.
+//
+//     pc::SafeReplace file;
+//     if (!file.open(path)) -> "can't open for writing"
+//     ... write through file (binary) or a TextWriter on it ...
+//     if (!file.commit())   -> "error writing"
+//
+// Destroying it without commit() abandons the new content.
+class SafeReplace final : public ByteSink {
+public:
+    SafeReplace() = default;
+    ~SafeReplace() override;
+    SafeReplace(const SafeReplace&) = delete;
+    SafeReplace& operator=(const SafeReplace&) = delete;
+
+    // Fails, touching nothing, where creating the target for writing would
+    // fail: no file name, a directory, a missing directory, a file that may
+    // not be written.
+    bool open(std::string_view dosPath);
+    bool isOpen() const { return file_ != nullptr; }
+
+    bool write(const void* bytes, std::size_t count) override;
+    bool flush() override;
+    bool good() const override { return file_ != nullptr && !failed_; }
+
+    // True when the whole content is in place under the target's name.
+    bool commit();
+    // Drops what was written; the target stays as it was.
+    void abandon();
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string target_;     // host path of the file to replace
+    std::string temporary_;  // empty when writing in place
+    bool failed_ = false;
+};
+
+// A text stream for writing onto a sink: every '\n' goes out as CR LF.
+class TextWriter {
+public:
+    explicit TextWriter(ByteSink& sink) : sink_(sink) {}
+
+    void write(std::string_view text);
+    void put(char c) { write(std::string_view(&c, 1)); }
+    void endLine() { put('\n'); }
+    bool flush() { return sink_.flush(); }
+    // No write or flush has failed so far.
+    bool good() const { return sink_.good(); }
+
+private:
+    ByteSink& sink_;
+};
+
+}  // namespace pc
