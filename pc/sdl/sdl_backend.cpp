@@ -1,0 +1,299 @@
+#include "pc/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "pc/sdl/window_geometry.h"
+#include "pc/sdl/window_picture.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int kWindowWidth = 960;  // a comfortable 3x the 320 x 240 shape
+constexpr int kWindowHeight = 720;
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+// Waiting for events wakes up this often even when none come.
+constexpr int kWaitSliceMs = 100;
+
+// Driver button numbers (0 left, 1 right, 2 middle); -1 for other buttons.
+int driverButton(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+// A desktop with no display named has nothing to show a window on. (Asking
+// SDL anyway would print the Wayland client's complaints and end on a
+// driver that shows nothing.)
+bool noDisplayNamed() {
+#if defined(__unix__) && !defined(__APPLE__)
+    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+#else
+    return false;
+#endif
+}
+
+// SDL 2.26 falls back to drivers that show nothing; only a user who names
+// one of them gets it.
+bool invisibleDriver(const char* name) {
+    if (!name || std::getenv("SDL_VIDEODRIVER")) return false;
+    return SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0 ||
+           SDL_strcasecmp(name, "evdev") == 0;
+}
+
+void deliver(Machine& machine, sdl::PcKey key) {
+    switch (key.kind) {
+        case sdl::PcKey::Kind::Char: machine.keyChar(key.code); break;
+        case sdl::PcKey::Kind::Extended: machine.keyExtended(key.code); break;
+        case sdl::PcKey::Kind::None: break;
+    }
+}
+
+sdl::KeyboardLayout chosenLayout(SdlBackend::Layout choice) {
+    return choice == SdlBackend::Layout::Host ? sdl::KeyboardLayout::Host : sdl::KeyboardLayout::Us;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(std::string title, Layout layout)
+    : title_(std::move(title)),
+      layoutChoice_(layout),
+      keys_(chosenLayout(layout)),
+      start_(std::chrono::steady_clock::now()) {}
+
+SdlBackend::~SdlBackend() { closeWindow(); }
+
+bool SdlBackend::setVideoMode(uint8_t mode) {
+    if (mode == kModeGraphics) return window_ || openWindow();
+    if (mode == kModeText) {
+        closeWindow();
+        return true;
+    }
+    error_ = "video mode not supported";
+    return false;
+}
+
+bool SdlBackend::openWindow() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        // An editor is no game: let the screen saver run, and don't ask the
+        // compositor to step aside for a window.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (noDisplayNamed()) {
+            error_ = "cannot open a window: no display (DISPLAY is not set)";
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error_ = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        startedVideo_ = true;
+        if (invisibleDriver(SDL_GetCurrentVideoDriver())) {
+            error_ = "cannot open a window: no display found";
+            closeWindow();
+            return false;
+        }
+    }
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                               kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window_ || !renderer_ || !createTexture()) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        closeWindow();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    // The driver draws its own pointer into the picture.
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    detectLayout();
+    pictureChanged_ = true;
+    repaint_ = true;
+    return true;
+}
+
+bool SdlBackend::createTexture() {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+    if (!texture_) return false;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    return true;
+}
+
+void SdlBackend::closeWindow() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    shown_ = nullptr;
+    if (startedVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        startedVideo_ = false;
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
+}
+
+void SdlBackend::detectLayout() {
+    if (layoutChoice_ != Layout::Detect) return;
+    bool us = sdl::layoutIsUs([](SDL_Scancode sc) { return SDL_GetKeyFromScancode(sc); });
+    keys_.setLayout(us ? sdl::KeyboardLayout::Us : sdl::KeyboardLayout::Host);
+}
+
+void SdlBackend::refresh(const Machine& machine) {
+    shown_ = &machine;
+    pictureChanged_ = true;
+}
+
+void SdlBackend::pump(Machine& machine, bool wait) {
+    if (!window_) {
+        // No window, no keyboard: a key read would never end, so it is
+        // answered like a closed window.
+        if (wait) machine.closeRequested();
+        return;
+    }
+    shown_ = &machine;
+    SDL_Event event;
+    bool handled = false;
+    while (SDL_PollEvent(&event)) {
+        handle(machine, event);
+        handled = true;
+    }
+    while (wait && !handled) {
+        flush();
+        // Into a real event: waiting with a null event and polling afterwards
+        // loses events in SDL 2.26.
+        if (SDL_WaitEventTimeout(&event, kWaitSliceMs)) {
+            handle(machine, event);
+            handled = true;
+            while (SDL_PollEvent(&event)) handle(machine, event);
+        }
+    }
+    flush();
+}
+
+void SdlBackend::handle(Machine& machine, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: machine.closeRequested(); break;
+        case SDL_WINDOWEVENT: repaint_ = true; break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (texture_) SDL_DestroyTexture(texture_);
+            createTexture();
+            pictureChanged_ = true;
+            break;
+        case SDL_KEYMAPCHANGED: detectLayout(); break;
+        case SDL_KEYDOWN: handleKeyDown(machine, event); break;
+        case SDL_TEXTINPUT:
+            for (char c : keys_.text(event.text.text)) machine.keyChar(static_cast<uint8_t>(c));
+            break;
+        case SDL_MOUSEMOTION: pointerTo(machine, event.motion.x, event.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = driverButton(event.button.button);
+            if (button < 0) break;
+            // The driver records the position of each press and release.
+            pointerTo(machine, event.button.x, event.button.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                machine.buttonPressed(button);
+            else
+                machine.buttonReleased(button);
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlBackend::handleKeyDown(Machine& machine, const SDL_Event& event) {
+    const SDL_Keysym& k = event.key.keysym;
+    if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
+        if (!event.key.repeat) toggleFullScreen();
+        return;  // the window's key, not the program's
+    }
+    deliver(machine, keys_.keyDown(k.scancode, k.sym, k.mod));
+}
+
+void SdlBackend::pointerTo(Machine& machine, int windowX, int windowY) {
+    sdl::Size window, output;
+    SDL_GetWindowSize(window_, &window.w, &window.h);
+    SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
+    sdl::ScreenPoint p = sdl::windowToScreen(windowX, windowY, window, output);
+    int oldX = machine.pointerX(), oldY = machine.pointerY();
+    machine.pointerMoved(p.x, p.y);
+    if (machine.pointerVisible() && (machine.pointerX() != oldX || machine.pointerY() != oldY))
+        pictureChanged_ = true;
+}
+
+void SdlBackend::toggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    repaint_ = true;
+}
+
+void SdlBackend::flush() {
+    if (!renderer_) return;
+    if (pictureChanged_ && shown_) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+            sdl::composePicture(*shown_, static_cast<uint32_t*>(pixels), pitch / 4);
+            SDL_UnlockTexture(texture_);
+        }
+        pictureChanged_ = false;
+        repaint_ = true;
+    }
+    if (repaint_) {
+        render();
+        SDL_RenderPresent(renderer_);
+        repaint_ = false;
+    }
+}
+
+void SdlBackend::render() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    sdl::Size output;
+    SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
+    sdl::Rect r = sdl::pictureRect(output);
+    SDL_Rect dest{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+}
+
+bool SdlBackend::readOutput(std::vector<uint32_t>& pixels, int& width, int& height) {
+    if (!renderer_) return false;
+    flush();
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    render();
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    SDL_RenderPresent(renderer_);
+    return ok;
+}
+
+void SdlBackend::idle() {
+    flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+uint32_t SdlBackend::clockMs() {
+    auto elapsed = std::chrono::steady_clock::now() - start_;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void SdlBackend::delayMs(uint32_t ms) {
+    flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace pc

@@ -1,0 +1,86 @@
+// The machine shown in a real desktop window through SDL2.
+//
+// Mode 13h opens the window (SDL starts then, not before, so that a program
+// that ends in text mode never touches the display); mode 03h closes it.
+// The picture is shown 4:3, sharp, as large as the window allows, between
+// black bars; the pointer is mapped back through the same scaling. Alt+Enter
+// toggles full screen. Closing the window is a quit request to the program.
+//
+// Presents are gathered: refresh() only notes that the picture changed, and
+// the window is repainted the next time the program looks at its input or
+// waits. A hide / present / show sequence therefore reaches the screen as
+// one picture, without the pointer blinking.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/pc.h"
+#include "pc/sdl/keymap.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace pc {
+
+class SdlBackend final : public Backend {
+public:
+    enum class Layout : uint8_t {
+        Detect,  // US table when the host layout is US, the host's text otherwise
+        Us,
+        Host,
+    };
+
+    explicit SdlBackend(std::string title, Layout layout = Layout::Detect);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool setVideoMode(uint8_t mode) override;
+    void refresh(const Machine& machine) override;
+    void pump(Machine& machine, bool wait) override;
+    void idle() override;
+    uint32_t clockMs() override;
+    void delayMs(uint32_t ms) override;
+    const char* lastError() const override { return error_.c_str(); }
+
+    // For tests and tools.
+    SDL_Window* window() const { return window_; }
+    sdl::KeyboardLayout keyboardLayout() const { return keys_.layout(); }
+    // The window's output pixels (0xAARRGGBB) as they are about to be shown.
+    bool readOutput(std::vector<uint32_t>& pixels, int& width, int& height);
+
+private:
+    bool openWindow();
+    void closeWindow();
+    bool createTexture();
+    void detectLayout();
+    void handle(Machine& machine, const SDL_Event& event);
+    void handleKeyDown(Machine& machine, const SDL_Event& event);
+    void pointerTo(Machine& machine, int windowX, int windowY);
+    void toggleFullScreen();
+    // Bring the window up to date: picture changes and repaints.
+    void flush();
+    void render();
+
+    std::string title_;
+    Layout layoutChoice_;
+    sdl::KeyTranslator keys_;
+    std::string error_;
+    std::chrono::steady_clock::time_point start_;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool startedVideo_ = false;
+
+    const Machine* shown_ = nullptr;  // whose picture the window shows
+    bool pictureChanged_ = false;     // texture must be filled again
+    bool repaint_ = false;            // window must be drawn again
+};
+
+}  // namespace pc
