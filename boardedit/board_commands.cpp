@@ -1,0 +1,168 @@
+// The keyboard commands: one key becomes one command code, and every code,
+// whether from a key or from the mouse handler, is carried out here.
+#include <array>
+#include <string_view>
+
+#include "boardedit/quoboard.h"
+#include "boardedit/view_state.h"
+#include "display/font.h"
+#include "display/input.h"
+#include "display/screen.h"
+
+namespace boardedit {
+
+namespace {
+
+uint8_t commandForKey(display::KeyCode key) {
+    switch (key) {
+    case '?': return CMD_HELP;
+    case 'Q': case 'q': return CMD_QUIT;
+    case display::KEY_ESC: return CMD_REDRAW;
+    case display::KEY_PGUP: return CMD_SCROLL_UP;
+    case display::KEY_PGDN: return CMD_SCROLL_DOWN;
+    case display::KEY_INS: return CMD_VALUE_UP;
+    case display::KEY_DEL: return CMD_VALUE_DOWN;
+    case 'I': case 'i': return CMD_INSERT_ROW;
+    case 'D': case 'd': return CMD_DELETE_ROW;
+    case 'N': case 'n': return CMD_NEW;
+    case 'S': case 's': return CMD_SAVE;
+    case 'A': case 'a': return CMD_SAVE_AS;
+    case 'L': case 'l': return CMD_LOAD;
+    case 'Z': case 'z': return CMD_ZOOM;
+    case display::KEY_SPACE: return CMD_DRAW_MODE;
+    case display::KEY_LEFT: return CMD_LEFT;
+    case display::KEY_RIGHT: return CMD_RIGHT;
+    case display::KEY_UP: return CMD_UP;
+    case display::KEY_DOWN: return CMD_DOWN;
+    case 'P': case 'p': return CMD_POWERUP;
+    default: return CMD_ERROR;
+    }
+}
+
+constexpr std::array<std::string_view, 8> kHelpLines = {
+    "?   -Help          |P - Powerup   ",
+    "Q   -Quit          |I - Insert Row",
+    "Esc -Redraw Screen |D - Delete Row",
+    "PgUp-Scroll Up     |S - Save File ",
+    "PgDn-Scroll Down   |A - Save As   ",
+    "Spc -Draw Mode     |Z - Zoom      ",
+    "Ins -Increase Value|L - Load File ",
+    "Del -Decrease Value|N - New File  ",
+};
+
+}  // namespace
+
+uint8_t Quoboard::keyCommand() {
+    if (!display::keyWaiting()) return CMD_NONE;
+    return commandForKey(display::readKeyCode());
+}
+
+void Quoboard::showHelp() {
+    // Over the last picture: the box stays until something asks for a redraw.
+    display::fillRect(10, 30, 260, 100, 0);
+    int y = 30;
+    for (std::string_view line : kHelpLines) {
+        display::drawString(10, y, line, 63);
+        y += 10;
+    }
+    if (display::mousePresent) display::hideMouse();
+    display::presentBackBuffer();
+    if (display::mousePresent) display::showMouse();
+}
+
+uint8_t Quoboard::quit() {
+    redraw = 1;
+    // Asked on every quit, also without changes.
+    if (confirmSave() != 0) return 255;
+    display::restoreTextMode();
+    // The window is gone with the graphics mode; the user's terminal and
+    // its scrollback are left as they are, so there is nothing to clear.
+    return 0;
+}
+
+uint8_t Quoboard::executeCommand(uint8_t command) {
+    GameClass* b = board.get();
+    // The editing commands mark the document changed and ask for a picture.
+    const auto changed = [this] {
+        modified = 1;
+        redraw = 1;
+    };
+
+    switch (command) {
+    case CMD_NONE:
+        break;
+    case CMD_HELP:
+        showHelp();
+        break;
+    case CMD_QUIT:
+        return quit();
+    case CMD_REDRAW:
+        redraw = 1;
+        break;
+    case CMD_SCROLL_UP:
+        if (b && scrollUp(*b) == 0) redraw = 1;
+        break;
+    case CMD_SCROLL_DOWN:
+        if (b && scrollDown(*b) == 0) redraw = 1;
+        break;
+    case CMD_VALUE_UP:
+        increaseBrush(b);
+        changed();
+        break;
+    case CMD_VALUE_DOWN:
+        decreaseBrush(b);
+        changed();
+        break;
+    case CMD_INSERT_ROW:
+        insertRowCommand(b);
+        changed();
+        break;
+    case CMD_DELETE_ROW:
+        if (deleteRowCommand(b) == 0) changed();
+        break;
+    case CMD_NEW:
+        newFile();
+        redraw = 1;
+        break;
+    case CMD_SAVE:
+        saveFile(fileName().c_str());
+        redraw = 1;
+        break;
+    case CMD_SAVE_AS:
+        saveFile(nullptr);
+        redraw = 1;
+        break;
+    case CMD_LOAD:
+        if (modified && confirmSave() != 0) break;
+        loadFile(nullptr);
+        redraw = 1;
+        break;
+    case CMD_ZOOM:
+        toggleZoom(b);
+        redraw = 1;
+        break;
+    case CMD_DRAW_MODE:
+        toggleDrawMode(b);
+        if (editing.drawMode) changed();
+        break;
+    case CMD_LEFT:
+    case CMD_RIGHT:
+    case CMD_UP:
+    case CMD_DOWN: {
+        static constexpr std::array<CursorMove, 4> kMoves = {cursorLeft, cursorRight, cursorUp, cursorDown};
+        if (moveCursorCommand(b, kMoves[command - CMD_LEFT]) != 0) break;
+        if (editing.drawMode) modified = 1;
+        redraw = 1;
+        break;
+    }
+    case CMD_POWERUP:
+        cyclePowerup(b);
+        changed();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace boardedit

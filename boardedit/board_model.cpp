@@ -1,0 +1,155 @@
+#include "boardedit/board_model.h"
+
+#include <new>
+
+#include "boardedit/view_state.h"
+
+namespace boardedit {
+
+void setCellValue(Cell& cell, int8_t v) {
+    if (v > 9) {
+        cell.value = 1;
+        cell.painted = 1;
+        return;
+    }
+    cell.value = v;
+    if (v == 0) cell.powerup = 0;
+}
+
+void applyBrush(Cell& cell, int8_t brushValue, uint8_t brushPainted) {
+    setCellValue(cell, brushValue);
+    cell.painted = brushPainted;
+}
+
+// ---- RowClass ------------------------------------------------------------
+
+RowClass::~RowClass() {
+    if (prev) prev->next = next;
+    if (next) next->prev = prev;
+}
+
+void RowClass::setRowValues(int8_t v) {
+    for (Cell& cell : cells) setCellValue(cell, v);
+}
+
+void RowClass::setRowPainted(uint8_t p) {
+    for (Cell& cell : cells) cell.painted = p;
+}
+
+// ---- GameClass -----------------------------------------------------------
+
+GameClass::~GameClass() {
+    // Row by row from the bottom, whatever the cursor and window say.
+    while (RowClass* row = firstRow) {
+        firstRow = row->next;
+        delete row;
+    }
+}
+
+RowClass* GameClass::appendRow() {
+    auto* row = new (std::nothrow) RowClass;
+    if (!row) return nullptr;
+    if (lastRow) {
+        lastRow->next = row;
+        row->prev = lastRow;
+    }
+    topRow = row;
+    lastRow = row;
+    if (!firstRow) {
+        bottomRow = row;
+        firstRow = row;
+    }
+    currentRow = row;
+    ++rowCount;
+    // The window keeps its capacity by letting its lowest row go.
+    if (rowCount > view.visibleRows) bottomRow = bottomRow->next;
+    return row;
+}
+
+RowClass* GameClass::insertRow() {
+    if (!currentRow) return appendRow();
+    auto* row = new (std::nothrow) RowClass;
+    if (!row) return nullptr;
+    ++rowCount;
+
+    row->next = currentRow;
+    row->prev = currentRow->prev;
+    currentRow->prev = row;
+    if (row->prev) row->prev->next = row;
+    if (currentRow == firstRow) firstRow = row;
+
+    if (currentRow == bottomRow) {
+        // The window slides down so that the new row is its lowest.
+        if (rowCount > view.visibleRows) topRow = topRow->prev;
+        bottomRow = row;
+    } else if (rowCount > view.visibleRows) {
+        // The new row pushes the window's lowest row out.
+        bottomRow = bottomRow->next;
+    }
+    moveCurrentDown();
+    return row;
+}
+
+uint8_t GameClass::deleteRow() {
+    RowClass* doomed = currentRow;
+    if (!doomed) return 255;
+
+    // Refill the window and take the cursor off the doomed row; the cursor
+    // prefers the row below. A row outside the window leaves the window as
+    // it is: taking a row into it would make it one row too long.
+    const bool refill = inWindow(doomed);
+    if (refill && bottomRow->prev) {
+        bottomRow = bottomRow->prev;
+        moveCurrentDown();
+    } else if (refill && topRow->next) {
+        topRow = topRow->next;
+        moveCurrentUp();
+    } else if (moveCurrentDown() != 0 && moveCurrentUp() != 0) {
+        currentRow = nullptr;
+    }
+
+    if (topRow == doomed) topRow = doomed->prev;
+    if (bottomRow == doomed) bottomRow = doomed->next;
+    if (lastRow == doomed) lastRow = doomed->prev;
+    if (firstRow == doomed) firstRow = doomed->next;
+
+    delete doomed;  // unlinks it
+    --rowCount;
+    return 0;
+}
+
+bool GameClass::inWindow(const RowClass* row) const {
+    for (const RowClass* r = bottomRow; r; r = r->next) {
+        if (r == row) return true;
+        if (r == topRow) break;
+    }
+    return false;
+}
+
+uint8_t GameClass::moveCurrentUp() {
+    if (!currentRow || !currentRow->next) return 255;
+    currentRow = currentRow->next;
+    return 0;
+}
+
+uint8_t GameClass::moveCurrentDown() {
+    if (!currentRow || !currentRow->prev) return 255;
+    currentRow = currentRow->prev;
+    return 0;
+}
+
+// ---- The default board ---------------------------------------------------
+
+void newDefaultBoard(std::unique_ptr<GameClass>& board) {
+    board.reset();
+    board.reset(new (std::nothrow) GameClass);
+    if (!board) return;
+    for (int n = 1; n <= kDefaultBoardRows; ++n) {
+        RowClass* row = board->appendRow();
+        if (!row) return;  // keep the rows made so far
+        row->setRowValues(1);
+        row->setRowPainted(n <= 5 || n > 10 ? 1 : 0);
+    }
+}
+
+}  // namespace boardedit

@@ -1,0 +1,103 @@
+// The board: a vertical strip of rows of seven cells, kept as a doubly
+// linked list from the first row (bottom of the board) to the last row
+// (top), with the editing cursor and the window of rows the screen shows.
+//
+// "Above" means nearer the last row (following next), "below" nearer the
+// first row (following prev). The screen shows the last row at the top.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace boardedit {
+
+// One cell: empty (value 0) or a pad of value 1..9, maybe painted, maybe
+// carrying a powerup. A cell whose value is 0 has powerup 0.
+struct Cell {
+    uint8_t kind = 10;     // frame of the neutral pad; never read, not stored
+    int8_t value = 1;      // 0 empty, 1..9 pad value
+    uint8_t painted = 0;   // 1 painted, 0 not
+    int8_t powerup = 0;    // 0 none, 1..5 the editor's own; others only from hand-made files
+};
+static_assert(sizeof(Cell) == 4);
+
+constexpr int kColumns = 7;
+
+class RowClass {
+public:
+    RowClass* next = nullptr;  // the row directly above; null for the last row
+    RowClass* prev = nullptr;  // the row directly below; null for the first row
+    std::array<Cell, kColumns> cells{};
+
+    RowClass() = default;
+    // Unlinks the row from its neighbours.
+    ~RowClass();
+    RowClass(const RowClass&) = delete;
+    RowClass& operator=(const RowClass&) = delete;
+
+    // The brush rule for every cell: v > 9 gives a painted pad of value 1;
+    // otherwise value v, and v == 0 also clears the powerup.
+    void setRowValues(int8_t v);
+    void setRowPainted(uint8_t p);
+};
+
+// The value rule of setRowValues for one cell.
+void setCellValue(Cell& cell, int8_t v);
+// Writes the brush into a cell: setCellValue with the brush entry, then
+// painted = brushPainted.
+void applyBrush(Cell& cell, int8_t brushValue, uint8_t brushPainted);
+
+// The board. Owns its rows. The window capacity is the current view
+// setting visibleRows (5 zoomed in, 49 zoomed out).
+class GameClass {
+public:
+    uint16_t cursorColumn = 0;
+    RowClass* currentRow = nullptr;
+    RowClass* lastRow = nullptr;
+    RowClass* topRow = nullptr;
+    RowClass* firstRow = nullptr;
+    RowClass* bottomRow = nullptr;
+    int8_t scrollOffset = 0;
+    // Wider than the 16 bits a DOS board needed: a board of more than
+    // 32,767 rows (a hand-made file) must not wrap the count, which would
+    // break the window and leak every row when the board is destroyed.
+    int32_t rowCount = 0;
+
+    GameClass() = default;
+    // Frees every row.
+    ~GameClass();
+    GameClass(const GameClass&) = delete;
+    GameClass& operator=(const GameClass&) = delete;
+
+    // A new row on top of the board; the window ends at it and the cursor
+    // moves onto it. Null (board unchanged) when the row can't be allocated.
+    // For building a board: the window must be at the top of the board (or
+    // the board empty), as it is while rows are only appended.
+    RowClass* appendRow();
+    // A new row directly below the cursor row; the cursor moves onto it.
+    // On an empty board, appendRow. Null (board unchanged) when the row
+    // can't be allocated.
+    RowClass* insertRow();
+    // Removes the cursor row, keeping the window filled and the cursor in
+    // it. 0 done, 255 on an empty board. A cursor row outside the window
+    // (where the mouse can put it) is removed without moving the window.
+    uint8_t deleteRow();
+    // The cursor row becomes the row above / below; the window is not
+    // touched. 0 done, 255 (no change) at the end of the board or when empty.
+    uint8_t moveCurrentUp();
+    uint8_t moveCurrentDown();
+
+    // The row lies in the window, from bottomRow up to topRow.
+    bool inWindow(const RowClass* row) const;
+};
+
+// The board a new document starts with: 15 rows of unpainted value-1 pads
+// except the five bottom and the five top rows, which are painted. Destroys
+// the old board first. board stays null when the board can't be allocated;
+// if a row can't be, the rows made so far are kept.
+void newDefaultBoard(std::unique_ptr<GameClass>& board);
+
+constexpr int kDefaultBoardRows = 15;
+
+}  // namespace boardedit

@@ -1,0 +1,239 @@
+#include "boardedit/board_mouse.h"
+
+#include "boardedit/board_render.h"
+#include "boardedit/view_state.h"
+#include "display/input.h"
+#include "display/screen.h"
+
+namespace boardedit {
+
+namespace {
+
+// Hit areas of the two columns, inclusive. The powerup column answers only
+// over the left 9 pixel columns of its icons.
+constexpr int kPowerupHitRight = kPowerupColumnX + 8;
+constexpr int kPowerupHitBottom = kPowerupColumnY + kPowerups * kPowerupColumnPitch - 1;  // 69
+constexpr int kValueHitRight = kValueColumnX + 24;
+constexpr int kValueHitBottom = 156;
+
+// Zoomed in, a row's band starts 4 pixels below where the row is drawn, so
+// that its pad (24 below the row's top) lies at rowGap within the band.
+constexpr int kZoomedInBandDy = kPadDy - kZoomedIn.rowGap;
+// Zoomed out, the band starts rowGap above the row's blocks.
+constexpr int kZoomedOutBandTop = kZoomedOutTop - kZoomedOut.rowGap;
+
+PointerPosition screenPosition(int16_t driverX, int16_t y) { return {static_cast<int16_t>(driverX >> 1), y}; }
+
+using DriverQuery = uint16_t (*)(int16_t button, int16_t& count, int16_t& x, int16_t& y);
+
+// An event is new when the driver reports it at another position than the
+// one remembered for its kind; the count the driver also reports is not
+// used, so a second click on the very same pixel goes unseen.
+bool newEvent(DriverQuery query, int16_t button, PointerPosition& remembered, PointerPosition& at) {
+    int16_t count = 0, x = 0, y = 0;
+    query(button, count, x, y);
+    at = screenPosition(x, y);
+    if (at == remembered) return false;
+    remembered = at;
+    return true;
+}
+
+// What lies under a screen position on the board.
+struct BoardHit {
+    bool inArea = false;
+    uint8_t part = 0;
+    RowClass* row = nullptr;
+    int column = kNoColumn;
+
+    Cell* cell() const { return row && column < kColumns ? &row->cells[column] : nullptr; }
+};
+
+BoardHit hitBoard(const GameClass* board, PointerPosition p) {
+    BoardHit hit;
+    if (!boardArea(p, board ? board->scrollOffset : 0)) return hit;
+    hit.inArea = true;
+    hit.part = cellPart(p.x, p.y);
+    hit.row = rowAt(board, p.y);
+    hit.column = columnAt(p.x);
+    return hit;
+}
+
+void putCursorOn(GameClass& board, const BoardHit& hit) {
+    board.currentRow = hit.row;
+    board.cursorColumn = static_cast<uint16_t>(hit.column);
+}
+
+// Writes the brush into the cell hit, moving the cursor there when asked.
+// False when no cell was hit.
+bool paintCell(Quoboard& q, const BoardHit& hit, bool moveCursor) {
+    Cell* cell = hit.cell();
+    if (!cell) return false;
+    if (moveCursor) putCursorOn(*q.board, hit);
+    applyBrush(*cell, editing.brushValue, editing.brushPainted);
+    q.redraw = 1;
+    q.modified = 1;
+    return true;
+}
+
+void movementStep(Quoboard& q) {
+    int16_t x = 0, y = 0;
+    const uint16_t buttons = display::readMouse(x, y);
+    const PointerPosition at = screenPosition(x, y);
+    if (at == q.pointer.moved) return;
+    q.pointer.moved = at;
+    if (!(buttons & display::MOUSE_LEFT)) return;
+    if (editing.draggedPowerup != 0) {
+        q.redraw = 1;  // the icon follows the pointer
+        return;
+    }
+    const BoardHit hit = hitBoard(q.board.get(), at);
+    if (hit.inArea && (hit.part & kPartPad) && editing.drawMode) paintCell(q, hit, true);
+}
+
+void leftPressStep(Quoboard& q) {
+    PointerPosition at;
+    if (!newEvent(display::readMousePress, 0, q.pointer.leftPress, at)) return;
+
+    PointerPosition column = at;
+    if (powerupColumnArea(column)) {
+        editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(powerupAtColumnY(column.y)));
+        q.redraw = 1;
+        return;
+    }
+    const BoardHit hit = hitBoard(q.board.get(), at);
+    if (hit.inArea) {
+        if (hit.part & kPartPad) {
+            paintCell(q, hit, true);
+            editing.drawMode = 1;
+        } else if (hit.part & kPartPowerup) {
+            Cell* cell = hit.cell();
+            if (!cell) return;
+            if (cell->powerup != 0) {
+                editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(cell->powerup));
+                cell->powerup = 0;
+                q.modified = 1;
+            } else {
+                putCursorOn(*q.board, hit);
+            }
+            q.redraw = 1;
+        } else {
+            editing.drawMode = 1;  // between cells
+        }
+        return;
+    }
+    column = at;
+    if (valueColumnArea(column)) {
+        editing.brushValue = entryAtColumnY(column.y);
+        editing.brushPainted = static_cast<uint8_t>(editing.brushValue / 10);
+        q.redraw = 1;
+    }
+}
+
+void rightPressStep(Quoboard& q) {
+    PointerPosition at;
+    if (!newEvent(display::readMousePress, 1, q.pointer.rightPress, at)) return;
+    const BoardHit hit = hitBoard(q.board.get(), at);
+    if (hit.inArea && (hit.part & kPartPad) && hit.cell()) {
+        editing.drawMode = 1;
+        paintCell(q, hit, false);
+    }
+}
+
+void leftReleaseStep(Quoboard& q) {
+    PointerPosition at;
+    if (!newEvent(display::readMouseRelease, 0, q.pointer.leftRelease, at)) return;
+    editing.drawMode = 0;
+    const BoardHit hit = hitBoard(q.board.get(), at);
+    if (!hit.inArea) {
+        editing.draggedPowerup = 0;  // dropped nowhere: lost
+        q.redraw = 1;
+        return;
+    }
+    if (editing.draggedPowerup == 0) return;
+    // The whole grid square counts, gaps included; only a pad takes it.
+    Cell* cell = hit.cell();
+    if (cell && cell->value != 0)
+        cell->powerup = static_cast<int8_t>(editing.draggedPowerup - display::kPowerupFrameBase);
+    editing.draggedPowerup = 0;
+    q.redraw = 1;
+    q.modified = 1;
+}
+
+void rightReleaseStep(Quoboard& q) {
+    PointerPosition at;
+    newEvent(display::readMouseRelease, 1, q.pointer.rightRelease, at);
+}
+
+}  // namespace
+
+bool powerupColumnArea(PointerPosition& p) {
+    if (p.x < kPowerupColumnX || p.x > kPowerupHitRight || p.y < kPowerupColumnY || p.y > kPowerupHitBottom)
+        return false;
+    p.x = static_cast<int16_t>(p.x - kPowerupColumnX);
+    p.y = static_cast<int16_t>(p.y - kPowerupColumnY);
+    return true;
+}
+
+bool valueColumnArea(PointerPosition& p) {
+    if (p.x < kValueColumnX || p.x > kValueHitRight || p.y < kValueColumnY || p.y > kValueHitBottom) return false;
+    p.x = static_cast<int16_t>(p.x - kValueColumnX);
+    p.y = static_cast<int16_t>(p.y - kValueColumnY);
+    return true;
+}
+
+bool boardArea(PointerPosition& p, int8_t scrollOffset) {
+    const int right = kBoardLeft + kColumns * view.cellWidth + (kColumns - 1) * view.columnGap;
+    // Zoomed out the rows are drawn without the offset, so they are hit
+    // without it too.
+    const int top = view.zoomedOut ? kZoomedOutBandTop : kZoomedInTop + scrollOffset;
+    const int bandTop = view.zoomedOut ? top : top + kZoomedInBandDy;
+    if (p.x < kBoardLeft || p.x > right || p.y < top) return false;
+    p.x = static_cast<int16_t>(p.x - kBoardLeft);
+    p.y = static_cast<int16_t>(p.y - bandTop);
+    return true;
+}
+
+RowClass* rowAt(const GameClass* board, int y) {
+    if (!board) return nullptr;
+    const int k = y / view.rowPitch();
+    RowClass* r = board->topRow;
+    // Only the window's rows are on screen; a band below its bottom row
+    // hits nothing.
+    for (int i = 0; i < k && r; ++i) r = r == board->bottomRow ? nullptr : r->prev;
+    return r;
+}
+
+int columnAt(int x) {
+    const int j = x / view.columnPitch();
+    return j > kNoColumn ? kNoColumn : j;
+}
+
+uint8_t cellPart(int x, int y) {
+    const int rx = x % view.columnPitch();
+    const int ry = y % view.rowPitch();
+    uint8_t part = 0;
+    if (rx >= 8 && rx <= 16 && ry >= 16 && ry <= 26) part |= kPartPowerup;
+    if (rx >= 0 && rx <= view.cellWidth && ry >= view.rowGap && ry <= view.rowGap + view.cellHeight) part |= kPartPad;
+    return part;
+}
+
+int8_t powerupAtColumnY(int y) { return static_cast<int8_t>(y / kPowerupColumnPitch + 1); }
+
+int8_t entryAtColumnY(int y) { return static_cast<int8_t>(y / kValueColumnPitch); }
+
+uint8_t edgeScrollCommand(const PointerPosition& moved) {
+    if (moved.y == 0) return CMD_SCROLL_UP;
+    if (moved.y == display::kScreenHeight - 1) return CMD_SCROLL_DOWN;
+    return CMD_NONE;
+}
+
+uint8_t Quoboard::handleMouse() {
+    movementStep(*this);
+    leftPressStep(*this);
+    rightPressStep(*this);
+    leftReleaseStep(*this);
+    rightReleaseStep(*this);
+    return edgeScrollCommand(pointer.moved);
+}
+
+}  // namespace boardedit

@@ -1,0 +1,119 @@
+#include "boardedit/board_render.h"
+
+#include "boardedit/quoboard.h"
+#include "boardedit/view_state.h"
+#include "display/input.h"
+#include "display/screen.h"
+
+namespace boardedit {
+
+namespace {
+
+using display::frameAt;
+using display::kFrameHeight;
+using display::kFrameWidth;
+using display::SpriteSheet;
+
+// Frame numbers come from cells, which a hand-made board file may fill with
+// anything; a number that is no frame of the sheet draws nothing.
+void opaque(const SpriteSheet& sheet, int frame, int x, int y) {
+    display::blitOpaque(x, y, frameAt(sheet, frame), kFrameWidth, kFrameHeight);
+}
+
+void transparent(const SpriteSheet& sheet, int frame, int x, int y) {
+    display::blitTransparent(x, y, frameAt(sheet, frame), kFrameWidth, kFrameHeight);
+}
+
+int padFrame(const Cell& cell) { return display::kFramePad + cell.painted; }
+
+void drawCellSprites(const SpriteSheet& sheet, const Cell& cell, int x, int y) {
+    if (cell.value == 0) return;
+    opaque(sheet, padFrame(cell), x, y + kPadDy);
+    transparent(sheet, display::valueFrame(cell.value), x + kValueDx, y + kValueDy);
+    if (cell.powerup != 0) transparent(sheet, display::powerupFrame(cell.powerup), x + kCellPowerupDx, y + kCellPowerupDy);
+}
+
+void drawZoomedIn(const GameClass& board, const SpriteSheet& sheet) {
+    int y = board.scrollOffset + kZoomedInTop;
+    // From the window's top row down to its bottom row. A row starting at the
+    // screen's bottom edge or lower has nothing on screen.
+    for (const RowClass* r = board.topRow; r && r->next != board.bottomRow && y < display::kScreenHeight;
+         r = r->prev, y += view.rowPitch()) {
+        for (int j = 0; j < kColumns; ++j) {
+            const int x = kBoardLeft + j * view.columnPitch();
+            drawCellSprites(sheet, r->cells[j], x, y);
+            if (j == board.cursorColumn && r == board.currentRow)
+                transparent(sheet, display::kFrameCursor, x + kCursorDx, y + kCursorDy);
+        }
+    }
+}
+
+// The colour of a zoomed-out block, or 0 for an empty cell (no block).
+uint8_t blockColour(const Cell& cell, bool isCursor) {
+    if (isCursor) return kBlockCursor;
+    if (cell.powerup != 0) return kBlockPowerup;
+    if (cell.value != 0) return cell.painted ? kBlockPainted : kBlockPad;
+    return 0;
+}
+
+void drawZoomedOut(const GameClass& board) {
+    // As many rows as fit on the screen from the window's top row: the
+    // window's capacity, so the picture and the window agree.
+    int y = kZoomedOutTop;
+    for (const RowClass* r = board.topRow; r && y < display::kScreenHeight; r = r->prev, y += view.rowPitch()) {
+        for (int j = 0; j < kColumns; ++j) {
+            const uint8_t colour = blockColour(r->cells[j], j == board.cursorColumn && r == board.currentRow);
+            if (colour != 0)
+                display::fillRect(kBoardLeft + j * view.columnPitch(), y, view.cellWidth, view.cellHeight, colour);
+        }
+    }
+}
+
+}  // namespace
+
+void drawPowerupColumn(const SpriteSheet& sheet) {
+    for (int i = 1; i <= kPowerups; ++i)
+        opaque(sheet, display::powerupFrame(i), kPowerupColumnX, kPowerupColumnY + kPowerupColumnPitch * (i - 1));
+}
+
+void drawValueColumn(const SpriteSheet& sheet, int8_t brushValue) {
+    // Each entry shows what painting with it makes of a new cell.
+    Cell cell;
+    for (int k = 0; k < kValueEntries; ++k) {
+        const int y = kValueColumnY + kValueColumnPitch * k;
+        setCellValue(cell, static_cast<int8_t>(k));
+        // The pad, drawn after it, leaves only the marker's left edge showing.
+        if (brushValue == k) opaque(sheet, display::kFrameCursor, kValueMarkerX, y);
+        opaque(sheet, padFrame(cell), kValueColumnX, y);
+        if (cell.value != 0)
+            transparent(sheet, display::valueFrame(cell.value), kValueColumnX + kValueOnPadDx, y + kValueOnPadDy);
+    }
+}
+
+void drawBoardPicture(const GameClass* board, const SpriteSheet& sheet) {
+    if (!board || !board->topRow) return;
+    if (view.zoomedOut)
+        drawZoomedOut(*board);
+    else
+        drawZoomedIn(*board, sheet);
+}
+
+void drawDragIcon(const SpriteSheet& sheet, int8_t draggedPowerup, int x, int y) {
+    transparent(sheet, draggedPowerup, x + kDragIconDx, y + kDragIconDy);
+}
+
+void drawBoardEditorScreen(const GameClass* board, const SpriteSheet& sheet) {
+    display::clearBackBuffer();
+    drawPowerupColumn(sheet);
+    drawValueColumn(sheet, editing.brushValue);
+    drawBoardPicture(board, sheet);
+    if (editing.draggedPowerup != 0) {
+        int16_t x = 0, y = 0;
+        display::readMouse(x, y);
+        drawDragIcon(sheet, editing.draggedPowerup, x >> 1, y);
+    }
+}
+
+void Quoboard::drawScreen() { drawBoardEditorScreen(board.get(), sheet); }
+
+}  // namespace boardedit

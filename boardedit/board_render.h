@@ -1,0 +1,62 @@
+// The board editor's picture: the powerup column and the value column at the
+// right, the board at the left (with the game's sprites zoomed in, as
+// coloured blocks zoomed out) and the icon of a powerup being dragged. The
+// whole picture is drawn from black every time; nothing is presented here.
+//
+// The layout below is also what the mouse hit tests are measured against.
+#pragma once
+
+#include <cstdint>
+
+#include "boardedit/board_model.h"
+#include "display/spritesheet.h"
+
+namespace boardedit {
+
+// Left edge of the board's first column, at both zoom levels.
+constexpr int kBoardLeft = 4;
+// Zoomed in the window's top row starts this far down, plus scrollOffset.
+constexpr int kZoomedInTop = 4;
+// Zoomed out the rows start at rowGap + 4; the offset is not drawn.
+constexpr int kZoomedOutTop = 6;
+
+// Within a zoomed-in grid square at (x, y): where each sprite of a cell goes.
+constexpr int kPadDy = 24;
+constexpr int kValueDx = 6, kValueDy = 28;
+constexpr int kCellPowerupDx = 8, kCellPowerupDy = 16;
+constexpr int kCursorDx = 2, kCursorDy = 12;
+
+// Five powerup icons, 10 pixels apart (each covers the foot of the one above).
+constexpr int kPowerupColumnX = 250, kPowerupColumnY = 20, kPowerupColumnPitch = 10;
+constexpr int kPowerups = 5;
+
+// Eleven entries of the value column; the selected one gets a tab of the
+// marker sprite at its left.
+constexpr int kValueColumnX = 280, kValueColumnY = 4, kValueColumnPitch = 14;
+constexpr int kValueMarkerX = 270;
+constexpr int kValueOnPadDx = 6, kValueOnPadDy = 4;
+constexpr int kValueEntries = 11;
+
+// Zoomed-out block colours.
+constexpr uint8_t kBlockCursor = 63;
+constexpr uint8_t kBlockPowerup = 95;
+constexpr uint8_t kBlockPainted = 31;
+constexpr uint8_t kBlockPad = 15;
+
+// The drag icon's corner lies this far left of and above the pointer.
+constexpr int kDragIconDx = -4, kDragIconDy = -5;
+
+void drawPowerupColumn(const display::SpriteSheet& sheet);
+// The entry equal to brushValue is marked; a brush that is no entry marks none.
+void drawValueColumn(const display::SpriteSheet& sheet, int8_t brushValue);
+// The window of the board at the current zoom level; nothing without a board
+// or on an empty one.
+void drawBoardPicture(const GameClass* board, const display::SpriteSheet& sheet);
+// The icon of frame draggedPowerup with the pointer at screen (x, y).
+void drawDragIcon(const display::SpriteSheet& sheet, int8_t draggedPowerup, int x, int y);
+
+// The whole picture: clear, both columns, the board, and, while a powerup
+// is dragged, its icon at the pointer as the mouse driver reports it.
+void drawBoardEditorScreen(const GameClass* board, const display::SpriteSheet& sheet);
+
+}  // namespace boardedit

@@ -1,0 +1,19 @@
+// quoboard: the board editor in a desktop window.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "boardedit/quoboard.h"
+#include "pc/pc.h"
+#include "pc/sdl/sdl_backend.h"
+
+int main(int argc, char** argv) {
+    pc::SdlBackend window("quoboard");
+    pc::useBackend(&window);
+    // Lets a user run as if no mouse driver were loaded.
+    if (const char* noMouse = std::getenv("QUOBBLE_NO_MOUSE"); noMouse && std::strcmp(noMouse, "1") == 0)
+        pc::setMouseDisabled(true);
+    const int status = boardedit::runQuoboard(argc, argv, std::cout);
+    pc::useBackend(nullptr);
+    return status;
+}

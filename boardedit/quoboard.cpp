@@ -1,0 +1,20 @@
+// The board document: an Editor whose content is one board, kept in files
+// below ".\dat\".
+#include "boardedit/board_file.h"
+#include "boardedit/quoboard.h"
+
+namespace boardedit {
+
+Quoboard::Quoboard(const display::SpriteSheet& frames) : sheet(frames) {
+    prefix = ".\\dat\\";
+    name.clear();
+}
+
+uint8_t Quoboard::writeDocument(pc::TextWriter& out) { return writeBoard(board.get(), out); }
+
+// The reader replaces the board only when the whole file was read.
+uint8_t Quoboard::readDocument(pc::TextReader& in) { return readBoard(in, board); }
+
+void Quoboard::newDocument() { newDefaultBoard(board); }
+
+}  // namespace boardedit

@@ -1,0 +1,130 @@
+// The board editor's document: a board, its file below ".\dat\", and the
+// dialogues and commands that work on it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "boardedit/board_model.h"
+#include "display/input.h"
+#include "display/spritesheet.h"
+#include "pc/dos_file.h"
+
+namespace boardedit {
+
+// The document base: a file path made of a directory prefix and a file-name
+// part, the modified flag, and loading, saving and starting anew with the
+// dialogues that go with them on the graphics screen.
+class Editor {
+public:
+    // With the prefix and the terminating zero the path held 255 characters.
+    static constexpr size_t kPathCapacity = 254;
+
+    Editor() = default;
+    virtual ~Editor() = default;
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    // Dialogues and file operations; results: 0 done, 255 not.
+    uint8_t loadFile(const char* name);   // nullptr or "" asks for a name
+    uint8_t saveFile(const char* name);   // nullptr asks (save as); "" keeps the current name
+    uint8_t newFile();
+    uint8_t confirmSave();
+    uint8_t confirmOverwrite();  // 1 overwrite, 0 don't
+    uint8_t promptFileName(const char* label);
+    // A one-line box over the current picture; no key is awaited.
+    void messageBox(std::string_view message);
+
+    // Draw the whole picture into the back buffer (no present).
+    virtual void drawScreen() = 0;
+    virtual uint8_t writeDocument(pc::TextWriter& out) = 0;
+    virtual uint8_t readDocument(pc::TextReader& in) = 0;
+    virtual void newDocument() = 0;
+
+    // The whole path and the file-name part of it.
+    std::string filePath() const { return prefix + name; }
+    const std::string& fileName() const { return name; }
+    void setFileName(std::string n) { name = std::move(n); }
+    // How many characters the file-name part holds.
+    size_t fileNameCapacity() const { return kPathCapacity - prefix.size(); }
+
+    uint8_t modified = 0;
+
+protected:
+    std::string prefix;  // the directory part of filePath
+    std::string name;    // the file-name part
+
+private:
+    // The picture without a dialogue box, drawn and presented.
+    void showPlainScreen();
+};
+
+// Command codes: one byte per action, from a key or from the mouse.
+enum : uint8_t {
+    CMD_NONE = 0,
+    CMD_HELP = 1,
+    CMD_QUIT = 2,
+    CMD_REDRAW = 3,
+    CMD_SCROLL_UP = 4,
+    CMD_SCROLL_DOWN = 5,
+    CMD_VALUE_UP = 7,
+    CMD_VALUE_DOWN = 8,
+    CMD_INSERT_ROW = 9,
+    CMD_DELETE_ROW = 10,
+    CMD_NEW = 11,
+    CMD_SAVE = 12,
+    CMD_SAVE_AS = 13,
+    CMD_LOAD = 14,
+    CMD_ZOOM = 19,
+    CMD_DRAW_MODE = 20,
+    CMD_LEFT = 23,
+    CMD_RIGHT = 24,
+    CMD_UP = 25,
+    CMD_DOWN = 26,
+    CMD_POWERUP = 27,
+    CMD_ERROR = 255,
+};
+
+// Screen positions of the mouse, x already halved.
+struct PointerPosition {
+    int16_t x = 0, y = 0;
+    bool operator==(const PointerPosition&) const = default;
+};
+
+// What the mouse handler remembers between passes.
+struct PointerHistory {
+    PointerPosition moved, leftPress, rightPress, leftRelease, rightRelease;
+};
+
+class Quoboard final : public Editor {
+public:
+    explicit Quoboard(const display::SpriteSheet& sheet);
+    ~Quoboard() override = default;
+
+    void drawScreen() override;                         // board_render.cpp
+    uint8_t writeDocument(pc::TextWriter& out) override;  // quoboard.cpp
+    uint8_t readDocument(pc::TextReader& in) override;
+    void newDocument() override;
+
+    uint8_t keyCommand();                    // board_commands.cpp
+    uint8_t executeCommand(uint8_t command);
+    uint8_t handleMouse();                   // board_mouse.cpp
+
+    std::unique_ptr<GameClass> board;
+    uint8_t redraw = 0;
+    PointerHistory pointer;
+
+private:
+    const display::SpriteSheet& sheet;
+    void showHelp();
+    uint8_t quit();
+};
+
+// The board editor's main routine, from the command line to the end of the
+// run. Messages go to out; the result is the exit status (0 or -1).
+int runQuoboard(int argc, const char* const* argv, std::ostream& out);
+
+}  // namespace boardedit

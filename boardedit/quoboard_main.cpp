@@ -1,0 +1,111 @@
+// The board editor's main routine: the command line, the start-up in its
+// fixed order, the title screen, the paced main loop and the end.
+#include <ostream>
+
+#include "boardedit/command_line.h"
+#include "boardedit/frame_pacing.h"
+#include "boardedit/quoboard.h"
+#include "boardedit/view_state.h"
+#include "display/font.h"
+#include "display/input.h"
+#include "display/screen.h"
+#include "display/spritesheet.h"
+#include "pc/pc.h"
+
+namespace boardedit {
+
+namespace {
+
+// The frame store of the sprite sheet, in static storage for the run.
+display::SpriteSheet frameStore{};
+
+
+
+void showTitleScreen(Quoboard& document) {
+    document.drawScreen();
+    display::fillRect(70, 79, 170, 22, 0);
+    display::drawCenteredString(80, "Quobble Board Editor", 63);
+    display::drawCenteredString(90, "? - For Help", 63);
+    display::presentBackBuffer();
+}
+
+void redrawScreen(Quoboard& document) {
+    if (display::mousePresent) display::hideMouse();
+    document.drawScreen();
+    display::presentBackBuffer();
+    if (display::mousePresent) display::showMouse();
+    document.redraw = 0;
+}
+
+// Runs until the quit command is confirmed.
+void mainLoop(Quoboard& document) {
+    uint32_t schedule = pc::clockMs();
+    for (;;) {
+        // Closing the window asks to quit the way Q does, question and all.
+        const uint8_t command =
+            display::closeRequested() ? static_cast<uint8_t>(CMD_QUIT) : document.keyCommand();
+        uint8_t result = 0;
+        if (command != CMD_ERROR) result = document.executeCommand(command);
+        if (command == CMD_QUIT && result == 0) return;
+
+        if (display::mousePresent) {
+            const uint8_t mouseCommand = document.handleMouse();
+            if (mouseCommand != CMD_ERROR) document.executeCommand(mouseCommand);
+        }
+
+        if (document.redraw) {
+            const uint32_t wait = pacingWait(pc::clockMs(), schedule);
+            if (wait > 0) pc::delayMs(wait);
+            schedule += kFramePeriodMs;
+            redrawScreen(document);
+        }
+    }
+}
+
+}  // namespace
+
+int runQuoboard(int argc, const char* const* argv, std::ostream& out) {
+    const CommandLine commandLine = readCommandLine(argc, argv, out);
+    if (!commandLine.run) return commandLine.exitStatus;
+
+    // A run starts as the program did: empty frame store, start-up view.
+    frameStore.fill(0);
+    resetViewState();
+
+    Quoboard document(frameStore);
+
+    int16_t buttons = 0;
+    if (display::detectMouse(buttons) != 0) {
+        out << "Mouse detected. Type=" << buttons << "." << std::endl;
+        display::mousePresent = 1;
+    } else {
+        display::mousePresent = 0;
+    }
+
+    if (display::loadSpriteSheet(commandLine.spriteSheetPath, frameStore) != 0) {
+        out << "Error Loading Sprite File \"" << commandLine.spriteSheetPath << "\"." << std::endl;
+        return -1;
+    }
+    out << "Loaded Sprite File." << std::endl;
+
+    if (!display::initScreen(display::kBoardEditorScreen)) {
+        out << "Can't start the graphics screen: " << pc::videoError() << "." << std::endl;
+        return -1;
+    }
+
+    const char* boardName = commandLine.boardFileName;
+    const bool loaded = boardName && *boardName && document.loadFile(boardName) == 0;
+    if (!loaded) document.newFile();
+
+    if (display::mousePresent) {
+        display::showMouse();
+        display::hideMouse();
+    }
+    showTitleScreen(document);
+    if (display::mousePresent) display::showMouse();
+
+    mainLoop(document);
+    return 0;
+}
+
+}  // namespace boardedit

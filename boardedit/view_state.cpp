@@ -1,0 +1,168 @@
+#include "boardedit/view_state.h"
+
+namespace boardedit {
+
+ViewSettings view = kZoomedIn;
+EditingState editing;
+
+void resetViewState() {
+    view = kZoomedIn;
+    editing = EditingState{};
+}
+
+namespace {
+
+int8_t wrap8(int value) { return static_cast<int8_t>(value); }
+
+Cell* cursorCell(GameClass* board) {
+    if (!board || !board->currentRow) return nullptr;
+    return &board->currentRow->cells[board->cursorColumn];
+}
+
+}  // namespace
+
+// ---- Window and cursor ---------------------------------------------------
+
+void anchorTop(GameClass& board, RowClass* r) {
+    if (!r) return;
+    board.topRow = r;
+    int count = 1;
+    while (count < view.visibleRows && r->prev) {
+        r = r->prev;
+        ++count;
+    }
+    board.bottomRow = r;
+}
+
+void anchorBottom(GameClass& board, RowClass* r) {
+    if (!board.firstRow) return;
+    board.bottomRow = r;
+    int count = 1;
+    while (count < view.visibleRows && r->next) {
+        r = r->next;
+        ++count;
+    }
+    board.topRow = r;
+}
+
+uint8_t stepWindowUp(GameClass& board) {
+    if (!board.topRow || !board.topRow->next) return 255;
+    board.scrollOffset = 0;
+    if (board.currentRow == board.bottomRow) board.moveCurrentUp();
+    board.topRow = board.topRow->next;
+    board.bottomRow = board.bottomRow->next;
+    return 0;
+}
+
+uint8_t stepWindowDown(GameClass& board) {
+    if (!board.bottomRow || !board.bottomRow->prev) return 255;
+    board.scrollOffset = wrap8(view.rowPitch() - 1);
+    if (board.currentRow == board.topRow) board.moveCurrentDown();
+    board.topRow = board.topRow->prev;
+    board.bottomRow = board.bottomRow->prev;
+    return 0;
+}
+
+uint8_t scrollUp(GameClass& board) {
+    if (!board.topRow || !board.topRow->next) return 255;
+    board.scrollOffset = wrap8(board.scrollOffset + scrollStep);
+    if (board.scrollOffset >= view.rowGap + 11) return stepWindowUp(board);
+    return 0;
+}
+
+uint8_t scrollDown(GameClass& board) {
+    if (!board.bottomRow || !board.bottomRow->prev) return 255;
+    board.scrollOffset = wrap8(board.scrollOffset - scrollStep);
+    if (board.scrollOffset > 0) return 0;
+    return stepWindowDown(board);
+}
+
+uint8_t cursorLeft(GameClass& board) {
+    if (board.cursorColumn == 0) return 255;
+    --board.cursorColumn;
+    return 0;
+}
+
+uint8_t cursorRight(GameClass& board) {
+    if (board.cursorColumn >= kColumns - 1) return 255;
+    ++board.cursorColumn;
+    return 0;
+}
+
+uint8_t cursorUp(GameClass& board) {
+    if (board.currentRow == board.topRow && stepWindowUp(board) != 0) return 255;
+    return board.moveCurrentUp();
+}
+
+uint8_t cursorDown(GameClass& board) {
+    if (board.currentRow == board.bottomRow && stepWindowDown(board) != 0) return 255;
+    return board.moveCurrentDown();
+}
+
+// ---- Editor operations ---------------------------------------------------
+
+void toggleZoom(GameClass* board) {
+    view = view.zoomedOut ? kZoomedIn : kZoomedOut;
+    if (!board) return;
+    RowClass* start = board->currentRow;
+    for (int up = 0; start && up < view.visibleRows / 2 && start->next; ++up) start = start->next;
+    anchorTop(*board, start);
+    anchorBottom(*board, board->bottomRow);
+}
+
+void paintCursorCell(GameClass* board) {
+    if (Cell* cell = cursorCell(board)) applyBrush(*cell, editing.brushValue, editing.brushPainted);
+}
+
+void pickUpCursorCell(GameClass* board) {
+    const Cell* cell = cursorCell(board);
+    editing.brushValue = cell ? cell->value : 0;
+    editing.brushPainted = cell ? cell->painted : 0;
+    editing.brushValue = wrap8(editing.brushValue + 9 * editing.brushPainted);
+}
+
+namespace {
+void selectBrushEntry(GameClass* board, int entry) {
+    editing.brushValue = wrap8(entry);
+    editing.brushPainted = static_cast<uint8_t>(editing.brushValue / 10);
+    paintCursorCell(board);
+}
+}  // namespace
+
+void increaseBrush(GameClass* board) { selectBrushEntry(board, (editing.brushValue + 1) % 11); }
+
+void decreaseBrush(GameClass* board) {
+    if (editing.brushValue == 0) editing.brushValue = 11;
+    selectBrushEntry(board, (editing.brushValue - 1) % 11);
+}
+
+void toggleDrawMode(GameClass* board) {
+    editing.drawMode = editing.drawMode == 0 ? 1 : 0;
+    if (editing.drawMode == 1) paintCursorCell(board);
+}
+
+void cyclePowerup(GameClass* board) {
+    Cell* cell = cursorCell(board);
+    if (cell && cell->value != 0) cell->powerup = wrap8((cell->powerup + 1) % 5);
+}
+
+uint8_t moveCursorCommand(GameClass* board, CursorMove move) {
+    if (!board || move(*board) != 0) return 255;
+    if (editing.drawMode)
+        paintCursorCell(board);
+    else
+        pickUpCursorCell(board);
+    return 0;
+}
+
+RowClass* insertRowCommand(GameClass* board) {
+    if (!board) return nullptr;
+    RowClass* row = board->insertRow();
+    // Without a new row the cursor is still on the old one: leave it alone.
+    if (row && editing.drawMode) paintCursorCell(board);
+    return row;
+}
+
+uint8_t deleteRowCommand(GameClass* board) { return board ? board->deleteRow() : 255; }
+
+}  // namespace boardedit

@@ -1,0 +1,109 @@
+// The board view and the editing state: the settings of the two zoom
+// levels, the window and cursor moves with the 3-pixel smooth scroll, and
+// the brush, draw mode and dragged powerup shared by the keyboard commands,
+// the rendering and the mouse.
+//
+// The settings and the editing state are one instance for the whole run
+// (view, editing); they survive board replacement. resetViewState() puts
+// both back to their start-up values (tests call it between cases).
+//
+// Results: 0 success, 255 failure with nothing changed.
+//
+// None of these operations touches the document's flags. The caller
+// (executeCommand) sets them from the results:
+//   scrollUp, scrollDown               redraw when 0
+//   increaseBrush, decreaseBrush       modified, redraw
+//   insertRowCommand                   modified, redraw (also when no row was made)
+//   deleteRowCommand                   modified, redraw when 0
+//   toggleZoom                         redraw
+//   toggleDrawMode                     modified, redraw when editing.drawMode is now 1
+//   moveCursorCommand                  when 0: redraw, and modified if editing.drawMode
+//   cyclePowerup                       modified, redraw
+//
+// The editor operations take the document's board pointer, which is null
+// until the first board exists; they then act as on an empty board.
+#pragma once
+
+#include <cstdint>
+
+#include "boardedit/board_model.h"
+
+namespace boardedit {
+
+struct ViewSettings {
+    uint8_t zoomedOut = 0;
+    int16_t visibleRows = 5;  // window capacity in rows
+    uint8_t cellWidth = 24;
+    uint8_t cellHeight = 12;
+    uint8_t columnGap = 8;
+    uint8_t rowGap = 20;
+
+    int columnPitch() const { return cellWidth + columnGap; }
+    int rowPitch() const { return cellHeight + rowGap; }
+};
+
+constexpr ViewSettings kZoomedIn{0, 5, 24, 12, 8, 20};
+constexpr ViewSettings kZoomedOut{1, 49, 5, 2, 2, 2};
+
+// Pixels one scroll step moves the zoomed-in view.
+constexpr int8_t scrollStep = 3;
+
+struct EditingState {
+    // The value column entry: 0..9 an unpainted cell of that value (0 =
+    // empty), 10 a painted pad of value 1. After a pick-up it may be 9 or
+    // 11..18 (a painted cell), which no entry shows.
+    int8_t brushValue = 0;
+    uint8_t brushPainted = 0;
+    uint8_t drawMode = 0;        // moves and inserts paint the cursor cell
+    int8_t draggedPowerup = 0;   // frame (45 + powerup) being dragged, 0 none
+};
+
+extern ViewSettings view;
+extern EditingState editing;
+
+void resetViewState();
+
+// ---- Window and cursor ---------------------------------------------------
+
+// Make r the window's top and fill the window downwards (nothing for null).
+void anchorTop(GameClass& board, RowClass* r);
+// Make r the window's bottom and fill the window upwards (nothing on an
+// empty board).
+void anchorBottom(GameClass& board, RowClass* r);
+
+uint8_t stepWindowUp(GameClass& board);
+uint8_t stepWindowDown(GameClass& board);
+uint8_t scrollUp(GameClass& board);
+uint8_t scrollDown(GameClass& board);
+
+uint8_t cursorLeft(GameClass& board);
+uint8_t cursorRight(GameClass& board);
+uint8_t cursorUp(GameClass& board);
+uint8_t cursorDown(GameClass& board);
+
+using CursorMove = uint8_t (*)(GameClass&);
+
+// ---- Editor operations ---------------------------------------------------
+
+// Switch the zoom level and refill the window around the cursor.
+void toggleZoom(GameClass* board);
+// Put the brush into the cursor cell.
+void paintCursorCell(GameClass* board);
+// Load the brush from the cursor cell (an empty brush without a cursor row).
+void pickUpCursorCell(GameClass* board);
+// Select the next / previous value column entry and paint with it.
+void increaseBrush(GameClass* board);
+void decreaseBrush(GameClass* board);
+// Flip draw mode; paint when it turns on.
+void toggleDrawMode(GameClass* board);
+// Step the cursor cell's powerup: none, 1, 2, 3, 4, none. A cell without a
+// pad is left alone.
+void cyclePowerup(GameClass* board);
+// Do the move; after a successful one paint (draw mode) or pick up.
+uint8_t moveCursorCommand(GameClass* board, CursorMove move);
+// insertRow, then paint the new row's cursor cell in draw mode. The new
+// row, or null when none could be made (then nothing is painted).
+RowClass* insertRowCommand(GameClass* board);
+uint8_t deleteRowCommand(GameClass* board);
+
+}  // namespace boardedit

@@ -1,0 +1,364 @@
+#include "boardedit/board_model.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/boardedit_model/allocation_probe.h"
+#include "tests/boardedit_model/board_test_support.h"
+
+namespace boardtest {
+namespace {
+
+using boardedit::Cell;
+
+class BoardModel : public ModelTest {};
+
+// Puts the cursor on the row with the given index without touching the
+// window (as the mouse may).
+void putCursor(GameClass& board, int index) { board.currentRow = rowsOf(board)[index]; }
+
+// ---- Cells and rows ------------------------------------------------------
+
+TEST_F(BoardModel, NewCellAndRowArePlainValueOnePads) {
+    const Cell cell;
+    EXPECT_EQ(cell.kind, 10);
+    EXPECT_EQ(cell.value, 1);
+    EXPECT_EQ(cell.painted, 0);
+    EXPECT_EQ(cell.powerup, 0);
+    const RowClass row;
+    EXPECT_EQ(row.next, nullptr);
+    EXPECT_EQ(row.prev, nullptr);
+    EXPECT_EQ(rowText(row), "1 0 0  1 0 0  1 0 0  1 0 0  1 0 0  1 0 0  1 0 0");
+}
+
+TEST_F(BoardModel, RowValueRule) {
+    RowClass row;
+    for (auto& cell : row.cells) cell.powerup = 3;
+    row.setRowValues(7);
+    EXPECT_EQ(rowText(row), "7 0 3  7 0 3  7 0 3  7 0 3  7 0 3  7 0 3  7 0 3") << "a pad keeps its powerup";
+    row.setRowValues(10);
+    EXPECT_EQ(rowText(row), "1 1 3  1 1 3  1 1 3  1 1 3  1 1 3  1 1 3  1 1 3") << "above 9: painted value 1";
+    row.setRowValues(0);
+    EXPECT_EQ(rowText(row), "0 1 0  0 1 0  0 1 0  0 1 0  0 1 0  0 1 0  0 1 0") << "0 clears the powerup";
+    row.setRowPainted(0);
+    EXPECT_EQ(rowText(row), "0 0 0  0 0 0  0 0 0  0 0 0  0 0 0  0 0 0  0 0 0");
+}
+
+TEST_F(BoardModel, DestroyingARowUnlinksIt) {
+    RowClass below, above;
+    auto* middle = new RowClass;
+    below.next = middle;
+    middle->prev = &below;
+    middle->next = &above;
+    above.prev = middle;
+    delete middle;
+    EXPECT_EQ(below.next, &above);
+    EXPECT_EQ(above.prev, &below);
+}
+
+// ---- The default board ---------------------------------------------------
+
+TEST_F(BoardModel, DefaultBoardZoomedIn) {
+    std::unique_ptr<GameClass> board;
+    boardedit::newDefaultBoard(board);
+    ASSERT_TRUE(board);
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->rowCount, 15);
+    const auto rows = rowsOf(*board);
+    ASSERT_EQ(rows.size(), 15u);
+    for (int i = 0; i < 15; ++i) {
+        const bool painted = i < 5 || i >= 10;
+        EXPECT_EQ(rowText(*rows[i]), painted ? "1 1 0  1 1 0  1 1 0  1 1 0  1 1 0  1 1 0  1 1 0"
+                                             : "1 0 0  1 0 0  1 0 0  1 0 0  1 0 0  1 0 0  1 0 0")
+            << "row " << i;
+    }
+    EXPECT_EQ(placeOf(*board), (Place{10, 14, 14, 0, 0}));
+}
+
+TEST_F(BoardModel, DefaultBoardZoomedOutShowsAllRows) {
+    boardedit::toggleZoom(nullptr);
+    std::unique_ptr<GameClass> board;
+    boardedit::newDefaultBoard(board);
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(placeOf(*board), (Place{0, 14, 14, 0, 0}));
+}
+
+TEST_F(BoardModel, DefaultBoardReplacesAndFreesTheOldOne) {
+    auto board = boardOfRows(40);
+    const long before = allocation_probe::deallocations();
+    boardedit::newDefaultBoard(board);
+    EXPECT_EQ(allocation_probe::deallocations() - before, 41) << "40 rows and the board";
+    EXPECT_EQ(board->rowCount, 15);
+}
+
+TEST_F(BoardModel, DefaultBoardWithoutMemory) {
+    auto board = boardOfRows(3);
+    {
+        allocation_probe::FailNothrowAfter none(0);
+        boardedit::newDefaultBoard(board);
+    }
+    EXPECT_EQ(board, nullptr) << "the old board is gone, no new one could be made";
+
+    {
+        allocation_probe::FailNothrowAfter boardAndSixRows(7);
+        boardedit::newDefaultBoard(board);
+    }
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->rowCount, 6) << "the rows made so far are kept";
+    EXPECT_CONSISTENT(*board);
+}
+
+// ---- Appending -----------------------------------------------------------
+
+TEST_F(BoardModel, AppendKeepsTheWindowAtTheTopWithTheCursorOnTheNewRow) {
+    GameClass board;
+    EXPECT_CONSISTENT(board);
+    board.cursorColumn = 3;
+    for (int n = 1; n <= 8; ++n) {
+        RowClass* row = board.appendRow();
+        ASSERT_NE(row, nullptr);
+        ASSERT_CONSISTENT(board);
+        EXPECT_EQ(board.lastRow, row);
+        EXPECT_EQ(placeOf(board), (Place{std::max(0, n - 5), n - 1, n - 1, 3, 0}));
+    }
+}
+
+// ---- Inserting -----------------------------------------------------------
+
+TEST_F(BoardModel, InsertIntoAnEmptyBoardAppends) {
+    GameClass board;
+    RowClass* row = board.insertRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_CONSISTENT(board);
+    EXPECT_EQ(board.rowCount, 1);
+    for (RowClass* anchor : {board.firstRow, board.lastRow, board.topRow, board.bottomRow, board.currentRow})
+        EXPECT_EQ(anchor, row);
+}
+
+TEST_F(BoardModel, InsertAtTheFirstRowMakesANewFirstRow) {
+    auto board = boardOfRows(3);
+    putCursor(*board, 0);
+    RowClass* row = board->insertRow();
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->firstRow, row);
+    EXPECT_EQ(board->currentRow, row);
+    EXPECT_EQ(row->prev, nullptr);
+    EXPECT_EQ(placeOf(*board), (Place{0, 3, 0, 0, 0}));
+}
+
+TEST_F(BoardModel, InsertAtTheBottomOfAFullWindowSlidesItDown) {
+    auto board = boardOfRows(10);  // window rows 5..9
+    const auto old = rowsOf(*board);
+    putCursor(*board, 5);
+    board->cursorColumn = 4;
+    RowClass* row = board->insertRow();
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->bottomRow, row) << "the cursor stays the lowest visible row";
+    EXPECT_EQ(board->currentRow, row);
+    EXPECT_EQ(board->topRow, old[8]);
+    EXPECT_EQ(row->next, old[5]);
+    EXPECT_EQ(row->prev, old[4]);
+    EXPECT_EQ(board->cursorColumn, 4);
+}
+
+TEST_F(BoardModel, InsertAboveTheBottomOfAFullWindowPushesTheLowestRowOut) {
+    auto board = boardOfRows(10);
+    const auto old = rowsOf(*board);
+    putCursor(*board, 7);
+    RowClass* row = board->insertRow();
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->topRow, old[9]);
+    EXPECT_EQ(board->bottomRow, old[6]);
+    EXPECT_EQ(board->currentRow, row);
+    EXPECT_EQ(row->next, old[7]);
+}
+
+TEST_F(BoardModel, InsertIntoASmallBoardGrowsTheWindow) {
+    for (int cursor = 0; cursor < 4; ++cursor) {
+        auto board = boardOfRows(4);
+        putCursor(*board, cursor);
+        RowClass* row = board->insertRow();
+        ASSERT_CONSISTENT(*board);
+        EXPECT_EQ(placeOf(*board), (Place{0, 4, cursor, 0, 0}));
+        EXPECT_EQ(board->currentRow, row);
+    }
+}
+
+// ---- Deleting ------------------------------------------------------------
+
+TEST_F(BoardModel, DeleteWithRowsBelowTheWindowTakesTheRowBelowIn) {
+    auto board = boardOfRows(10);  // window 5..9
+    const auto old = rowsOf(*board);
+    putCursor(*board, 7);
+    EXPECT_EQ(board->deleteRow(), 0);
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->rowCount, 9);
+    EXPECT_EQ(board->bottomRow, old[4]);
+    EXPECT_EQ(board->topRow, old[9]);
+    EXPECT_EQ(board->currentRow, old[6]) << "the cursor moves down";
+}
+
+TEST_F(BoardModel, DeleteTheTopRowOfTheWindow) {
+    auto board = boardOfRows(10);
+    const auto old = rowsOf(*board);  // cursor on 9, the top and last row
+    EXPECT_EQ(board->deleteRow(), 0);
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->lastRow, old[8]);
+    EXPECT_EQ(board->topRow, old[8]);
+    EXPECT_EQ(board->bottomRow, old[4]);
+    EXPECT_EQ(board->currentRow, old[8]);
+}
+
+TEST_F(BoardModel, DeleteWithRowsOnlyAboveTheWindowTakesTheRowAboveIn) {
+    auto board = boardOfRows(10);
+    const auto old = rowsOf(*board);
+    boardedit::anchorBottom(*board, board->firstRow);  // window 0..4
+    putCursor(*board, 2);
+    EXPECT_EQ(board->deleteRow(), 0);
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->bottomRow, old[0]);
+    EXPECT_EQ(board->topRow, old[5]);
+    EXPECT_EQ(board->currentRow, old[3]) << "the cursor moves up";
+}
+
+TEST_F(BoardModel, DeleteTheFirstRowWithTheWholeBoardInViewMovesTheCursorUp) {
+    auto board = boardOfRows(3);
+    const auto old = rowsOf(*board);
+    putCursor(*board, 0);
+    EXPECT_EQ(board->deleteRow(), 0);
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->firstRow, old[1]);
+    EXPECT_EQ(board->bottomRow, old[1]);
+    EXPECT_EQ(board->currentRow, old[1]);
+}
+
+TEST_F(BoardModel, DeleteInsideAWholeBoardViewMovesTheCursorDown) {
+    auto board = boardOfRows(3);
+    const auto old = rowsOf(*board);
+    putCursor(*board, 1);
+    EXPECT_EQ(board->deleteRow(), 0);
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->currentRow, old[0]);
+    EXPECT_EQ(old[0]->next, old[2]);
+}
+
+TEST_F(BoardModel, DeleteTheOnlyRowThenInsert) {
+    auto board = boardOfRows(1);
+    board->cursorColumn = 5;
+    EXPECT_EQ(board->deleteRow(), 0);
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->rowCount, 0);
+    EXPECT_EQ(board->currentRow, nullptr);
+
+    EXPECT_EQ(board->deleteRow(), 255) << "nothing left to delete";
+    EXPECT_CONSISTENT(*board);
+
+    RowClass* row = board->insertRow();
+    ASSERT_NE(row, nullptr);
+    ASSERT_CONSISTENT(*board);
+    for (RowClass* anchor : {board->firstRow, board->lastRow, board->topRow, board->bottomRow, board->currentRow})
+        EXPECT_EQ(anchor, row);
+    EXPECT_EQ(board->cursorColumn, 5);
+}
+
+TEST_F(BoardModel, DeleteACursorRowOutsideTheWindow) {
+    // The cursor row can be outside the window: the mouse may put it there.
+    auto board = boardOfRows(10);  // window 5..9
+    const auto old = rowsOf(*board);
+    putCursor(*board, 0);
+    EXPECT_EQ(board->deleteRow(), 0);
+    EXPECT_EQ(board->currentRow, old[1]) << "off the deleted row, though no row is below";
+    EXPECT_EQ(board->firstRow, old[1]);
+    EXPECT_EQ(board->bottomRow, old[5]) << "the window stays as it was";
+    EXPECT_EQ(board->topRow, old[9]);
+
+    putCursor(*board, 3);  // old row 4, just below the window
+    EXPECT_EQ(board->deleteRow(), 0);
+    EXPECT_EQ(board->currentRow, old[3]);
+    EXPECT_EQ(board->bottomRow, old[5]);
+    EXPECT_EQ(board->rowCount, 8);
+
+    board->currentRow = board->bottomRow;  // back in the window
+    ASSERT_CONSISTENT(*board);
+    while (board->rowCount > 0) {
+        ASSERT_EQ(board->deleteRow(), 0);
+        ASSERT_CONSISTENT(*board);
+    }
+}
+
+TEST_F(BoardModel, DestroyingABoardWithTheCursorOutsideTheWindow) {
+    auto board = boardOfRows(12);
+    putCursor(*board, 1);
+    const long before = allocation_probe::deallocations();
+    board.reset();
+    EXPECT_EQ(allocation_probe::deallocations() - before, 13);
+}
+
+TEST_F(BoardModel, DeletingEveryRowFreesEachOne) {
+    auto board = boardOfRows(30);
+    const long before = allocation_probe::deallocations();
+    while (board->rowCount > 0) {
+        ASSERT_EQ(board->deleteRow(), 0);
+        ASSERT_CONSISTENT(*board);
+    }
+    EXPECT_EQ(allocation_probe::deallocations() - before, 30);
+}
+
+// ---- Moving the cursor row -----------------------------------------------
+
+TEST_F(BoardModel, MoveCurrentStopsAtTheEndsAndLeavesTheWindow) {
+    GameClass empty;
+    EXPECT_EQ(empty.moveCurrentUp(), 255);
+    EXPECT_EQ(empty.moveCurrentDown(), 255);
+
+    auto board = boardOfRows(10);
+    board->cursorColumn = 2;
+    EXPECT_EQ(board->moveCurrentUp(), 255) << "on the last row";
+    for (int expected = 8; expected >= 0; --expected) {
+        EXPECT_EQ(board->moveCurrentDown(), 0);
+        EXPECT_EQ(placeOf(*board), (Place{5, 9, expected, 2, 0}));
+    }
+    EXPECT_EQ(board->moveCurrentDown(), 255) << "on the first row";
+    EXPECT_EQ(board->moveCurrentUp(), 0);
+    EXPECT_EQ(indexOf(*board, board->currentRow), 1);
+}
+
+// ---- Memory ----------------------------------------------------------------
+
+TEST_F(BoardModel, RowsThatCantBeAllocatedChangeNothing) {
+    GameClass empty;
+    auto board = boardOfRows(8);
+    putCursor(*board, 6);
+    const Snapshot before = snapshotOf(*board);
+    allocation_probe::FailNothrowAfter none(0);
+    EXPECT_EQ(board->appendRow(), nullptr);
+    EXPECT_EQ(board->insertRow(), nullptr);
+    EXPECT_EQ(snapshotOf(*board), before);
+    EXPECT_EQ(empty.insertRow(), nullptr);
+    EXPECT_EQ(empty.rowCount, 0);
+    EXPECT_CONSISTENT(empty);
+}
+
+TEST_F(BoardModel, DestroyingABoardFreesEveryRow) {
+    for (int rows : {0, 1, 100}) {
+        auto board = boardOfRows(rows);
+        const long before = allocation_probe::deallocations();
+        board.reset();
+        EXPECT_EQ(allocation_probe::deallocations() - before, rows + 1) << rows << " rows and the board";
+    }
+}
+
+TEST_F(BoardModel, BoardsLargerThanSixteenBitsOfRows) {
+    auto board = boardOfRows(40000);
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(board->rowCount, 40000);
+    EXPECT_EQ(placeOf(*board), (Place{39995, 39999, 39999, 0, 0}));
+    putCursor(*board, 39995);
+    board->insertRow();
+    EXPECT_CONSISTENT(*board);
+    const long before = allocation_probe::deallocations();
+    board.reset();
+    EXPECT_EQ(allocation_probe::deallocations() - before, 40002);
+}
+
+}  // namespace
+}  // namespace boardtest

@@ -1,0 +1,60 @@
+#include "tests/boardedit_model/board_test_support.h"
+
+#include <algorithm>
+
+namespace boardtest {
+
+std::vector<RowClass*> rowsOf(const GameClass& board) {
+    std::vector<RowClass*> rows;
+    for (RowClass* row = board.firstRow; row && rows.size() <= static_cast<size_t>(board.rowCount);
+         row = row->next)
+        rows.push_back(row);
+    return rows;
+}
+
+int indexOf(const GameClass& board, const RowClass* row) {
+    if (!row) return -1;
+    const auto rows = rowsOf(board);
+    const auto found = std::find(rows.begin(), rows.end(), row);
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
+std::ostream& operator<<(std::ostream& os, const Place& place) {
+    return os << "{bottom " << place.bottom << ", top " << place.top << ", current " << place.current
+              << ", column " << place.column << ", offset " << place.offset << "}";
+}
+
+Place placeOf(const GameClass& board) {
+    return {indexOf(board, board.bottomRow), indexOf(board, board.topRow), indexOf(board, board.currentRow),
+            board.cursorColumn, board.scrollOffset};
+}
+
+std::unique_ptr<GameClass> boardOfRows(int n) {
+    auto board = std::make_unique<GameClass>();
+    for (int i = 0; i < n; ++i) board->appendRow()->cells[0].value = static_cast<int8_t>(i % 9 + 1);
+    return board;
+}
+
+std::string rowText(const RowClass& row) {
+    std::string text;
+    for (const auto& cell : row.cells) {
+        if (!text.empty()) text += "  ";
+        text += std::to_string(cell.value) + " " + std::to_string(cell.painted) + " " +
+                std::to_string(cell.powerup);
+    }
+    return text;
+}
+
+Snapshot snapshotOf(const GameClass& board) {
+    Snapshot shot;
+    shot.rows = rowsOf(board);
+    for (const RowClass* row : shot.rows) shot.cells.push_back(rowText(*row));
+    shot.place = placeOf(board);
+    shot.rowCount = board.rowCount;
+    RowClass* const pointers[5] = {board.currentRow, board.lastRow, board.topRow, board.firstRow,
+                                   board.bottomRow};
+    std::copy(std::begin(pointers), std::end(pointers), shot.pointers);
+    return shot;
+}
+
+}  // namespace boardtest

@@ -1,0 +1,468 @@
+#include "boardedit/view_state.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "tests/boardedit_model/allocation_probe.h"
+#include "tests/boardedit_model/board_test_support.h"
+
+namespace boardtest {
+namespace {
+
+using namespace boardedit;
+
+class ViewState : public ModelTest {};
+
+// A board of n rows with the window at the bottom and the cursor on the
+// first row, as reading a file leaves it.
+std::unique_ptr<GameClass> boardAtTheBottom(int n) {
+    auto board = boardOfRows(n);
+    anchorBottom(*board, board->firstRow);
+    board->currentRow = board->firstRow;
+    return board;
+}
+
+Cell& cursorCell(GameClass& board) { return board.currentRow->cells[board.cursorColumn]; }
+
+// ---- Settings --------------------------------------------------------------
+
+TEST_F(ViewState, StartUpSettingsAndToggleZoom) {
+    EXPECT_EQ(view.zoomedOut, 0);
+    EXPECT_EQ(view.visibleRows, 5);
+    EXPECT_EQ(view.columnPitch(), 32);
+    EXPECT_EQ(view.rowPitch(), 32);
+    EXPECT_EQ(editing.brushValue, 0);
+    EXPECT_EQ(editing.brushPainted, 0);
+    EXPECT_EQ(editing.drawMode, 0);
+    EXPECT_EQ(editing.draggedPowerup, 0);
+
+    toggleZoom(nullptr);
+    EXPECT_EQ(view.zoomedOut, 1);
+    EXPECT_EQ(view.visibleRows, 49);
+    EXPECT_EQ(view.cellWidth, 5);
+    EXPECT_EQ(view.cellHeight, 2);
+    EXPECT_EQ(view.columnGap, 2);
+    EXPECT_EQ(view.rowGap, 2);
+    EXPECT_EQ(view.columnPitch(), 7);
+    EXPECT_EQ(view.rowPitch(), 4);
+
+    toggleZoom(nullptr);
+    EXPECT_EQ(view.zoomedOut, 0);
+    EXPECT_EQ(view.cellWidth, 24);
+    EXPECT_EQ(view.cellHeight, 12);
+    EXPECT_EQ(view.columnGap, 8);
+    EXPECT_EQ(view.rowGap, 20);
+}
+
+TEST_F(ViewState, ResetRestoresTheStartUp) {
+    toggleZoom(nullptr);
+    editing = {12, 1, 1, 47};
+    resetViewState();
+    EXPECT_EQ(view.visibleRows, 5);
+    EXPECT_EQ(editing.brushValue, 0);
+    EXPECT_EQ(editing.draggedPowerup, 0);
+}
+
+// ---- Window anchors --------------------------------------------------------
+
+TEST_F(ViewState, AnchorsFillTheWindowTowardsTheOtherEnd) {
+    auto board = boardOfRows(12);
+    const auto rows = rowsOf(*board);
+    anchorTop(*board, rows[7]);
+    EXPECT_EQ(indexOf(*board, board->topRow), 7);
+    EXPECT_EQ(indexOf(*board, board->bottomRow), 3);
+    anchorTop(*board, rows[2]);
+    EXPECT_EQ(indexOf(*board, board->bottomRow), 0) << "stops at the first row";
+    anchorBottom(*board, rows[9]);
+    EXPECT_EQ(indexOf(*board, board->topRow), 11) << "stops at the last row";
+    anchorTop(*board, nullptr);
+    EXPECT_EQ(indexOf(*board, board->topRow), 11);
+
+    GameClass empty;
+    anchorBottom(empty, nullptr);
+    EXPECT_CONSISTENT(empty);
+}
+
+// ---- Smooth scrolling ------------------------------------------------------
+
+TEST_F(ViewState, ScrollUpZoomedIn) {
+    auto board = boardAtTheBottom(20);  // window 0..4
+    for (int offset = 3; offset <= 30; offset += 3) {
+        ASSERT_EQ(scrollUp(*board), 0);
+        ASSERT_CONSISTENT(*board);
+        EXPECT_EQ(placeOf(*board), (Place{0, 4, 0, 0, offset}));
+    }
+    ASSERT_EQ(scrollUp(*board), 0) << "the eleventh step";
+    EXPECT_EQ(placeOf(*board), (Place{1, 5, 1, 0, 0})) << "a row up; the cursor stays in the window";
+    EXPECT_CONSISTENT(*board);
+}
+
+TEST_F(ViewState, ScrollDownZoomedIn) {
+    auto board = boardOfRows(20);  // window 15..19, cursor 19
+    ASSERT_EQ(scrollDown(*board), 0);
+    EXPECT_EQ(placeOf(*board), (Place{14, 18, 18, 0, 31})) << "a row down at once";
+    for (int offset = 28; offset >= 1; offset -= 3) {
+        ASSERT_EQ(scrollDown(*board), 0);
+        ASSERT_CONSISTENT(*board);
+        EXPECT_EQ(placeOf(*board), (Place{14, 18, 18, 0, offset}));
+    }
+    ASSERT_EQ(scrollDown(*board), 0);
+    EXPECT_EQ(placeOf(*board), (Place{13, 17, 17, 0, 31}));
+}
+
+TEST_F(ViewState, ScrollZoomedOut) {
+    toggleZoom(nullptr);
+    auto board = boardAtTheBottom(120);  // window 0..48
+    for (int offset : {3, 6, 9, 12}) {
+        ASSERT_EQ(scrollUp(*board), 0);
+        EXPECT_EQ(placeOf(*board), (Place{0, 48, 0, 0, offset}));
+    }
+    ASSERT_EQ(scrollUp(*board), 0);
+    EXPECT_EQ(placeOf(*board), (Place{1, 49, 1, 0, 0})) << "a row every five steps";
+
+    ASSERT_EQ(scrollDown(*board), 0);
+    EXPECT_EQ(placeOf(*board), (Place{0, 48, 1, 0, 3}));
+    EXPECT_EQ(scrollDown(*board), 255);
+    ASSERT_CONSISTENT(*board);
+
+    auto high = boardOfRows(120);  // window 71..119, cursor 119
+    for (int bottom = 70; bottom >= 66; --bottom) {
+        ASSERT_EQ(scrollDown(*high), 0);
+        EXPECT_EQ(placeOf(*high), (Place{bottom, bottom + 48, bottom + 48, 0, 3})) << "a row at every step";
+    }
+}
+
+TEST_F(ViewState, ScrollFailsAtTheEndsAndKeepsTheOffset) {
+    auto board = boardOfRows(20);  // window at the top
+    board->scrollOffset = 12;
+    EXPECT_EQ(scrollUp(*board), 255);
+    EXPECT_EQ(stepWindowUp(*board), 255);
+    EXPECT_EQ(board->scrollOffset, 12);
+
+    auto bottom = boardAtTheBottom(20);
+    for (int8_t offset : {int8_t{0}, int8_t{1}, int8_t{30}}) {
+        bottom->scrollOffset = offset;
+        EXPECT_EQ(scrollDown(*bottom), 255);
+        EXPECT_EQ(stepWindowDown(*bottom), 255);
+        EXPECT_EQ(bottom->scrollOffset, offset);
+    }
+
+    GameClass empty;
+    EXPECT_EQ(scrollUp(empty), 255);
+    EXPECT_EQ(scrollDown(empty), 255);
+}
+
+// ---- Cursor ------------------------------------------------------------------
+
+TEST_F(ViewState, CursorUpOffTheTopMovesTheWindow) {
+    auto board = boardAtTheBottom(8);
+    board->currentRow = board->topRow;  // row 4
+    board->scrollOffset = 9;
+    ASSERT_EQ(cursorUp(*board), 0);
+    EXPECT_EQ(placeOf(*board), (Place{1, 5, 5, 0, 0}));
+    ASSERT_EQ(cursorUp(*board), 0);
+    ASSERT_EQ(cursorUp(*board), 0);
+    EXPECT_EQ(placeOf(*board), (Place{3, 7, 7, 0, 0}));
+    EXPECT_EQ(cursorUp(*board), 255) << "on the last row";
+    EXPECT_EQ(placeOf(*board), (Place{3, 7, 7, 0, 0}));
+}
+
+TEST_F(ViewState, CursorDownOffTheBottomMovesTheWindow) {
+    auto board = boardOfRows(8);  // window 3..7
+    board->currentRow = board->bottomRow;
+    ASSERT_EQ(cursorDown(*board), 0);
+    EXPECT_EQ(placeOf(*board), (Place{2, 6, 2, 0, 31}));
+    ASSERT_CONSISTENT(*board);
+}
+
+TEST_F(ViewState, CursorInsideTheWindowLeavesIt) {
+    auto board = boardOfRows(8);
+    ASSERT_EQ(cursorDown(*board), 0);
+    EXPECT_EQ(placeOf(*board), (Place{3, 7, 6, 0, 0}));
+    ASSERT_EQ(cursorUp(*board), 0);
+    EXPECT_EQ(placeOf(*board), (Place{3, 7, 7, 0, 0}));
+}
+
+TEST_F(ViewState, CursorColumns) {
+    auto board = boardOfRows(2);
+    EXPECT_EQ(cursorLeft(*board), 255);
+    for (int column = 1; column <= 6; ++column) {
+        ASSERT_EQ(cursorRight(*board), 0);
+        EXPECT_EQ(board->cursorColumn, column);
+    }
+    EXPECT_EQ(cursorRight(*board), 255);
+    EXPECT_EQ(board->cursorColumn, 6);
+    ASSERT_EQ(cursorLeft(*board), 0);
+    EXPECT_EQ(board->cursorColumn, 5);
+}
+
+TEST_F(ViewState, OneRowBoardMovesOnlySideways) {
+    auto board = boardOfRows(1);
+    const Snapshot before = snapshotOf(*board);
+    for (CursorMove move : {scrollUp, scrollDown, cursorUp, cursorDown, stepWindowUp, stepWindowDown})
+        EXPECT_EQ(move(*board), 255);
+    EXPECT_EQ(snapshotOf(*board), before);
+    EXPECT_EQ(cursorRight(*board), 0);
+    EXPECT_EQ(cursorLeft(*board), 0);
+}
+
+// ---- Zoom --------------------------------------------------------------------
+
+TEST_F(ViewState, ToggleZoomRefillsTheWindowAroundTheCursor) {
+    auto board = boardOfRows(100);
+    board->currentRow = rowsOf(*board)[50];
+    anchorTop(*board, rowsOf(*board)[52]);
+    board->cursorColumn = 4;
+    toggleZoom(board.get());
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(placeOf(*board), (Place{26, 74, 50, 4, 0})) << "from 24 rows above the cursor down";
+    toggleZoom(board.get());
+    ASSERT_CONSISTENT(*board);
+    EXPECT_EQ(placeOf(*board), (Place{48, 52, 50, 4, 0})) << "two rows above and two below";
+}
+
+TEST_F(ViewState, ToggleZoomPushesTheWindowAgainstTheEnds) {
+    auto board = boardAtTheBottom(100);
+    toggleZoom(board.get());
+    EXPECT_EQ(placeOf(*board), (Place{0, 48, 0, 0, 0}));
+    toggleZoom(board.get());
+    EXPECT_EQ(placeOf(*board), (Place{0, 4, 0, 0, 0}));
+
+    auto top = boardOfRows(100);
+    top->currentRow = rowsOf(*top)[98];
+    toggleZoom(top.get());
+    EXPECT_EQ(placeOf(*top), (Place{51, 99, 98, 0, 0}));
+
+    auto small = boardOfRows(3);
+    toggleZoom(small.get());
+    EXPECT_EQ(placeOf(*small), (Place{0, 2, 2, 0, 0}));
+}
+
+TEST_F(ViewState, ToggleZoomKeepsTheOffset) {
+    auto board = boardAtTheBottom(100);
+    board->scrollOffset = 27;
+    toggleZoom(board.get());
+    EXPECT_EQ(board->scrollOffset, 27);
+    ASSERT_EQ(scrollUp(*board), 0) << "30 is past the zoomed-out threshold";
+    EXPECT_EQ(board->scrollOffset, 0);
+    EXPECT_EQ(indexOf(*board, board->bottomRow), 1);
+}
+
+TEST_F(ViewState, ToggleZoomOnAnEmptyBoardChangesOnlyTheSettings) {
+    GameClass empty;
+    toggleZoom(&empty);
+    EXPECT_EQ(view.visibleRows, 49);
+    EXPECT_CONSISTENT(empty);
+}
+
+// ---- Brush -------------------------------------------------------------------
+
+TEST_F(ViewState, IncreaseBrushCyclesThroughTheValueColumn) {
+    auto board = boardOfRows(1);
+    cursorCell(*board).powerup = 4;
+    const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0};
+    for (int entry : expected) {
+        increaseBrush(board.get());
+        EXPECT_EQ(editing.brushValue, entry);
+        EXPECT_EQ(editing.brushPainted, entry == 10 ? 1 : 0);
+        const Cell& cell = cursorCell(*board);
+        EXPECT_EQ(cell.value, entry == 10 ? 1 : entry);
+        EXPECT_EQ(cell.painted, entry == 10 ? 1 : 0);
+        EXPECT_EQ(cell.powerup, entry == 0 ? 0 : 4) << "an empty cell loses its powerup";
+    }
+}
+
+TEST_F(ViewState, DecreaseBrushFromZeroGivesAPaintedPad) {
+    auto board = boardOfRows(1);
+    cursorCell(*board).value = 0;
+    decreaseBrush(board.get());
+    EXPECT_EQ(editing.brushValue, 10);
+    EXPECT_EQ(editing.brushPainted, 1);
+    EXPECT_EQ(cursorCell(*board).value, 1);
+    EXPECT_EQ(cursorCell(*board).painted, 1);
+    for (int entry = 9; entry >= 0; --entry) {
+        decreaseBrush(board.get());
+        EXPECT_EQ(editing.brushValue, entry);
+        EXPECT_EQ(editing.brushPainted, 0);
+    }
+}
+
+TEST_F(ViewState, ElevenStepsComeBackFromAPickedUpBrush) {
+    auto board = boardOfRows(1);
+    editing.brushValue = 15;  // a painted value-6 pad was picked up
+    editing.brushPainted = 1;
+    increaseBrush(board.get());
+    EXPECT_EQ(editing.brushValue, 5) << "16 mod 11";
+    EXPECT_EQ(editing.brushPainted, 0);
+    for (int i = 0; i < 11; ++i) increaseBrush(board.get());
+    EXPECT_EQ(editing.brushValue, 5);
+}
+
+struct PickUp {
+    int8_t value;
+    uint8_t painted;
+    int8_t brush;
+};
+
+TEST_F(ViewState, PickUpNumbers) {
+    auto board = boardOfRows(1);
+    std::vector<PickUp> cases = {{1, 1, 10}, {0, 1, 9}, {0, 0, 0}};
+    for (int8_t v = 1; v <= 9; ++v) cases.push_back({v, 0, v});
+    for (int8_t v = 2; v <= 9; ++v) cases.push_back({v, 1, static_cast<int8_t>(v + 9)});  // 11..18
+    for (const PickUp& c : cases) {
+        cursorCell(*board) = {10, c.value, c.painted, 0};
+        pickUpCursorCell(board.get());
+        EXPECT_EQ(editing.brushValue, c.brush) << int(c.value) << "/" << int(c.painted);
+        EXPECT_EQ(editing.brushPainted, c.painted);
+    }
+}
+
+TEST_F(ViewState, PaintingWithAPickedUpPaintedPad) {
+    auto board = boardOfRows(2);
+    board->firstRow->cells[0] = {10, 3, 1, 0};
+    ASSERT_EQ(moveCursorCommand(board.get(), cursorDown), 0);
+    EXPECT_EQ(editing.brushValue, 12) << "no entry of the value column";
+    board->currentRow = board->lastRow;
+    paintCursorCell(board.get());
+    EXPECT_EQ(cursorCell(*board).value, 1);
+    EXPECT_EQ(cursorCell(*board).painted, 1);
+}
+
+TEST_F(ViewState, CellOperationsWithoutACursorRow) {
+    GameClass empty;
+    editing.brushValue = 7;
+    editing.brushPainted = 1;
+    for (GameClass* board : {&empty, static_cast<GameClass*>(nullptr)}) {
+        paintCursorCell(board);
+        cyclePowerup(board);
+        increaseBrush(board);
+        toggleDrawMode(board);
+        EXPECT_EQ(moveCursorCommand(board, cursorRight), board ? 0 : 255);
+        pickUpCursorCell(board);
+        EXPECT_EQ(editing.brushValue, 0) << "an empty brush";
+        EXPECT_EQ(editing.brushPainted, 0);
+        EXPECT_EQ(deleteRowCommand(board), 255);
+    }
+    EXPECT_CONSISTENT(empty);
+}
+
+// ---- Draw mode, powerups, commands -------------------------------------------
+
+TEST_F(ViewState, DrawModePaintsWhenItTurnsOn) {
+    auto board = boardOfRows(1);
+    editing.brushValue = 10;
+    editing.brushPainted = 1;
+    toggleDrawMode(board.get());
+    EXPECT_EQ(editing.drawMode, 1);
+    EXPECT_EQ(cursorCell(*board).painted, 1);
+    cursorCell(*board).painted = 0;
+    toggleDrawMode(board.get());
+    EXPECT_EQ(editing.drawMode, 0);
+    EXPECT_EQ(cursorCell(*board).painted, 0) << "turning it off paints nothing";
+}
+
+TEST_F(ViewState, CyclePowerup) {
+    auto board = boardOfRows(1);
+    const int expected[] = {1, 2, 3, 4, 0, 1};
+    for (int p : expected) {
+        cyclePowerup(board.get());
+        EXPECT_EQ(cursorCell(*board).powerup, p);
+    }
+    cursorCell(*board).powerup = 5;
+    cyclePowerup(board.get());
+    EXPECT_EQ(cursorCell(*board).powerup, 1);
+    cursorCell(*board).powerup = 17;  // from a hand-made file
+    cyclePowerup(board.get());
+    EXPECT_EQ(cursorCell(*board).powerup, 3);
+
+    cursorCell(*board) = {10, 0, 1, 0};
+    cyclePowerup(board.get());
+    EXPECT_EQ(cursorCell(*board).powerup, 0) << "no pad, no powerup";
+}
+
+TEST_F(ViewState, MoveCursorCommandPaintsOrPicksUp) {
+    auto board = boardOfRows(3);
+    board->lastRow->cells[1] = {10, 6, 0, 2};
+    ASSERT_EQ(moveCursorCommand(board.get(), cursorRight), 0);
+    EXPECT_EQ(editing.brushValue, 6) << "the brush follows the cells";
+
+    editing.drawMode = 1;
+    editing.brushValue = 0;
+    editing.brushPainted = 0;
+    ASSERT_EQ(moveCursorCommand(board.get(), cursorDown), 0);
+    EXPECT_EQ(rowText(*rowsOf(*board)[1]).substr(7, 5), "0 0 0") << "painted empty";
+
+    editing.brushValue = 4;
+    const Snapshot before = snapshotOf(*board);
+    EXPECT_EQ(moveCursorCommand(board.get(), cursorRight), 0);
+    EXPECT_EQ(moveCursorCommand(board.get(), cursorRight), 0);
+    for (int i = 0; i < 4; ++i) moveCursorCommand(board.get(), cursorRight);
+    const Snapshot moved = snapshotOf(*board);
+    EXPECT_EQ(moveCursorCommand(board.get(), cursorRight), 255) << "column 6";
+    EXPECT_EQ(snapshotOf(*board), moved) << "a failed move paints nothing";
+    EXPECT_NE(moved, before);
+    EXPECT_EQ(editing.brushValue, 4);
+}
+
+TEST_F(ViewState, InsertRowCommandPaintsTheNewRowInDrawMode) {
+    auto board = boardOfRows(3);
+    board->cursorColumn = 2;
+    editing.brushValue = 7;
+    RowClass* plain = insertRowCommand(board.get());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->cells[2].value, 1) << "draw mode off";
+
+    editing.drawMode = 1;
+    RowClass* painted = insertRowCommand(board.get());
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(painted->cells[2].value, 7);
+    EXPECT_EQ(board->currentRow, painted);
+    EXPECT_CONSISTENT(*board);
+
+    const Snapshot before = snapshotOf(*board);
+    allocation_probe::FailNothrowAfter none(0);
+    EXPECT_EQ(insertRowCommand(board.get()), nullptr);
+    EXPECT_EQ(snapshotOf(*board), before) << "no row, nothing painted";
+}
+
+TEST_F(ViewState, DeleteRowCommand) {
+    auto board = boardOfRows(2);
+    EXPECT_EQ(deleteRowCommand(board.get()), 0);
+    EXPECT_EQ(deleteRowCommand(board.get()), 0);
+    EXPECT_EQ(deleteRowCommand(board.get()), 255);
+    EXPECT_CONSISTENT(*board);
+}
+
+// ---- Every operation keeps the board consistent ------------------------------
+
+TEST_F(ViewState, RandomEditingKeepsEveryInvariant) {
+    std::mt19937 random(20240601);
+    auto board = boardOfRows(7);
+    for (int step = 0; step < 20000; ++step) {
+        const int operation = static_cast<int>(random() % 16);
+        switch (operation) {
+            case 0:  // appending is for building boards: the window is at the top
+                if (board->topRow == board->lastRow) board->appendRow();
+                break;
+            case 1: case 2: insertRowCommand(board.get()); break;
+            case 3: case 4: deleteRowCommand(board.get()); break;
+            case 5: scrollUp(*board); break;
+            case 6: scrollDown(*board); break;
+            case 7: moveCursorCommand(board.get(), cursorUp); break;
+            case 8: moveCursorCommand(board.get(), cursorDown); break;
+            case 9: moveCursorCommand(board.get(), cursorLeft); break;
+            case 10: moveCursorCommand(board.get(), cursorRight); break;
+            case 11: if (random() % 8 == 0) toggleZoom(board.get()); break;
+            case 12: increaseBrush(board.get()); break;
+            case 13: decreaseBrush(board.get()); break;
+            case 14: cyclePowerup(board.get()); break;
+            case 15: toggleDrawMode(board.get()); break;
+        }
+        ASSERT_CONSISTENT(*board) << "after step " << step << ", operation " << operation;
+    }
+}
+
+}  // namespace
+}  // namespace boardtest
