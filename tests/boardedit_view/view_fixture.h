@@ -1,0 +1,61 @@
+// Shared by the rendering and mouse tests: boards to draw and edit, and a
+// look at the back buffer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "boardedit/board_invariants.h"
+#include "boardedit/board_model.h"
+#include "boardedit/view_state.h"
+#include "display/screen.h"
+#include "pc/headless/headless_backend.h"
+#include "tests/boardedit_view/test_sheet.h"
+
+namespace viewtest {
+
+using boardedit::GameClass;
+using boardedit::RowClass;
+
+// A board of the given number of rows, each of unpainted value-1 pads; the
+// window ends at the last row (the top of the screen) with the cursor on
+// it, in column 0.
+inline std::unique_ptr<GameClass> padBoard(int rows) {
+    auto board = std::make_unique<GameClass>();
+    for (int n = 0; n < rows; ++n) board->appendRow()->setRowValues(1);
+    return board;
+}
+
+// The row k rows below the window's top row (the k-th row on screen).
+inline RowClass* screenRow(const GameClass& board, int k) {
+    RowClass* r = board.topRow;
+    for (int i = 0; i < k && r; ++i) r = r->prev;
+    return r;
+}
+
+inline uint8_t pixel(int x, int y) {
+    return display::backBuffer()[static_cast<size_t>(y) * display::kScreenWidth + x];
+}
+
+// Every test starts with the start-up view state, a fresh machine and a
+// black back buffer.
+class ViewTest : public ::testing::Test {
+protected:
+    pc::HeadlessBackend machine;
+
+    void SetUp() override {
+        pc::useBackend(&machine);
+        boardedit::resetViewState();
+        display::clearBackBuffer();
+    }
+    void TearDown() override {
+        boardedit::resetViewState();
+        pc::useBackend(nullptr);
+    }
+    void pointerAt(int x, int y) { pc::machine().pointerMoved(x, y); }
+};
+
+#define EXPECT_BOARD_CONSISTENT(board) EXPECT_EQ(boardedit::boardInvariantViolation(board), "")
+
+}  // namespace viewtest
