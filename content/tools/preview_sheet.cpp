@@ -1,0 +1,221 @@
+// Pictures of the sprite sheet for looking at the art.
+//   preview_sheet sheet <sheet.pix> <out.png> [scale [first last]]
+//     frames first..last (all 120 by default) in rows of ten, numbered,
+//     transparency as a checker
+//   preview_sheet board <sheet.pix> <out.png> [board-file [top-line [cursor-column cursor-line [brush]]]]
+//     the board editor's zoomed-in screen: five rows of the board from
+//     top-line (0 = the file's first line), the powerup and value columns,
+//     the cursor marker; without a board file a built-in sampler is shown
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/tools/board_text.h"
+#include "content/tools/sheet_source.h"
+#include "display/palette.h"
+#include "pc/headless/png_writer.h"
+
+namespace {
+
+using content::kFrameBytes;
+using content::kFrameHeight;
+using content::kFrameWidth;
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+Rgb paletteRgb(int index) {
+    pc::DacColor c = display::paletteColor(index);
+    return {pc::dacTo8Bit(c.red), pc::dacTo8Bit(c.green), pc::dacTo8Bit(c.blue)};
+}
+
+struct Image {
+    int width, height;
+    std::vector<uint8_t> rgb;
+    Image(int w, int h, Rgb fill) : width(w), height(h), rgb(static_cast<size_t>(w) * h * 3) {
+        for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = fill.r, rgb[i + 1] = fill.g, rgb[i + 2] = fill.b;
+    }
+    void put(int x, int y, Rgb c) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        rgb[i] = c.r, rgb[i + 1] = c.g, rgb[i + 2] = c.b;
+    }
+    void block(int x, int y, int size, Rgb c) {
+        for (int dy = 0; dy < size; ++dy)
+            for (int dx = 0; dx < size; ++dx) put(x + dx, y + dy, c);
+    }
+};
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+bool writePng(const std::string& path, const Image& image) {
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, &image.rgb[static_cast<size_t>(y) * image.width * 3]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fflush(file.get()) == 0;
+}
+
+// 3 x 5 digits for frame numbers.
+constexpr std::array<uint16_t, 10> kDigits = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
+                                              0x79CF, 0x79EF, 0x7292, 0x7BEF, 0x7BCF};
+
+void drawNumber(Image& image, int x, int y, int number, int scale, Rgb colour) {
+    std::string text = std::to_string(number);
+    for (char ch : text) {
+        uint16_t bits = kDigits[ch - '0'];
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col)
+                if (bits & (1 << (14 - (row * 3 + col)))) image.block(x + col * scale, y + row * scale, scale, colour);
+        x += 4 * scale;
+    }
+}
+
+bool loadSheet(const std::string& path, content::Sheet& sheet) {
+    std::string bytes;
+    if (!content::readFileBytes(path, bytes) || bytes.size() != sheet.size()) return false;
+    std::copy(bytes.begin(), bytes.end(), sheet.begin());
+    display::applyLoadRule(sheet.data(), sheet.size());
+    return true;
+}
+
+int sheetPicture(const content::Sheet& sheet, const std::string& out, int scale, int first, int last) {
+    constexpr int kPerRow = 10;
+    if (scale < 1 || first < 0 || last >= content::kFrameCount || first > last) return 2;
+    const int count = last - first + 1;
+    const int columns = count < kPerRow ? count : kPerRow;
+    const int cellW = kFrameWidth * scale + 8, cellH = kFrameHeight * scale + 6 * 2 + 6;
+    Image image(columns * cellW + 8, ((count + kPerRow - 1) / kPerRow) * cellH + 8, {24, 24, 28});
+    for (int f = first; f <= last; ++f) {
+        int x0 = 8 + ((f - first) % kPerRow) * cellW, y0 = 8 + ((f - first) / kPerRow) * cellH;
+        drawNumber(image, x0, y0, f, 2, {200, 200, 200});
+        int fy = y0 + 12;
+        for (int y = 0; y < kFrameHeight; ++y)
+            for (int x = 0; x < kFrameWidth; ++x) {
+                uint8_t v = sheet[static_cast<size_t>(f) * kFrameBytes + y * kFrameWidth + x];
+                Rgb c = v ? paletteRgb(v) : (((x + y) & 1) ? Rgb{52, 52, 60} : Rgb{40, 40, 46});
+                image.block(x0 + x * scale, fy + y * scale, scale, c);
+            }
+    }
+    return writePng(out, image) ? 0 : 1;
+}
+
+// The board editor's zoomed-in screen, drawn the way it layers its sprites.
+class Screen {
+public:
+    explicit Screen(const content::Sheet& sheet) : sheet_(sheet) { pixels_.fill(0); }
+    void blit(int x, int y, int frame, bool transparent) {
+        const uint8_t* src = sheet_.data() + static_cast<size_t>(frame) * kFrameBytes;
+        for (int r = 0; r < kFrameHeight; ++r)
+            for (int c = 0; c < kFrameWidth; ++c) {
+                uint8_t v = src[r * kFrameWidth + c];
+                int px = x + c, py = y + r;
+                if ((transparent && v == 0) || px < 0 || py < 0 || px >= 320 || py >= 200) continue;
+                pixels_[static_cast<size_t>(py) * 320 + px] = v;
+            }
+    }
+    Image picture(int scale) const {
+        Image image(320 * scale, 200 * scale, {0, 0, 0});
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) image.block(x * scale, y * scale, scale, paletteRgb(pixels_[y * 320 + x]));
+        return image;
+    }
+
+private:
+    const content::Sheet& sheet_;
+    std::array<uint8_t, 320 * 200> pixels_;
+};
+
+// Every combination the editor can show, five rows of seven cells.
+const char* const kSampler =
+    "1 0 0  2 0 0  3 0 0  4 0 0  5 0 0  6 0 0  7 0 0\r\n"
+    "1 8 0  2 8 0  3 8 0  4 8 0  5 8 0  6 8 0  7 8 0\r\n"
+    "8 0 0  9 0 0  8 8 0  9 8 0  0 0 0  1 0 0  0 0 0\r\n"
+    "1 0 1  2 0 2  3 0 3  4 0 4  5 0 5  8 0 3  9 0 1\r\n"
+    "6 8 1  7 8 2  1 8 3  2 8 4  3 8 5  0 0 0  4 8 2";
+
+int boardPicture(const content::Sheet& sheet, const std::string& out, int argc, char** argv) {
+    std::string text = kSampler;
+    if (argc > 4 && !content::readFileBytes(argv[4], text)) {
+        std::fprintf(stderr, "preview_sheet: cannot read %s\n", argv[4]);
+        return 1;
+    }
+    content::BoardParse board = content::parseBoardText(text);
+    if (!board.ok) {
+        std::fprintf(stderr, "preview_sheet: %s\n", board.error.c_str());
+        return 1;
+    }
+    const int top = argc > 5 ? std::atoi(argv[5]) : 0;
+    const int cursorColumn = argc > 6 ? std::atoi(argv[6]) : 2;
+    const int cursorLine = argc > 7 ? std::atoi(argv[7]) : top + 3;
+    const int brush = argc > 8 ? std::atoi(argv[8]) : 3;
+
+    Screen screen(sheet);
+    for (int i = 1; i <= 5; ++i) screen.blit(250, 20 + 10 * (i - 1), 45 + i, false);
+    for (int k = 0; k <= 10; ++k) {
+        int y = 4 + 14 * k;
+        int value = k == 10 ? 1 : k;
+        if (brush == k) screen.blit(270, y, 16, false);
+        screen.blit(280, y, k == 10 ? 11 : 10, false);
+        if (value) screen.blit(286, y + 4, value, true);
+    }
+    int y = 4;
+    for (int line = top; line < top + 5 && line < static_cast<int>(board.rows.size()); ++line, y += 32) {
+        for (int j = 0; j < content::kBoardColumns; ++j) {
+            const content::BoardCell& cell = board.rows[line][j];
+            int x = 4 + 32 * j;
+            if (cell.value) {
+                screen.blit(x, y + 24, 10 + cell.painted, false);
+                screen.blit(x + 6, y + 28, cell.value, true);
+                if (cell.powerup) screen.blit(x + 8, y + 16, 45 + cell.powerup, true);
+            }
+            if (j == cursorColumn && line == cursorLine) screen.blit(x + 2, y + 12, 16, true);
+        }
+    }
+    return writePng(out, screen.picture(4)) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: preview_sheet sheet <sheet.pix> <out.png> [scale [first last]]\n"
+                     "       preview_sheet board <sheet.pix> <out.png> [board [top [cursor-col cursor-line [brush]]]]\n");
+        return 2;
+    }
+    content::Sheet sheet;
+    if (!loadSheet(argv[2], sheet)) {
+        std::fprintf(stderr, "preview_sheet: %s is not a 40320-byte sheet\n", argv[2]);
+        return 1;
+    }
+    std::string mode = argv[1];
+    if (mode == "sheet")
+        return sheetPicture(sheet, argv[3], argc > 4 ? std::atoi(argv[4]) : 4, argc > 6 ? std::atoi(argv[5]) : 0,
+                            argc > 6 ? std::atoi(argv[6]) : content::kFrameCount - 1);
+    if (mode == "board") return boardPicture(sheet, argv[3], argc, argv);
+    std::fprintf(stderr, "preview_sheet: unknown mode %s\n", mode.c_str());
+    return 2;
+}

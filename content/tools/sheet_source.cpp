@@ -1,0 +1,250 @@
+#include "content/tools/sheet_source.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace content {
+
+namespace {
+
+struct Line {
+    int number;
+    std::string text;
+};
+
+bool readLines(const std::string& path, std::vector<Line>& lines) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        lines.push_back({number, text});
+    }
+    return true;
+}
+
+bool isBlank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+bool isComment(const std::string& s) {
+    size_t start = s.find_first_not_of(" \t");
+    return start != std::string::npos && s[start] == '#';
+}
+
+std::string where(const std::string& path, int line) { return path + ":" + std::to_string(line) + ": "; }
+
+// "ramp:shade" or a plain palette index. Shade 0 of every ramp is refused:
+// loading a sheet turns it into the transparent 0.
+std::optional<int> parseColour(const std::string& word) {
+    static const std::map<std::string, int> ramps = {{"grey", 0},    {"green", 1},   {"blue", 2}, {"red", 3},
+                                                     {"yellow", 4}, {"magenta", 5}, {"cyan", 6}, {"grey2", 7}};
+    auto number = [](const std::string& text) -> std::optional<int> {
+        int value = 0;
+        auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (status != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+        return value;
+    };
+    int index = -1;
+    size_t colon = word.find(':');
+    if (colon == std::string::npos) {
+        std::optional<int> plain = number(word);
+        if (!plain) return std::nullopt;
+        index = *plain;
+    } else {
+        auto ramp = ramps.find(word.substr(0, colon));
+        std::optional<int> shade = number(word.substr(colon + 1));
+        if (ramp == ramps.end() || !shade || *shade < 0 || *shade > 31) return std::nullopt;
+        index = 32 * ramp->second + *shade;
+    }
+    if (index < 1 || index > 255 || display::loadRuleClears(static_cast<uint8_t>(index))) return std::nullopt;
+    return index;
+}
+
+using ColourMap = std::map<char, uint8_t>;
+
+struct ColourSets {
+    std::map<std::string, ColourMap> sets;
+};
+
+bool loadColourSets(const std::string& path, ColourSets& out, std::string& error) {
+    std::vector<Line> lines;
+    if (!readLines(path, lines)) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    ColourMap* current = nullptr;
+    for (const Line& line : lines) {
+        if (isBlank(line.text) || isComment(line.text)) continue;
+        std::istringstream words(line.text);
+        std::string first;
+        words >> first;
+        if (first == "set") {
+            std::string name, word;
+            words >> name;
+            if (name.empty() || out.sets.count(name)) {
+                error = where(path, line.number) + "a set needs a new name";
+                return false;
+            }
+            ColourMap map;
+            if (words >> word) {
+                if (word != ":") {
+                    error = where(path, line.number) + "expected ':' before the base sets";
+                    return false;
+                }
+                while (words >> word) {
+                    auto base = out.sets.find(word);
+                    if (base == out.sets.end()) {
+                        error = where(path, line.number) + "unknown base set '" + word + "'";
+                        return false;
+                    }
+                    for (auto [c, index] : base->second) map[c] = index;
+                }
+            }
+            current = &(out.sets[name] = map);
+            continue;
+        }
+        std::string colourWord, extra;
+        words >> colourWord;
+        std::optional<int> colour = parseColour(colourWord);
+        if (!current || first.size() != 1 || first[0] == '.' || first[0] == '#' || !colour || (words >> extra)) {
+            error = where(path, line.number) + "expected 'CHAR COLOUR' inside a set (no shade 0, no '.' or '#')";
+            return false;
+        }
+        (*current)[first[0]] = static_cast<uint8_t>(*colour);
+    }
+    return true;
+}
+
+// first count "name" art set...
+bool parseSpriteLine(const std::string& text, SpriteSource& sprite) {
+    std::istringstream in(text);
+    if (!(in >> sprite.firstFrame >> sprite.frameCount)) return false;
+    in >> std::ws;
+    if (in.get() != '"') return false;
+    if (!std::getline(in, sprite.name, '"')) return false;
+    if (!(in >> sprite.art)) return false;
+    std::string set;
+    while (in >> set) sprite.colourSets.push_back(set);
+    return !sprite.colourSets.empty();
+}
+
+// The frames of one art file, each 336 characters.
+bool loadArt(const std::string& path, std::vector<std::string>& frames, std::vector<int>& frameLines,
+             std::string& error) {
+    std::vector<Line> lines;
+    if (!readLines(path, lines)) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::string frame;
+    int rows = 0;
+    for (const Line& line : lines) {
+        if (isComment(line.text)) continue;
+        if (line.text.empty()) {
+            if (rows != 0) {
+                error = where(path, line.number) + "a frame has 14 rows, this one " + std::to_string(rows);
+                return false;
+            }
+            continue;
+        }
+        if (static_cast<int>(line.text.size()) != kFrameWidth) {
+            error = where(path, line.number) + "an art row has 24 characters";
+            return false;
+        }
+        if (rows == 0) frameLines.push_back(line.number);
+        frame += line.text;
+        if (++rows == kFrameHeight) {
+            frames.push_back(frame);
+            frame.clear();
+            rows = 0;
+        }
+    }
+    if (rows != 0) {
+        error = path + ": the last frame has " + std::to_string(rows) + " rows, not 14";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CompileResult compileSheet(const std::string& dir, Sheet& sheet) {
+    CompileResult result;
+    sheet.fill(0);
+
+    ColourSets colours;
+    if (!loadColourSets(dir + "/colours.txt", colours, result.error)) return result;
+
+    const std::string listPath = dir + "/sheet.txt";
+    std::vector<Line> lines;
+    if (!readLines(listPath, lines)) {
+        result.error = listPath + ": cannot be read";
+        return result;
+    }
+    int nextFrame = 0;
+    for (const Line& line : lines) {
+        if (isBlank(line.text) || isComment(line.text)) continue;
+        SpriteSource sprite;
+        const std::string at = where(listPath, line.number);
+        if (!parseSpriteLine(line.text, sprite)) {
+            result.error = at + "expected: first count \"name\" art colour-set...";
+            return result;
+        }
+        if (sprite.firstFrame != nextFrame || sprite.frameCount < 1 || sprite.firstFrame + sprite.frameCount > kFrameCount) {
+            result.error = at + "sprites cover the frames in order from 0, without gaps, within 120 frames";
+            return result;
+        }
+        nextFrame += sprite.frameCount;
+
+        ColourMap map;
+        for (const std::string& name : sprite.colourSets) {
+            auto set = colours.sets.find(name);
+            if (set == colours.sets.end()) {
+                result.error = at + "unknown colour set '" + name + "'";
+                return result;
+            }
+            for (auto [c, index] : set->second) map[c] = index;
+        }
+
+        const std::string artPath = dir + "/art/" + sprite.art + ".txt";
+        std::vector<std::string> frames;
+        std::vector<int> frameLines;
+        if (!loadArt(artPath, frames, frameLines, result.error)) return result;
+        if (static_cast<int>(frames.size()) != sprite.frameCount) {
+            result.error = at + "'" + sprite.art + "' has " + std::to_string(frames.size()) + " frames, the sprite " +
+                           std::to_string(sprite.frameCount);
+            return result;
+        }
+        for (int f = 0; f < sprite.frameCount; ++f) {
+            uint8_t* out = sheet.data() + static_cast<size_t>(sprite.firstFrame + f) * kFrameBytes;
+            bool drawn = false;
+            for (int i = 0; i < kFrameBytes; ++i) {
+                char c = frames[f][i];
+                if (c == '.') {
+                    out[i] = 0;
+                    continue;
+                }
+                auto colour = map.find(c);
+                if (colour == map.end()) {
+                    result.error = where(artPath, frameLines[f] + i / kFrameWidth) + "'" + std::string(1, c) +
+                                   "' has no colour in the sets of \"" + sprite.name + "\"";
+                    return result;
+                }
+                out[i] = colour->second;
+                drawn = true;
+            }
+            if (!drawn) {
+                result.error = where(artPath, frameLines[f]) + "frame is empty";
+                return result;
+            }
+        }
+        result.sprites.push_back(sprite);
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace content
