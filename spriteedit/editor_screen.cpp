@@ -1,0 +1,151 @@
+#include "spriteedit/editor_screen.h"
+
+#include <array>
+
+#include "display/font.h"
+#include "display/input.h"
+#include "display/screen.h"
+
+namespace spriteedit {
+
+namespace {
+
+constexpr int kZoomWidth = display::kFrameWidth * kZoomPitch;    // 96: x 0..95
+constexpr int kZoomHeight = display::kFrameHeight * kZoomPitch;  // 56: y 0..55
+constexpr int kPaletteWidth = kPaletteColumns * kPaletteCellWidth;
+constexpr int kPaletteHeight = kPaletteRows * kPaletteCellHeight;
+
+constexpr int kStripY = 55;
+constexpr int kStripPitch = display::kFrameWidth + 1;
+
+constexpr int kSwatchY = 164;
+constexpr int kSwatchWidth = 48;
+constexpr int kSwatchHeight = 5;
+
+constexpr int kTextY = 190;
+constexpr int kModeLineX = 20;
+constexpr int kModeLineY = 160;
+
+constexpr int kHelpX = 30;
+constexpr int kHelpY = 30;
+constexpr int kHelpWidth = 260;
+constexpr int kHelpHeight = 60;
+constexpr int kHelpLineHeight = 10;
+constexpr std::array<std::string_view, 7> kHelpLines = {
+    "? - Help        |C   - Copy       ",
+    "Q - Quit        |P   - Paste      ",
+    "+ - Next Frame  |Spc - Change Mode",
+    "- - Previous Frm|S   - Save File  ",
+    "PU- Next Pixlet |A   - Save As    ",
+    "PD- Previous Pix|L   - Load File  ",
+    "                |N   - New File   ",
+};
+
+void drawTransparentBlock(int x, int y) {
+    display::fillRect(x, y, kZoomBlock, kZoomBlock, 0);
+    display::fillRect(x + 1, y + 1, 1, 1, kStatusColour);
+}
+
+void drawSpriteName(const SpriteDocument& doc) {
+    display::drawString(0, kTextY, display::spriteTable[doc.spriteIndex].name, kStatusColour);
+}
+
+void drawFrameCounter(const SpriteDocument& doc) {
+    const int count = display::spriteTable[doc.spriteIndex].frameCount;
+    if (count <= 1) return;
+    display::drawString(223, kTextY, "Frame", kStatusColour);
+    display::drawChar(271, kTextY, static_cast<uint8_t>('1' + doc.frameInSprite), kStatusColour);
+    display::drawString(287, kTextY, "of", kStatusColour);
+    display::drawChar(310, kTextY, static_cast<uint8_t>('0' + count), kStatusColour);
+}
+
+void drawModeLine(const SpriteDocument& doc) {
+    if (doc.mode == ChangeColor)
+        display::drawString(kModeLineX, kModeLineY, "Change Color Mode", kStatusColour);
+    else if (doc.mode == GetColor)
+        display::drawString(kModeLineX, kModeLineY, "Get Color Mode", kStatusColour);
+}
+
+}  // namespace
+
+int paletteIndexAt(int x, int y) {
+    if (x < kPaletteX || x >= kPaletteX + kPaletteWidth || y < 0 || y >= kPaletteHeight) return -1;
+    return (x - kPaletteX) / kPaletteCellWidth + kPaletteColumns * (y / kPaletteCellHeight);
+}
+
+int zoomedPixelAt(int x, int y) {
+    if (x < 0 || x >= kZoomWidth || y < 0 || y >= kZoomHeight) return -1;
+    return display::kFrameWidth * (y / kZoomPitch) + x / kZoomPitch;
+}
+
+void drawPalette(const SpriteDocument& doc) {
+    for (int p = 0; p < 256; ++p)
+        display::fillRect(kPaletteX + kPaletteCellWidth * (p % kPaletteColumns),
+                          kPaletteCellHeight * (p / kPaletteColumns), kPaletteCellWidth, kPaletteCellHeight, p);
+    display::fillRect(kPaletteX, kSwatchY, kSwatchWidth, kSwatchHeight, doc.leftColor);
+    display::fillRect(kPaletteX + kSwatchWidth, kSwatchY, kSwatchWidth, kSwatchHeight, doc.rightColor);
+}
+
+void drawZoomedFrame(const SpriteDocument& doc, int frame) {
+    const uint8_t* pixels = display::frameAt(doc.frames, frame);
+    if (!pixels) return;
+    for (int r = 0; r < display::kFrameHeight; ++r)
+        for (int k = 0; k < display::kFrameWidth; ++k) {
+            const uint8_t v = pixels[display::kFrameWidth * r + k];
+            if (v != 0)
+                display::fillRect(kZoomPitch * k, kZoomPitch * r, kZoomBlock, kZoomBlock, v);
+            else
+                drawTransparentBlock(kZoomPitch * k, kZoomPitch * r);
+        }
+}
+
+void drawFrameStrip(const SpriteDocument& doc, int sprite) {
+    const display::SpriteEntry& entry = display::spriteTable[sprite];
+    // Pixel for pixel at 1:1, transparent pixels in their own value 0: one
+    // opaque copy per frame gives exactly the picture of single-pixel fills.
+    for (int i = 0; i < entry.frameCount; ++i)
+        display::blitOpaque(kStripPitch * i, kStripY, display::frameAt(doc.frames, entry.firstFrame + i),
+                            display::kFrameWidth, display::kFrameHeight);
+}
+
+void drawScreen(const SpriteDocument& doc) {
+    drawPalette(doc);
+    drawSpriteName(doc);
+    drawZoomedFrame(doc, doc.frameIndex);
+    drawFrameStrip(doc, doc.spriteIndex);
+    drawFrameCounter(doc);
+    drawModeLine(doc);
+}
+
+void showHelp(const SpriteDocument& doc) {
+    hidePointer();
+    drawScreen(doc);
+    display::fillRect(kHelpX, kHelpY, kHelpWidth, kHelpHeight, kBoxColour);
+    // The lines are wider than the box and the last one stands below it:
+    // the help box has always looked like this.
+    for (size_t i = 0; i < kHelpLines.size(); ++i)
+        display::drawString(kHelpX, kHelpY + kHelpLineHeight * static_cast<int>(i), kHelpLines[i], kBoxTextColour);
+    display::presentBackBuffer();
+    showPointer();
+}
+
+void fillBoxBar(int x, int y, int characters) {
+    display::fillRect(x, y, kCharWidth * characters, kCharWidth, kBoxColour);
+}
+
+void hidePointer() {
+    if (display::mousePresent) display::hideMouse();
+}
+
+void showPointer() {
+    if (display::mousePresent) display::showMouse();
+}
+
+void redrawNow(const SpriteDocument& doc) {
+    hidePointer();
+    drawScreen(doc);
+    display::presentBackBuffer();
+    showPointer();
+}
+
+}  // namespace spriteedit

@@ -1,0 +1,59 @@
+// The sprite editor's one screen, always drawn whole into the back buffer:
+// the magnified frame, the frames of the current sprite at real size, the
+// palette grid with the two colour swatches, the sprite name, the frame
+// counter and the colour mode. Also the geometry the mouse handler needs to
+// find what lies under the pointer, and the one-line boxes of the dialogues.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "spriteedit/sprite_document.h"
+
+namespace spriteedit {
+
+// Colours of the screen.
+constexpr int kStatusColour = 31;  // status texts and the transparent dot
+constexpr int kBoxColour = 75;     // background of every box
+constexpr int kBoxTextColour = 63;
+
+// Magnified frame: 3 x 3 blocks at a pitch of 4 from (0, 0).
+constexpr int kZoomPitch = 4;
+constexpr int kZoomBlock = 3;
+
+// Palette grid: 8 columns x 32 rows of 12 x 5 cells from (200, 0).
+constexpr int kPaletteX = 200;
+constexpr int kPaletteColumns = 8;
+constexpr int kPaletteRows = 32;
+constexpr int kPaletteCellWidth = 96 / kPaletteColumns;
+constexpr int kPaletteCellHeight = 164 / kPaletteRows;
+
+// Where dialogues put their one-line box.
+constexpr int kBoxX = 20;
+constexpr int kBoxY = 20;
+constexpr int kCharWidth = 8;
+
+// The palette index of the grid cell under (x, y), or -1 off the grid.
+int paletteIndexAt(int x, int y);
+// The byte within the frame of the magnified pixel under (x, y), or -1 off
+// the magnified frame. The gap after a block belongs to that block.
+int zoomedPixelAt(int x, int y);
+
+void drawScreen(const SpriteDocument& doc);
+void drawPalette(const SpriteDocument& doc);
+void drawZoomedFrame(const SpriteDocument& doc, int frame);
+void drawFrameStrip(const SpriteDocument& doc, int sprite);
+// Draws the screen with the help box on top and presents it at once.
+void showHelp(const SpriteDocument& doc);
+
+// A box bar of `characters` character cells at (x, y) for one line of text.
+void fillBoxBar(int x, int y, int characters);
+
+// The pointer is hidden around a present that the editor brackets, and
+// only where a mouse was found.
+void hidePointer();
+void showPointer();
+// hidePointer, drawScreen, present, showPointer.
+void redrawNow(const SpriteDocument& doc);
+
+}  // namespace spriteedit

@@ -1,0 +1,118 @@
+#include "spriteedit/quopix_main.h"
+
+#include <string>
+#include <string_view>
+
+#include "display/font.h"
+#include "display/input.h"
+#include "display/palette.h"
+#include "display/screen.h"
+#include "pc/pc.h"
+#include "spriteedit/editor_screen.h"
+#include "spriteedit/sprite_commands.h"
+#include "spriteedit/sprite_document.h"
+#include "spriteedit/sprite_mouse.h"
+
+namespace spriteedit {
+
+namespace {
+
+// The one document of the run. It holds the whole sheet, so it lives in
+// static storage rather than on the stack.
+SpriteDocument document;
+
+void printUsage(std::ostream& out) {
+    out << "Usage:" << std::endl;
+    out << "  quopix [options] [filename]" << std::endl;
+    out << "    options:" << std::endl;
+    out << "      quopix -?       - this help screen" << std::endl;
+}
+
+enum class CommandLine { Run, Usage, Invalid };
+
+// Reads the arguments strictly in order; the first option that ends the
+// program wins. The last file name replaces earlier ones.
+CommandLine readCommandLine(int argc, const char* const* argv, std::string& fileName, std::ostream& out) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) {
+            if (arg.size() < 2) continue;  // a lone "-" or "/"
+            const char option = arg[1];
+            if (option == '?' || option == 'H' || option == 'h') {
+                printUsage(out);
+                return CommandLine::Usage;
+            }
+            out << arg << " - invalid command line option" << std::endl;
+            return CommandLine::Invalid;
+        }
+        fileName = arg;
+    }
+    return CommandLine::Run;
+}
+
+void runEditor(SpriteDocument& doc) {
+    MouseMemory mouse;
+    for (;;) {
+        int result = handleMouse(doc, mouse) | handleKey(doc);
+        // The window's close button asks as the quit key does.
+        if (result == 0 && display::closeRequested()) result = quitCommand(doc);
+        if (result != 0) return;
+        if (doc.redraw) {
+            redrawNow(doc);
+            doc.redraw = 0;
+        }
+    }
+}
+
+}  // namespace
+
+int runQuopix(int argc, const char* const* argv, std::ostream& out) {
+    // Each run starts from the document as constructed.
+    document = SpriteDocument();
+
+    std::string fileName;
+    switch (readCommandLine(argc, argv, fileName, out)) {
+    case CommandLine::Usage:
+        return 0;
+    case CommandLine::Invalid:
+        return -1;
+    case CommandLine::Run:
+        break;
+    }
+    if (!fitsNameField(fileName)) {
+        out << fileName << " - file name too long (at most " << kNameLimit << " characters)" << std::endl;
+        return -1;
+    }
+
+    int16_t buttons = 0;
+    if (display::detectMouse(buttons) == 0) {
+        out << "No Mouse Detected!" << std::endl;
+        return -1;
+    }
+
+    // The sheet is read before the screen exists; a failure is shown on
+    // the first screen, so the artist knows why the sheet is empty.
+    const bool loadFailed = !fileName.empty() && document.readSheet(fileName) != 0;
+
+    if (!display::initScreen(display::kSpriteEditorScreen)) {
+        out << "quopix: graphics could not start: " << pc::videoError() << std::endl;
+        return -1;
+    }
+    display::setPalette();
+    display::initFont();
+    if (loadFailed) {
+        document.showErrorBox();
+    } else {
+        drawScreen(document);
+        display::presentBackBuffer();
+    }
+    display::showMouse();
+
+    runEditor(document);
+
+    display::hideMouse();
+    display::restoreTextMode();
+    return 0;
+}
+
+}  // namespace spriteedit

@@ -1,0 +1,137 @@
+#include "spriteedit/sprite_commands.h"
+
+#include <algorithm>
+
+#include "display/input.h"
+#include "spriteedit/editor_screen.h"
+
+namespace spriteedit {
+
+namespace {
+
+const display::SpriteEntry& currentSprite(const SpriteDocument& doc) {
+    return display::spriteTable[doc.spriteIndex];
+}
+
+// Keeps frameIndex naming the current frame of the current sprite.
+void frameChanged(SpriteDocument& doc) {
+    doc.frameIndex = static_cast<int16_t>(currentSprite(doc).firstFrame + doc.frameInSprite);
+    doc.redraw = 1;
+}
+
+void stepFrame(SpriteDocument& doc, int step) {
+    const int count = currentSprite(doc).frameCount;
+    doc.frameInSprite = static_cast<uint16_t>((doc.frameInSprite + step + count) % count);
+    frameChanged(doc);
+}
+
+// Every sprite starts at its first frame.
+void stepSprite(SpriteDocument& doc, int step) {
+    const int count = display::kSpriteCount;
+    doc.spriteIndex = static_cast<uint16_t>((doc.spriteIndex + step + count) % count);
+    doc.frameInSprite = 0;
+    frameChanged(doc);
+}
+
+// Load and new may throw away unsaved changes: false when the user cancelled
+// (or the save they asked for failed).
+bool changesMayGo(SpriteDocument& doc) {
+    return !doc.modified || doc.confirmSave() == 0;
+}
+
+// After a file command: a success has saved or replaced the sheet; a
+// failure leaves its error box on the screen until the next redraw.
+void fileCommandDone(SpriteDocument& doc, int result) {
+    if (result == 0)
+        doc.modified = 0;
+    else
+        doc.redraw = 0;
+}
+
+}  // namespace
+
+void copyFrame(SpriteDocument& doc) {
+    const uint8_t* frame = doc.currentFrame();
+    std::copy(frame, frame + display::kFrameBytes, doc.copyBuffer.begin());
+}
+
+void pasteFrame(SpriteDocument& doc) { std::copy(doc.copyBuffer.begin(), doc.copyBuffer.end(), doc.currentFrame()); }
+
+int quitCommand(SpriteDocument& doc) {
+    if (doc.modified) {
+        doc.redraw = 1;
+        if (doc.confirmSave() != 0) return 0;
+        doc.modified = 0;
+    }
+    return -1;
+}
+
+int handleKey(SpriteDocument& doc) {
+    if (!display::keyWaiting()) return 0;
+    switch (display::readKeyCode()) {
+    case display::KEY_ENTER:
+    case display::KEY_ESC:
+        redrawNow(doc);
+        doc.redraw = 0;
+        break;
+    case display::KEY_SPACE:
+        doc.mode = static_cast<uint16_t>((doc.mode + 1) % kColorModeCount);
+        doc.redraw = 1;
+        break;
+    case '+':
+        stepFrame(doc, +1);
+        break;
+    case '-':
+        stepFrame(doc, -1);
+        break;
+    case '?':
+        showHelp(doc);
+        doc.redraw = 0;
+        break;
+    case 'A':
+    case 'a':
+        doc.redraw = 1;
+        fileCommandDone(doc, doc.saveSheet());
+        break;
+    case 'C':
+    case 'c':
+        copyFrame(doc);
+        break;
+    case 'L':
+    case 'l':
+        doc.redraw = 1;
+        if (changesMayGo(doc)) fileCommandDone(doc, doc.loadSheet());
+        break;
+    case 'N':
+    case 'n':
+        doc.redraw = 1;
+        if (changesMayGo(doc)) doc.newSheet();
+        break;
+    case 'P':
+    case 'p':
+        // A paste alone is not offered for saving.
+        pasteFrame(doc);
+        doc.redraw = 1;
+        break;
+    case 'Q':
+    case 'q':
+        return quitCommand(doc);
+    case 'S':
+    case 's':
+        // Nothing is drawn for a save under a known name; after a prompt
+        // the typed name stays on the screen until the next redraw.
+        fileCommandDone(doc, doc.saveSheet(doc.fileName));
+        break;
+    case display::KEY_PGUP:
+        stepSprite(doc, +1);
+        break;
+    case display::KEY_PGDN:
+        stepSprite(doc, -1);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace spriteedit

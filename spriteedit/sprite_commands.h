@@ -1,0 +1,21 @@
+// The keyboard side of the sprite editor: moving between sprites and frames,
+// the colour mode, the one-frame clipboard, the file commands and quitting.
+#pragma once
+
+#include "spriteedit/sprite_document.h"
+
+namespace spriteedit {
+
+// Executes at most one waiting key. -1 when the editor is to end, else 0.
+int handleKey(SpriteDocument& doc);
+
+// The quit command: offers to save unsaved changes first. -1 when the
+// editor is to end, 0 when the question was cancelled.
+int quitCommand(SpriteDocument& doc);
+
+// The clipboard holds one frame: copy fills it from the current frame,
+// paste writes it back into the current frame.
+void copyFrame(SpriteDocument& doc);
+void pasteFrame(SpriteDocument& doc);
+
+}  // namespace spriteedit

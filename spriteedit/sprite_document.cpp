@@ -1,0 +1,159 @@
+#include "spriteedit/sprite_document.h"
+
+#include "display/font.h"
+#include "display/input.h"
+#include "display/screen.h"
+#include "pc/dos_file.h"
+#include "pc/pc.h"
+#include "spriteedit/editor_screen.h"
+
+namespace spriteedit {
+
+namespace {
+
+constexpr std::string_view kFilenamePrompt = "Filename: ";
+constexpr std::string_view kErrorOpening = "Error opening file.";
+
+}  // namespace
+
+SpriteDocument::SpriteDocument()
+    : leftColor(31),
+      rightColor(0),
+      spriteIndex(0),
+      frameInSprite(0),
+      mode(Paint),
+      frameIndex(0),
+      frames{},
+      copyBuffer{},
+      modified(0),
+      redraw(0) {
+    newSheet();
+    copyBuffer.fill(0);
+}
+
+void SpriteDocument::newSheet() {
+    frames.fill(0);
+    modified = 0;
+    fileName.clear();
+}
+
+int SpriteDocument::readSheet(std::string_view name) {
+    // A name the fields can't hold can't be kept as the file's name either.
+    if (!fitsNameField(name)) return -1;
+    nameEntry = name;
+    return readEntry();
+}
+
+int SpriteDocument::readEntry() {
+    if (display::loadSpriteSheet(nameEntry, frames) != 0) return -1;
+    fileName = nameEntry;
+    return 0;
+}
+
+int SpriteDocument::loadSheet(std::optional<std::string_view> name) {
+    int result;
+    if (name) {
+        result = readSheet(*name);
+    } else {
+        promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, kBoxTextColour);
+        result = readEntry();
+    }
+    if (result != 0) showErrorBox();
+    return result;
+}
+
+int SpriteDocument::saveSheet(std::optional<std::string_view> name) {
+    if (name && !name->empty()) {
+        if (!fitsNameField(*name)) {
+            showErrorBox();
+            return -1;
+        }
+        nameEntry = *name;
+    } else {
+        promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, kBoxTextColour);
+    }
+
+    // The sheet goes to a new file beside the old one, which is replaced
+    // only when all of it was written: a full disk never costs the artist
+    // the sheet saved before.
+    pc::SafeReplace file;
+    if (!file.open(nameEntry) || !file.write(frames.data(), frames.size()) || !file.commit()) {
+        showErrorBox();
+        return -1;
+    }
+    fileName = nameEntry;
+    return 0;
+}
+
+void SpriteDocument::showErrorBox() {
+    drawScreen(*this);
+    fillBoxBar(kBoxX, kBoxY, static_cast<int>(kErrorOpening.size()));
+    display::drawString(kBoxX, kBoxY, kErrorOpening, kBoxTextColour);
+    display::presentBackBuffer();
+}
+
+void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int colour) {
+    buffer.clear();
+    for (;;) {
+        drawScreen(*this);
+        fillBoxBar(x, y, static_cast<int>(prompt.size() + buffer.size()));
+        display::drawString(x, y, prompt, colour);
+        display::drawString(x + kCharWidth * static_cast<int>(prompt.size()), y, buffer, colour);
+        display::presentBackBuffer();
+
+        const display::KeyCode key = display::readKeyCode();
+        switch (key) {
+        case display::KEY_BACKSPACE:
+            if (!buffer.empty()) buffer.pop_back();
+            break;
+        case display::KEY_ENTER:
+            return;
+        case display::KEY_ESC:
+        case display::KEY_CLOSE_REQUEST:
+            buffer.clear();
+            return;
+        default: {
+            // An extended key types the character of its scan code.
+            const auto c = static_cast<char>(key & 0xFF);
+            if (c != '\0' && buffer.size() < kNameLimit) buffer.push_back(c);
+            break;
+        }
+        }
+    }
+}
+
+int SpriteDocument::confirmSave() {
+    if (!modified) return 0;
+    drawScreen(*this);
+    const int nameX = kBoxX + kCharWidth * 6;
+    fillBoxBar(kBoxX, kBoxY, static_cast<int>(fileName.size()) + 15);
+    display::drawString(kBoxX, kBoxY, "Save ", kBoxTextColour);
+    display::drawString(nameX, kBoxY, fileName, kBoxTextColour);
+    display::drawString(nameX + kCharWidth * static_cast<int>(fileName.size()), kBoxY, "?(y/n/c)", kBoxTextColour);
+    display::presentBackBuffer();
+
+    for (;;) {
+        int key = display::readRawKey();
+        switch (key) {
+        case 'Y':
+        case 'y':
+            return saveSheet(fileName);
+        case 'N':
+        case 'n':
+            return 0;
+        case 'C':
+        case 'c':
+        case pc::kCloseRequest:
+            return -1;
+        case 0:
+            // The second half of an extended key is a scan code, never an
+            // answer: F9 (scan code 67) must not read as "C".
+            if (display::readRawKey() == pc::kCloseRequest) return -1;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace spriteedit

@@ -1,0 +1,71 @@
+// The sprite editor's whole state: the sheet being edited, where the editor
+// stands in it, the two mouse colours, the colour mode, the file names, the
+// one-frame clipboard and the two flags. One instance exists for the run.
+//
+// Operations answer 0 for success and -1 for failure or cancel.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "display/spritesheet.h"
+
+namespace spriteedit {
+
+// The name fields hold at most this many characters; longer names are
+// refused rather than cut, so a name is never silently changed.
+constexpr std::size_t kNameLimit = 24;
+constexpr bool fitsNameField(std::string_view name) { return name.size() <= kNameLimit; }
+
+// What a click on the zoomed frame does (Space cycles them).
+enum ColorMode : uint16_t { Paint = 0, ChangeColor = 1, GetColor = 2, kColorModeCount = 3 };
+
+class SpriteDocument {
+public:
+    SpriteDocument();
+
+    int16_t leftColor;        // palette index the left button applies
+    int16_t rightColor;       // palette index the right button applies
+    uint16_t spriteIndex;     // row of the sprite table
+    uint16_t frameInSprite;   // counted within the current sprite
+    uint16_t mode;            // a ColorMode
+    int16_t frameIndex;       // absolute frame being edited
+    display::SpriteSheet frames;
+    std::string fileName;     // last loaded from or saved to; empty for none
+    std::string nameEntry;    // the name being typed or tried
+    display::Frame copyBuffer;
+    uint16_t modified;        // unsaved changes
+    uint16_t redraw;          // the main loop must redraw the whole screen
+
+    // The frame being edited.
+    uint8_t* currentFrame() { return display::frameAt(frames, frameIndex); }
+    const uint8_t* currentFrame() const { return display::frameAt(frames, frameIndex); }
+
+    // An empty sheet without a name; everything else stays.
+    void newSheet();
+    // Without a name, prompts for one. Reports a failure with the error box.
+    int loadSheet(std::optional<std::string_view> name = std::nullopt);
+    // Without a name, or with an empty one, prompts for one. The earlier
+    // file stays as it was unless all of the new sheet was written.
+    int saveSheet(std::optional<std::string_view> name = std::nullopt);
+    // Lets the user type a name of up to kNameLimit characters into buffer.
+    void promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int colour);
+    // Asks whether to save unsaved changes: 0 go on, -1 cancel (also when
+    // the save it starts fails).
+    int confirmSave();
+
+    // The reading part of loadSheet, which needs no screen: 0 when the file
+    // was read, -1 when it can't be opened (nothing changes but nameEntry).
+    int readSheet(std::string_view name);
+    // "Error opening file." over the editor screen, presented at once.
+    void showErrorBox();
+
+private:
+    // Reads the file named by nameEntry.
+    int readEntry();
+};
+
+}  // namespace spriteedit

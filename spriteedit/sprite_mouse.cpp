@@ -1,0 +1,88 @@
+#include "spriteedit/sprite_mouse.h"
+
+#include "display/input.h"
+#include "spriteedit/editor_screen.h"
+
+namespace spriteedit {
+
+namespace {
+
+// The driver counts x in half pixels.
+ScreenPoint screenPoint(int16_t driverX, int16_t driverY) {
+    return ScreenPoint{static_cast<int16_t>(driverX >> 1), driverY};
+}
+
+// Remembers the point; true when it differs from the one remembered.
+bool changed(ScreenPoint& remembered, ScreenPoint now) {
+    if (now == remembered) return false;
+    remembered = now;
+    return true;
+}
+
+void applyToPixel(SpriteDocument& doc, uint8_t& pixel, int16_t& buttonColour, int16_t otherColour) {
+    const uint8_t old = pixel;
+    switch (doc.mode) {
+    case Paint:
+        pixel = static_cast<uint8_t>(buttonColour & 0xFF);
+        break;
+    case ChangeColor:
+        // Keep the shade, move it from the other colour's ramp to this one's.
+        if (colourGroup(pixel) == colourGroup(otherColour))
+            pixel = static_cast<uint8_t>((buttonColour & 0xE0) + (pixel & 0x1F));
+        break;
+    case GetColor:
+        buttonColour = pixel;
+        doc.redraw = 1;
+        break;
+    default:
+        break;
+    }
+    if (pixel != old) {
+        doc.redraw = 1;
+        doc.modified = 1;
+    }
+}
+
+}  // namespace
+
+int handleMouse(SpriteDocument& doc, MouseMemory& memory) {
+    int16_t x, y, count;
+    display::readMouse(x, y);
+    const bool moved = changed(memory.pointer, screenPoint(x, y));
+
+    display::readMousePress(0, count, x, y);
+    const bool newLeft = changed(memory.leftPress, screenPoint(x, y));
+
+    const uint16_t buttons = display::readMousePress(1, count, x, y);
+    const bool newRight = changed(memory.rightPress, screenPoint(x, y));
+
+    const bool dragging = moved && (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;
+    if (!newLeft && !newRight && !dragging) return 0;
+
+    // Left before right: a right press seen together with a left one is
+    // remembered and never carried out.
+    ScreenPoint point;
+    bool left;
+    if (newLeft) {
+        point = memory.leftPress;
+        left = true;
+    } else if (newRight) {
+        point = memory.rightPress;
+        left = false;
+    } else {
+        point = memory.pointer;
+        left = (buttons & display::MOUSE_LEFT) != 0;
+    }
+    int16_t& buttonColour = left ? doc.leftColor : doc.rightColor;
+    const int16_t otherColour = left ? doc.rightColor : doc.leftColor;
+
+    if (const int colour = paletteIndexAt(point.x, point.y); colour >= 0) {
+        buttonColour = static_cast<int16_t>(colour);
+        doc.redraw = 1;
+    } else if (const int offset = zoomedPixelAt(point.x, point.y); offset >= 0) {
+        applyToPixel(doc, doc.currentFrame()[offset], buttonColour, otherColour);
+    }
+    return 0;
+}
+
+}  // namespace spriteedit

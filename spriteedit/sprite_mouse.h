@@ -1,0 +1,33 @@
+// Painting and picking colours with the mouse. Each button has its own
+// colour; a click or a drag on the magnified frame paints, changes the
+// colour ramp of, or picks up the pixel under the pointer, by colour mode.
+#pragma once
+
+#include <cstdint>
+
+#include "spriteedit/sprite_document.h"
+
+namespace spriteedit {
+
+struct ScreenPoint {
+    int16_t x = 0, y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
+// What the handler has seen of the mouse, for the whole run. A press is
+// told from the last one only by its position.
+struct MouseMemory {
+    ScreenPoint pointer;
+    ScreenPoint leftPress;
+    ScreenPoint rightPress;
+};
+
+// The colour group of a palette index: the shades 1..31 of ramp r are group
+// r + 1, and the shade-0 entry of a ramp joins the ramp before it.
+constexpr int colourGroup(int v) { return (v + 31) / 32; }
+
+// Acts on at most one point per call. Reports what it changed through the
+// document's redraw and modified flags; always answers 0.
+int handleMouse(SpriteDocument& doc, MouseMemory& memory);
+
+}  // namespace spriteedit

@@ -1,0 +1,128 @@
+// The keyboard commands: moving between sprites and frames, the frame
+// clipboard, the colour mode, the help box and redrawing.
+#include "tests/spriteedit/quopix_session.h"
+
+namespace quopixtest {
+namespace {
+
+using Keyboard = QuopixSession;
+
+// Every frame different from every other, no byte lost to the load rule.
+uint8_t patternByte(size_t i) {
+    const size_t frame = i / display::kFrameBytes;
+    return static_cast<uint8_t>((frame * 7 + i % display::kFrameBytes) % 31 + 1);
+}
+const std::string kPattern = makeSheet(patternByte);
+
+std::string frameOf(const std::string& sheet, int k) {
+    return sheet.substr(static_cast<size_t>(k) * display::kFrameBytes, display::kFrameBytes);
+}
+
+TEST_F(Keyboard, CopyThenNextSpriteThenPasteCopiesTheFrameWithoutMarkingAChange) {
+    write("a.pix", kPattern);
+    machine.key('c').key(KEY_PGUP).key('p').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(presented(), 3u) << "quit did not ask: a paste is no change to save";
+    // The pasted frame is what the editor shows for sprite 1.
+    EXPECT_EQ(pixelOf(last(), zoomX(0), zoomY(0)), patternByte(0));
+    EXPECT_EQ(read("a.pix"), kPattern);
+}
+
+// Where the current frame is after some keys: the frame a paste of frame 0
+// (copied at the start) lands in.
+struct Navigation {
+    std::vector<int> keys;
+    int frame;
+};
+
+class FrameAndSpriteKeys : public QuopixSession, public ::testing::WithParamInterface<Navigation> {};
+
+std::vector<int> repeat(int key, int times, std::vector<int> then = {}) {
+    std::vector<int> keys(static_cast<size_t>(times), key);
+    keys.insert(keys.end(), then.begin(), then.end());
+    return keys;
+}
+
+TEST_P(FrameAndSpriteKeys, WrapAroundAndStartSpritesAtTheirFirstFrame) {
+    const Navigation& c = GetParam();
+    write("a.pix", kPattern);
+    machine.gap(5).key('c');
+    for (int k : c.keys) machine.key(k);
+    machine.key('p').key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    const std::string saved = read("a.pix");
+    for (int k = 0; k < display::kFrameCount; ++k) {
+        if (k == c.frame)
+            EXPECT_EQ(frameOf(saved, k), frameOf(kPattern, 0)) << "frame " << k;
+        else
+            EXPECT_EQ(frameOf(saved, k), frameOf(kPattern, k)) << "frame " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FrameAndSpriteKeys,
+    ::testing::Values(Navigation{{KEY_PGDN}, 111},                       // sprite 0 back to 42
+                      Navigation{{KEY_PGDN, KEY_PGDN}, 103},             // sprite 41
+                      Navigation{repeat(KEY_PGUP, 44), 1},               // 42 forward to 0, then 1
+                      Navigation{repeat(KEY_PGUP, 17), 17},              // two frames: 17, 18
+                      Navigation{repeat(KEY_PGUP, 17, {'+'}), 18},       //
+                      Navigation{repeat(KEY_PGUP, 17, {'+', '+', '+'}), 18},
+                      Navigation{repeat(KEY_PGUP, 18, {'-'}), 21},       // three frames: - from the first
+                      Navigation{repeat(KEY_PGUP, 18, {'+', '+'}), 21},  //
+                      Navigation{repeat(KEY_PGUP, 18, {'-', '-', '-', '-'}), 21},
+                      Navigation{repeat(KEY_PGUP, 18, {'+', KEY_PGUP}), 22},  // next sprite at its first frame
+                      Navigation{repeat(KEY_PGUP, 18, {'+', KEY_PGDN}), 17},  //
+                      Navigation{{KEY_PGUP, '+', '-', '-'}, 1},                // one frame: stays
+                      Navigation{{KEY_PGDN, '-'}, 118}));                      // eight frames
+
+TEST_F(Keyboard, FrameKeysOnASingleFrameSpriteStillRedraw) {
+    machine.key('+').key('-');
+    machine.key('q');
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(presented(), 3u);
+}
+
+TEST_F(Keyboard, SpaceCyclesTheModeLine) {
+    machine.key(' ').key(' ').key(' ').key('q');
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(presented(), 4u);
+    EXPECT_TRUE(testsupport::compareWithGolden(frame(1), "quopix_mode_change").empty())
+        << testsupport::compareWithGolden(frame(1), "quopix_mode_change");
+    EXPECT_TRUE(testsupport::compareWithGolden(frame(2), "quopix_mode_get").empty())
+        << testsupport::compareWithGolden(frame(2), "quopix_mode_get");
+    EXPECT_EQ(frame(3).video, frame(0).video) << "back to painting: no mode line";
+}
+
+TEST_F(Keyboard, HelpStaysUntilTheNextRedraw) {
+    machine.key('?').wait(100).move(10, 10).move(250, 100).wait(100).key(KEY_ESC).key('?').key(KEY_ENTER).key('q');
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(presented(), 5u) << "start, help, Esc, help, Enter; the pointer moves drew nothing";
+    EXPECT_TRUE(testsupport::compareWithGolden(frame(1), "quopix_help").empty())
+        << testsupport::compareWithGolden(frame(1), "quopix_help");
+    EXPECT_EQ(frame(2).video, frame(0).video);
+    EXPECT_EQ(frame(3).video, frame(1).video);
+    EXPECT_EQ(frame(4).video, frame(0).video);
+}
+
+TEST_F(Keyboard, KeysOutsideTheCommandsAreIgnored) {
+    machine.key('x').key(display::KEY_UP).key(display::KEY_DEL).key('1').key('=').key('q');
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(presented(), 1u);
+}
+
+TEST_F(Keyboard, CopyShowsNothingAndChangesNothing) {
+    write("a.pix", kPattern);
+    machine.key('C').key('Q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(presented(), 1u);
+}
+
+TEST_F(Keyboard, UpperCaseLettersWorkAsLowerCase) {
+    write("a.pix", kPattern);
+    machine.key('C').key(KEY_PGUP).key('P').key('S').key('Q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(frameOf(read("a.pix"), 1), frameOf(kPattern, 0));
+}
+
+}  // namespace
+}  // namespace quopixtest

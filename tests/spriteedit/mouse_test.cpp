@@ -1,0 +1,212 @@
+// Painting and picking colours with the mouse, through whole runs: what the
+// swatches show and what the saved sheet holds.
+#include "spriteedit/sprite_mouse.h"
+#include "tests/spriteedit/quopix_session.h"
+
+namespace quopixtest {
+namespace {
+
+using Mouse = QuopixSession;
+
+// A sheet whose frame 0 starts with these pixels (row 0 from the left) and
+// is `fill` elsewhere; other frames are empty.
+std::string sheetWithPixels(std::vector<uint8_t> pixels, uint8_t fill = 0) {
+    std::string sheet(display::kSheetBytes, '\0');
+    std::fill(sheet.begin(), sheet.begin() + display::kFrameBytes, static_cast<char>(fill));
+    for (size_t i = 0; i < pixels.size(); ++i) sheet[i] = static_cast<char>(pixels[i]);
+    return sheet;
+}
+
+uint8_t leftSwatch(const pc::RecordedFrame& f) { return pixelOf(f, 200, 164); }
+uint8_t rightSwatch(const pc::RecordedFrame& f) { return pixelOf(f, 248, 164); }
+
+TEST(ColourGroup, ShadeZeroJoinsTheRampBefore) {
+    struct Case {
+        int v, group;
+    } cases[] = {{0, 0}, {1, 1}, {31, 1}, {32, 1}, {33, 2}, {63, 2}, {64, 2}, {65, 3}, {224, 7}, {225, 8}, {255, 8}};
+    for (const auto& c : cases) EXPECT_EQ(spriteedit::colourGroup(c.v), c.group) << c.v;
+}
+
+// ---- Palette grid ------------------------------------------------------------
+
+struct PaletteClick {
+    int x, y, button;
+    int colour;  // -1: nothing happens
+};
+
+class PaletteGrid : public QuopixSession, public ::testing::WithParamInterface<PaletteClick> {};
+
+TEST_P(PaletteGrid, ClickSetsTheButtonsColourToTheCellUnderIt) {
+    const PaletteClick& c = GetParam();
+    machine.click(c.x, c.y, c.button).key('q');
+    EXPECT_EQ(run(), 0);
+    if (c.colour < 0) {
+        EXPECT_EQ(presented(), 1u) << "no redraw";
+        return;
+    }
+    ASSERT_EQ(presented(), 2u);
+    EXPECT_EQ(c.button == kLeft ? leftSwatch(last()) : rightSwatch(last()), c.colour);
+    EXPECT_EQ(c.button == kLeft ? rightSwatch(last()) : leftSwatch(last()), c.button == kLeft ? 0 : 31)
+        << "the other button keeps its colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, PaletteGrid,
+    ::testing::Values(PaletteClick{212, 5, kLeft, 9}, PaletteClick{223, 5, kLeft, 9}, PaletteClick{212, 9, kLeft, 9},
+                      PaletteClick{223, 9, kRight, 9}, PaletteClick{211, 9, kLeft, 8},
+                      PaletteClick{224, 10, kLeft, 18}, PaletteClick{200, 0, kRight, 0},
+                      PaletteClick{295, 159, kLeft, 255}, PaletteClick{296, 5, kLeft, -1},
+                      PaletteClick{319, 5, kLeft, -1}, PaletteClick{212, 160, kLeft, -1},
+                      PaletteClick{250, 165, kLeft, -1},  // the swatches do not react
+                      PaletteClick{199, 5, kRight, -1}));
+
+// ---- Painting ------------------------------------------------------------------
+
+TEST_F(Mouse, LeftPaintsBrightGreyRightErasesAndTheGapsBelongToTheBlockBefore) {
+    write("a.pix", sheetWithPixels({}, 50));
+    // (3, 3) is the gap after pixel (0, 0); (95, 55) the corner of pixel
+    // (23, 13), 55 being the frame strip's top row; x 96 and y 56 lie off
+    // the magnified frame.
+    machine.click(3, 3).click(9, 1, kRight).click(95, 55).click(96, 1).click(1, 56, kRight).key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    const std::string saved = read("a.pix");
+    EXPECT_EQ(byteAt(saved, 0, 0, 0), 31);
+    EXPECT_EQ(byteAt(saved, 0, 2, 0), 0);
+    EXPECT_EQ(byteAt(saved, 0, 23, 13), 31);
+    int untouched = 0;
+    for (int i = 0; i < display::kFrameBytes; ++i) untouched += saved[i] == 50;
+    EXPECT_EQ(untouched, display::kFrameBytes - 3);
+}
+
+TEST_F(Mouse, PaintingAPixelWithItsOwnValueIsNoChange) {
+    write("a.pix", sheetWithPixels({31}));
+    machine.click(zoomX(0), zoomY(0)).click(zoomX(5), zoomY(5), kRight).key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(presented(), 1u) << "no redraw, and quit did not ask";
+}
+
+TEST_F(Mouse, MovingWithoutAButtonHeldNeverRedraws) {
+    machine.move(10, 10).move(50, 30).move(250, 80).move(210, 5).move(300, 190).key('q');
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(presented(), 1u);
+}
+
+TEST_F(Mouse, ADragActsOncePerCallAtThePointer) {
+    write("a.pix", sheetWithPixels({}, 50));
+    // Held from (0, 0) over (1, 0) and (2, 0), then a jump to (6, 0):
+    // (3, 0) .. (5, 0) are skipped.
+    machine.move(zoomX(0), zoomY(0)).press(kLeft);
+    machine.move(zoomX(1), zoomY(0)).move(zoomX(2), zoomY(0)).move(zoomX(6), zoomY(0)).release(kLeft);
+    machine.move(zoomX(8), zoomY(0)).key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    const std::string saved = read("a.pix");
+    const uint8_t expected[] = {31, 31, 31, 50, 50, 50, 31, 50, 50};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(byteAt(saved, 0, k, 0), expected[k]) << "pixel " << k;
+}
+
+TEST_F(Mouse, ARightDragUsesTheRightColour) {
+    write("a.pix", sheetWithPixels({}, 50));
+    machine.move(zoomX(0), zoomY(1)).press(kRight).move(zoomX(1), zoomY(1)).release(kRight).key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 1), 0);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 1, 1), 0);
+}
+
+TEST_F(Mouse, APressElsewhereThenDraggedOntoThePaletteActsThere) {
+    machine.move(150, 150).press(kLeft).move(151, 150).move(paletteX(9), paletteY(9)).release(kLeft).key('q');
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(presented(), 2u);
+    EXPECT_EQ(leftSwatch(last()), 9);
+}
+
+TEST_F(Mouse, APressIsToldOnlyByItsPosition) {
+    write("a.pix", sheetWithPixels({}, 50));
+    // A first press at (0, 0) is not seen. Then left paints (4, 0), right
+    // erases it; a second left press at exactly the same place, the pointer
+    // not moved, is not seen.
+    machine.move(0, 0).press(kLeft).release(kLeft);
+    machine.click(zoomX(4), zoomY(0)).press(kRight).release(kRight).press(kLeft).release(kLeft);
+    machine.key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 4, 0), 0);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 50);
+}
+
+TEST_F(Mouse, OfTwoPressesBetweenTwoCallsOnlyTheLeftOneActs) {
+    write("a.pix", sheetWithPixels({}, 50));
+    machine.move(zoomX(3), zoomY(3));
+    machine.gap(0).press(kLeft).move(zoomX(7), zoomY(3)).press(kRight);
+    machine.gap(20).release(kLeft).release(kRight).move(zoomX(9), zoomY(9)).key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    const std::string saved = read("a.pix");
+    EXPECT_EQ(byteAt(saved, 0, 3, 3), 31);
+    EXPECT_EQ(byteAt(saved, 0, 7, 3), 50) << "the right press is never carried out";
+}
+
+TEST_F(Mouse, PaintsTheCurrentFrameOfTheCurrentSprite) {
+    machine.key(KEY_PGDN).key('-').click(zoomX(0), zoomY(0)).key('s').text("a.pix").key(KEY_ENTER).key('q');
+    EXPECT_EQ(run(), 0);
+    const std::string saved = read("a.pix");
+    EXPECT_EQ(byteAt(saved, 118, 0, 0), 31);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\0'), display::kSheetBytes - 1);
+}
+
+// ---- Colour modes ----------------------------------------------------------------
+
+struct ChangeColourCase {
+    int left, right;  // the colours; 0 for right is the colour it starts with
+    uint8_t pixel;
+    int button;
+    uint8_t after;
+};
+
+class ChangeColourMode : public QuopixSession, public ::testing::WithParamInterface<ChangeColourCase> {};
+
+TEST_P(ChangeColourMode, MovesPixelsOfTheOtherColoursGroupToTheButtonsRamp) {
+    const ChangeColourCase& c = GetParam();
+    write("a.pix", sheetWithPixels({c.pixel}, 7));
+    machine.click(paletteX(c.left), paletteY(c.left), kLeft);
+    if (c.right != 0) machine.click(paletteX(c.right), paletteY(c.right), kRight);
+    machine.key(' ').click(zoomX(0), zoomY(0), c.button).key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), c.after);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 1, 0), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeColourMode,
+                         ::testing::Values(ChangeColourCase{100, 40, 45, kLeft, 109},    // 96 + 13
+                                           ChangeColourCase{100, 40, 20, kLeft, 20},     // other ramp
+                                           ChangeColourCase{100, 40, 100, kRight, 36},   // 32 + 4
+                                           ChangeColourCase{100, 64, 50, kLeft, 114},    // 64 joins ramp 1
+                                           ChangeColourCase{100, 0, 0, kLeft, 96},       // only transparent
+                                           ChangeColourCase{100, 0, 5, kLeft, 5},        //
+                                           ChangeColourCase{31, 0, 0, kLeft, 0},         // ramp 0: stays 0
+                                           ChangeColourCase{200, 100, 97, kLeft, 193}));  // 192 + 1
+
+TEST_F(Mouse, ChangeColourOnAPixelItLeavesAloneIsNoChange) {
+    write("a.pix", sheetWithPixels({20}));
+    machine.click(paletteX(100), paletteY(100)).click(paletteX(40), paletteY(40), kRight);
+    machine.key(' ').click(zoomX(0), zoomY(0)).key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(presented(), 4u) << "start, two colours, mode; quit did not ask";
+}
+
+TEST_F(Mouse, GetColourOnATransparentPixelTakesZeroAndRedrawsButChangesNothing) {
+    write("a.pix", sheetWithPixels({0, 77}));
+    machine.key(' ').key(' ').click(zoomX(0), zoomY(0)).click(zoomX(1), zoomY(0), kRight).key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    ASSERT_EQ(presented(), 5u) << "each pick redraws; quit did not ask";
+    EXPECT_EQ(leftSwatch(frame(3)), 0);
+    EXPECT_EQ(rightSwatch(frame(4)), 77);
+    EXPECT_EQ(read("a.pix"), sheetWithPixels({0, 77}));
+}
+
+TEST_F(Mouse, APickedColourPaintsInPaintMode) {
+    write("a.pix", sheetWithPixels({0, 77}));
+    machine.key(' ').key(' ').click(zoomX(1), zoomY(0)).key(' ').click(zoomX(5), zoomY(5)).key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 5, 5), 77);
+}
+
+}  // namespace
+}  // namespace quopixtest

@@ -1,0 +1,278 @@
+// Loading, saving and the file commands, judged by the bytes of the files
+// quopix writes.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "tests/spriteedit/quopix_session.h"
+
+namespace quopixtest {
+namespace {
+
+using SheetFiles = QuopixSession;
+
+std::string loadRuleApplied(std::string bytes) {
+    for (char& c : bytes)
+        if ((static_cast<uint8_t>(c) & 0x1F) == 0) c = 0;
+    return bytes;
+}
+
+TEST_F(SheetFiles, LoadingTurnsShadeZeroOfEveryRampIntoTransparent) {
+    const std::string sheet = makeSheet([](size_t i) { return i % 256; });
+    write("all.pix", sheet);
+    machine.key('s').key('q');
+    EXPECT_EQ(run({"all.pix"}), 0);
+    const std::string saved = read("all.pix");
+    ASSERT_EQ(saved.size(), sheet.size());
+    for (size_t i = 0; i < 256; ++i)
+        EXPECT_EQ(static_cast<uint8_t>(saved[i]), i % 32 == 0 ? 0 : i) << "value " << i;
+    EXPECT_EQ(saved, loadRuleApplied(sheet));
+}
+
+TEST_F(SheetFiles, AShortSheetLoadsWhatItHoldsAndKeepsTheRest) {
+    // Frames 10..119 keep what the sheet loaded before held; the rule still
+    // applies to them.
+    write("full.pix", makeSheet([](size_t i) { return i % 3 == 0 ? 64 : 7; }));
+    const std::string tenFrames = makeSheet([](size_t i) { return i % 256; }, 3360);
+    write("ten.pix", tenFrames);
+    machine.key('l').text("ten.pix").key(KEY_ENTER).key('s').key('q');
+    EXPECT_EQ(run({"full.pix"}), 0);
+    EXPECT_FALSE(showsErrorBox(last()));
+    const std::string saved = read("ten.pix");
+    ASSERT_EQ(saved.size(), static_cast<size_t>(display::kSheetBytes));
+    EXPECT_EQ(saved.substr(0, 3360), loadRuleApplied(tenFrames));
+    EXPECT_EQ(saved.substr(3360), makeSheet([](size_t i) { return (i + 3360) % 3 == 0 ? 0 : 7; }, 40320 - 3360));
+}
+
+TEST_F(SheetFiles, ALongerFileLoadsItsFirstSheetOnly) {
+    std::string sheet = makeSheet([](size_t i) { return i % 5 + 1; });
+    write("long.pix", sheet + "extra");
+    machine.key('a').text("out.pix").key(KEY_ENTER).key('q');
+    EXPECT_EQ(run({"long.pix"}), 0);
+    EXPECT_EQ(read("out.pix"), sheet);
+}
+
+TEST_F(SheetFiles, PaintedShadeZeroIsSavedAsItIsAndGoesOnTheNextLoad) {
+    write("a.pix", std::string(display::kSheetBytes, '\0'));
+    machine.click(paletteX(64), paletteY(64)).click(zoomX(2), zoomY(1)).key('s');
+    machine.key('l').text("a.pix").key(KEY_ENTER).key('a').text("b.pix").key(KEY_ENTER).key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 2, 1), 64);
+    EXPECT_EQ(byteAt(read("b.pix"), 0, 2, 1), 0);
+}
+
+TEST_F(SheetFiles, SaveOnANewSheetAsksForANameAndTheNextSaveUsesIt) {
+    machine.click(zoomX(0), zoomY(0)).key('s').text("new.pix").key(KEY_ENTER);
+    machine.wait(100).click(zoomX(1), zoomY(0)).wait(100).key('s').wait(100).key('q');
+    EXPECT_EQ(run(), 0);
+    const std::string saved = read("new.pix");
+    EXPECT_EQ(byteAt(saved, 0, 0, 0), 31);
+    EXPECT_EQ(byteAt(saved, 0, 1, 0), 31) << "the second S saved again";
+    // Quit did not ask: both saves cleared the changes.
+    EXPECT_FALSE(showsQuestion(last(), "new.pix"));
+
+    // S does not redraw: after the typed name the prompt stays on screen,
+    // and the second S presents nothing at all. Start, paint, eight prompts
+    // ("" to "new.pix"), paint.
+    EXPECT_EQ(presented(), 11u);
+    size_t prompts = 0;
+    for (const auto& f : machine.frames()) prompts += showsPrompt(f, "new.pix");
+    EXPECT_EQ(prompts, 1u);
+    const auto& afterSecondPaint = last();
+    EXPECT_EQ(pixelOf(afterSecondPaint, zoomX(1), zoomY(0)), 31);
+    EXPECT_TRUE(showsNoBox(afterSecondPaint));
+}
+
+TEST_F(SheetFiles, SaveAsAlwaysAsksAndRemembersTheNewName) {
+    write("a.pix", makeSheet([](size_t) { return 3; }));
+    machine.key('a').text("b.pix").key(KEY_ENTER).click(zoomX(0), zoomY(0)).key('q').key('y');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(read("a.pix"), makeSheet([](size_t) { return 3; }));
+    EXPECT_EQ(byteAt(read("b.pix"), 0, 0, 0), 31);
+}
+
+TEST_F(SheetFiles, ThePromptEditsTheNameAndHoldsTwentyFourCharacters) {
+    // Backspace on nothing does nothing; extended keys type their scan code
+    // (F9 types "C"); characters past the 24th are not taken.
+    machine.key('s').key(8).text("ab").key(8).key(KEY_F9).text("defghijklmnopqrstuvwxyz0123").key(KEY_ENTER);
+    machine.key('q');
+    EXPECT_EQ(run(), 0);
+    const std::string expected = "aCdefghijklmnopqrstuvwxy";
+    EXPECT_EQ(names(), std::vector<std::string>{expected});
+    bool seen = false;
+    for (const auto& f : machine.frames()) seen = seen || showsPrompt(f, expected);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(SheetFiles, EscapeInThePromptGivesTheErrorBoxAndTheBoxStays) {
+    write("a.pix", makeSheet([](size_t) { return 3; }));
+    machine.key('a').text("b.pix").key(KEY_ESC).wait(200).move(150, 150).wait(200).key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_TRUE(showsErrorBox(last())) << "a pointer move does not redraw";
+    EXPECT_EQ(names(), std::vector<std::string>{"a.pix"});
+}
+
+TEST_F(SheetFiles, LoadWithChangesAnsweredNoThenEscapeKeepsTheChanges) {
+    write("a.pix", makeSheet([](size_t) { return 3; }));
+    write("b.pix", makeSheet([](size_t) { return 4; }));
+    machine.click(zoomX(0), zoomY(0)).key('l').key('n').key(KEY_ESC).wait(100);
+    machine.key('q').key('y');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    const auto& frames = machine.frames();
+    // start, paint, question, prompt, error box, question of quit.
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_TRUE(showsQuestion(frames[2], "a.pix"));
+    EXPECT_TRUE(showsPrompt(frames[3], ""));
+    EXPECT_TRUE(showsErrorBox(frames[4]));
+    EXPECT_TRUE(showsQuestion(frames[5], "a.pix")) << "the changes are still unsaved";
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 31);
+    EXPECT_EQ(read("b.pix"), makeSheet([](size_t) { return 4; }));
+}
+
+TEST_F(SheetFiles, LoadWithChangesAnsweredYesSavesThenLoads) {
+    write("a.pix", makeSheet([](size_t) { return 3; }));
+    write("b.pix", makeSheet([](size_t) { return 4; }));
+    machine.click(zoomX(0), zoomY(0)).key('l').key('y').text("b.pix").key(KEY_ENTER).wait(100).key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 31);
+    EXPECT_EQ(pixelOf(last(), zoomX(0), zoomY(0)), 4) << "b.pix is shown";
+}
+
+TEST_F(SheetFiles, LoadOrNewCancelledChangesNothing) {
+    for (int command : {'l', 'n'}) {
+        SCOPED_TRACE(static_cast<char>(command));
+        pc::HeadlessBackend session;
+        pc::useBackend(&session);
+        write("a.pix", makeSheet([](size_t) { return 3; }));
+        session.click(zoomX(0), zoomY(0)).key(command).key('c').wait(100).key('q').key('y');
+        EXPECT_EQ(run({"a.pix"}), 0);
+        ASSERT_EQ(session.frames().size(), 5u);
+        EXPECT_TRUE(showsNoBox(session.frames()[3])) << "the question is wiped";
+        EXPECT_EQ(pixelOf(session.frames()[3], zoomX(1), zoomY(0)), 3) << "the sheet is still there";
+        EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 31) << "quit still had changes to save";
+    }
+    pc::useBackend(&machine);
+}
+
+TEST_F(SheetFiles, NewEmptiesTheSheetAndForgetsTheNameButKeepsTheClipboard) {
+    write("a.pix", makeSheet([](size_t i) { return i % 9 + 1; }));
+    machine.key('c').key('n').key('p').key('s').text("b.pix").key(KEY_ENTER).key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    const std::string saved = read("b.pix");
+    const std::string original = makeSheet([](size_t i) { return i % 9 + 1; });
+    EXPECT_EQ(saved.substr(0, display::kFrameBytes), original.substr(0, display::kFrameBytes));
+    EXPECT_EQ(saved.substr(display::kFrameBytes), std::string(40320 - 336, '\0'));
+    EXPECT_EQ(read("a.pix"), original);
+}
+
+// ---- Failed saves ------------------------------------------------------------
+
+TEST_F(SheetFiles, SaveToAFullDiskShowsTheErrorAndKeepsTheChanges) {
+    write("a.pix", makeSheet([](size_t) { return 3; }));
+    machine.click(zoomX(0), zoomY(0)).key('a').text("/dev/full").key(KEY_ENTER).wait(100);
+    machine.key('q').key('y');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    size_t errors = 0;
+    for (const auto& f : machine.frames()) errors += showsErrorBox(f);
+    EXPECT_EQ(errors, 1u);
+    // The name that failed was not kept: quit offered to save as a.pix.
+    EXPECT_TRUE(showsQuestion(last(), "a.pix"));
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 31);
+}
+
+// Files may grow to only this many bytes while it lives: writing a whole
+// sheet fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    sighandler_t previousHandler_;
+};
+
+TEST_F(SheetFiles, AFailedWriteNeverDestroysTheEarlierFile) {
+    const std::string before = makeSheet([](size_t i) { return i % 13 + 1; });
+    write("a.pix", before);
+    machine.click(zoomX(0), zoomY(0)).key('s').wait(100).key('q').key('y').wait(100).key('q').key('n');
+    int status;
+    {
+        FileSizeLimit limit(1000);
+        status = run({"a.pix"});
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read("a.pix"), before) << "byte for byte";
+    EXPECT_EQ(names(), std::vector<std::string>{"a.pix"}) << "no partial file left behind";
+    size_t errors = 0;
+    for (const auto& f : machine.frames()) errors += showsErrorBox(f);
+    EXPECT_EQ(errors, 2u) << "S, then y in the quit question, which then stays";
+}
+
+// A folder nothing can be created in: read-only by its mode, and where the
+// user may write anyway (root), also marked immutable.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
+        chmod(path_.c_str(), 0555);
+        if (canCreateIn()) immutable_ = setImmutable(true);
+    }
+    ~ReadOnlyFolder() {
+        if (immutable_) setImmutable(false);
+        chmod(path_.c_str(), 0755);
+    }
+    bool readOnly() const { return !canCreateIn(); }
+
+private:
+    bool canCreateIn() const {
+        const std::string probe = path_ + "/probe";
+        const bool created = static_cast<bool>(std::ofstream(probe));
+        if (created) std::filesystem::remove(probe);
+        return created;
+    }
+    bool setImmutable(bool on) const {
+        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        close(fd);
+        return ok;
+    }
+
+    std::string path_;
+    bool immutable_ = false;
+};
+
+TEST_F(SheetFiles, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
+    std::filesystem::create_directory("ro");
+    const std::string before = makeSheet([](size_t i) { return i % 11 + 1; });
+    write("ro/a.pix", before);
+    ReadOnlyFolder folder("ro");
+    if (!folder.readOnly()) GTEST_SKIP() << "no way to make a folder read-only for this user";
+    machine.click(zoomX(0), zoomY(0)).key('s').wait(100).key('q').key('n');
+    EXPECT_EQ(run({"ro/a.pix"}), 0);
+    EXPECT_EQ(read("ro/a.pix"), before);
+    ASSERT_EQ(presented(), 4u) << "start, paint, error box, question";
+    EXPECT_TRUE(showsErrorBox(frame(2)));
+    EXPECT_TRUE(showsQuestion(frame(3), "ro/a.pix")) << "the changes are still unsaved";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("ro"), {}), 1) << "nothing left behind";
+}
+
+}  // namespace
+}  // namespace quopixtest
