@@ -1,0 +1,126 @@
+// One full redraw of the board editor's busiest screens (drawn whole into
+// the back buffer, then presented), against the floor every redraw pays
+// anyway: clearing 64,000 bytes and copying them to video memory. Prints,
+// after the usual table, each screen's time as a multiple of the floor.
+//
+//   build/bench/board_redraw_bench
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "boardedit/board_model.h"
+#include "boardedit/board_render.h"
+#include "boardedit/view_state.h"
+#include "display/screen.h"
+#include "display/spritesheet.h"
+#include "pc/pc.h"
+
+namespace {
+
+using boardedit::GameClass;
+
+// The shipped sheet, whose sprites have holes where a real picture has
+// them; a made-up one with holes in a checkerboard when it can't be found.
+bool usingShippedSheet = false;
+
+const display::SpriteSheet& sheet() {
+    static display::SpriteSheet s{};
+    static const bool loaded = [] {
+        const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "content" / "default.pix";
+        if (display::loadSpriteSheet(path.string(), s) == 0) return true;
+        for (size_t i = 0; i < s.size(); ++i) s[i] = ((i + i / display::kFrameWidth) % 2) ? 0 : 40;
+        return false;
+    }();
+    usingShippedSheet = loaded;
+    return s;
+}
+
+// n rows of painted value-1 pads, each with a powerup.
+std::unique_ptr<GameClass> fullBoard(int rows) {
+    auto board = std::make_unique<GameClass>();
+    for (int i = 0; i < rows; ++i) {
+        boardedit::RowClass* row = board->appendRow();
+        for (int k = 0; k < boardedit::kColumns; ++k)
+            row->cells[k] = boardedit::Cell{10, 1, 1, static_cast<int8_t>(1 + (i + k) % 5)};
+    }
+    return board;
+}
+
+void redraw(const GameClass* board) {
+    boardedit::drawBoardEditorScreen(board, sheet());
+    display::presentBackBuffer();
+}
+
+void Floor(benchmark::State& state) {
+    display::BackBuffer& buffer = display::backBuffer();
+    static std::array<uint8_t, display::kScreenBytes> video;
+    for (auto _ : state) {
+        std::memset(buffer.data(), 0, buffer.size());
+        benchmark::ClobberMemory();
+        std::memcpy(video.data(), buffer.data(), video.size());
+        benchmark::DoNotOptimize(video.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void ZoomedOutFortyNineFullRows(benchmark::State& state) {
+    boardedit::resetViewState();
+    auto board = fullBoard(60);
+    boardedit::toggleZoom(board.get());
+    for (auto _ : state) redraw(board.get());
+    boardedit::resetViewState();
+}
+
+void ZoomedInFiveFullRowsWithDragIcon(benchmark::State& state) {
+    boardedit::resetViewState();
+    auto board = fullBoard(15);
+    boardedit::editing.brushValue = 10;
+    boardedit::editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(3));
+    pc::machine().pointerMoved(120, 90);
+    for (auto _ : state) redraw(board.get());
+    boardedit::resetViewState();
+}
+
+BENCHMARK(Floor);
+BENCHMARK(ZoomedOutFortyNineFullRows);
+BENCHMARK(ZoomedInFiveFullRowsWithDragIcon);
+
+// The table as usual, and the real time per iteration of each benchmark.
+class TimingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+    std::map<std::string, double> perIteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto floor = reporter.perIteration.find("Floor");
+    if (floor == reporter.perIteration.end() || floor->second <= 0) return 0;
+    std::printf("\nOne redraw against the floor (clear and copy of 64,000 bytes, %.0f ns); goal: under 10x\n",
+                floor->second * 1e9);
+    std::printf("  drawn with %s\n", usingShippedSheet ? "content/default.pix" : "a made-up sheet (default.pix not found)");
+    for (const char* name : {"ZoomedOutFortyNineFullRows", "ZoomedInFiveFullRowsWithDragIcon"}) {
+        const auto it = reporter.perIteration.find(name);
+        if (it == reporter.perIteration.end()) continue;
+        std::printf("  %-34s %8.0f ns %6.2fx\n", name, it->second * 1e9, it->second / floor->second);
+    }
+    return 0;
+}
