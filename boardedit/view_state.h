@@ -9,16 +9,9 @@
 //
 // Results: 0 success, 255 failure with nothing changed.
 //
-// None of these operations touches the document's flags. The caller
-// (executeCommand) sets them from the results:
-//   scrollUp, scrollDown               redraw when 0
-//   increaseBrush, decreaseBrush       modified, redraw
-//   insertRowCommand                   modified, redraw (also when no row was made)
-//   deleteRowCommand                   modified, redraw when 0
-//   toggleZoom                         redraw
-//   toggleDrawMode                     modified, redraw when editing.drawMode is now 1
-//   moveCursorCommand                  when 0: redraw, and modified if editing.drawMode
-//   cyclePowerup                       modified, redraw
+// None of these operations touches the document's modified and redraw
+// flags: the command that calls one sets them from its result, and after
+// toggleDrawMode and moveCursorCommand from editing.drawMode.
 //
 // The editor operations take the document's board pointer, which is null
 // until the first board exists; they then act as on an empty board.

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
+#include <new>
 
 namespace pc {
 
@@ -101,9 +101,9 @@ TextReader::TextReader(std::string_view bytes)
 bool TextReader::open(std::string_view dosPath) {
     close();
     file_ = detail::openForReading(dosPath);
-    if (!file_) return false;
-    buffer_ = std::make_unique<char[]>(kReadChunk);
-    return true;
+    buffer_.reset(new (std::nothrow) char[kReadChunk]);
+    if (!buffer_) file_.reset();
+    return file_ != nullptr;
 }
 
 void TextReader::close() {
