@@ -1,0 +1,278 @@
+// The document's dialogues and file operations, called directly on a
+// Quoboard with the headless screen running.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boardedit/quoboard.h"
+#include "display/input.h"
+#include "display/screen.h"
+#include "tests/boardedit_editor/editor_fixture.h"
+
+namespace editortest {
+namespace {
+
+using display::KEY_ENTER;
+using display::KEY_ESC;
+
+class Document : public EditorRun {
+protected:
+    void SetUp() override {
+        EditorRun::SetUp();
+        ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
+        doc.newDocument();
+    }
+    const pc::RecordedFrame& last() const { return machine.lastFrame(); }
+
+    display::SpriteSheet sheet{};
+    boardedit::Quoboard doc{sheet};
+};
+
+TEST_F(Document, StartsWithTheDatPrefixAndNoName) {
+    boardedit::Quoboard fresh(sheet);
+    EXPECT_EQ(fresh.filePath(), ".\\dat\\");
+    EXPECT_EQ(fresh.fileName(), "");
+    EXPECT_EQ(fresh.fileNameCapacity(), 248u);
+    EXPECT_EQ(fresh.modified, 0);
+    EXPECT_EQ(fresh.redraw, 0);
+    EXPECT_EQ(fresh.board, nullptr);
+}
+
+TEST_F(Document, MessageBoxes) {
+    struct Case {
+        const char* text;
+        int bar;
+    };
+    for (const Case c : {Case{"Loaded File", 96}, Case{"Error Opening File for Reading", 248},
+                         Case{"Error Reading File", 152}, Case{"Saved File", 88},
+                         Case{"Error Opening File for Writing", 248}, Case{"Error Writing File", 152}}) {
+        doc.messageBox(c.text);
+        EXPECT_EQ(barWidth(last()), c.bar) << c.text;
+        EXPECT_EQ(boxText(last()), c.text);
+    }
+    EXPECT_EQ(doc.redraw, 0);
+}
+
+TEST_F(Document, PromptTakesKeysIntoTheFileNamePart) {
+    doc.setFileName("old");
+    machine.key('1').key('2').key(display::KEY_BACKSPACE).key('3').key(display::KEY_UP).key(KEY_ENTER);
+    EXPECT_EQ(doc.promptFileName("Save Filename: "), 0);
+    EXPECT_EQ(doc.fileName(), "13H");
+    // The first picture shows the empty text: the old name is not offered.
+    const auto& frames = machine.frames();
+    ASSERT_EQ(frames.size(), 7u);
+    EXPECT_EQ(boxText(frames[0]), "Save Filename:");
+    EXPECT_EQ(barWidth(frames[0]), 8 * 16);
+    EXPECT_EQ(boxText(frames[5]), "Save Filename: 13H");
+    EXPECT_EQ(barWidth(frames[5]), 8 * 19);
+    // The answer takes the box away.
+    EXPECT_EQ(boxText(frames[6]), "");
+}
+
+TEST_F(Document, PromptCancelledLeavesNoName) {
+    doc.setFileName("old");
+    machine.text("abc").key(KEY_ESC);
+    EXPECT_EQ(doc.promptFileName("Load Filename: "), 255);
+    EXPECT_EQ(doc.fileName(), "");
+    EXPECT_EQ(boxText(machine.frames()[3]), "Load Filename: abc");
+    EXPECT_EQ(boxText(last()), "");
+}
+
+TEST_F(Document, PromptTakesAnEmptyName) {
+    doc.setFileName("old");
+    machine.key(display::KEY_BACKSPACE).key(KEY_ENTER);
+    EXPECT_EQ(doc.promptFileName("Save Filename: "), 0);
+    EXPECT_EQ(doc.fileName(), "");
+}
+
+TEST_F(Document, PromptStopsWhenTheFileNamePartIsFull) {
+    machine.text(std::string(250, 'q')).key(display::KEY_BACKSPACE).text("zz").key(KEY_ENTER);
+    EXPECT_EQ(doc.promptFileName("Save Filename: "), 0);
+    EXPECT_EQ(doc.fileName(), std::string(247, 'q') + "z");
+    EXPECT_EQ(doc.filePath().size(), boardedit::Editor::kPathCapacity);
+}
+
+TEST_F(Document, SaveQuestionBarWidths) {
+    struct Case {
+        const char* name;
+        int bar;
+    };
+    for (const Case c : {Case{"level1", 152}, Case{"", 104}}) {
+        doc.setFileName(c.name);
+        machine.key('c');
+        EXPECT_EQ(doc.confirmSave(), 255);
+        const auto& frames = machine.frames();
+        const auto& question = frames[frames.size() - 2];
+        EXPECT_EQ(barWidth(question), c.bar);
+        EXPECT_EQ(boxText(question), std::string("Save ") + c.name + "?(Y/n/c)");
+    }
+}
+
+TEST_F(Document, OverwriteQuestionBarWidths) {
+    struct Case {
+        const char* name;
+        int bar;
+    };
+    for (const Case c : {Case{"", 96}, Case{"a", 96}, Case{"level1", 136}}) {
+        doc.setFileName(c.name);
+        machine.key('n');
+        EXPECT_EQ(doc.confirmOverwrite(), 0);
+        const auto& frames = machine.frames();
+        const auto& question = frames[frames.size() - 2];
+        EXPECT_EQ(barWidth(question, 20, 20, 16), c.bar);
+        EXPECT_EQ(barWidth(question, 20, 36, 1), 0);  // 16 pixels high, no more
+        EXPECT_EQ(boxText(question), "File Exists");
+        EXPECT_EQ(boxText(question, 20, 28), std::string("Save ") + c.name + "?(y/n)");
+    }
+}
+
+TEST_F(Document, QuestionAnswers) {
+    struct Case {
+        int key;
+        uint8_t overwrite;  // confirmOverwrite's answer
+    };
+    for (const Case c : {Case{'y', 1}, Case{'Y', 1}, Case{KEY_ENTER, 1}, Case{'n', 0}, Case{'N', 0},
+                         Case{KEY_ESC, 0}}) {
+        machine.key('c').key(c.key);  // c is no answer here: ignored
+        EXPECT_EQ(doc.confirmOverwrite(), c.overwrite) << c.key;
+    }
+    machine.close();
+    EXPECT_EQ(doc.confirmOverwrite(), 0);
+}
+
+TEST_F(Document, SaveQuestionYesSavesUnderTheName) {
+    doc.setFileName("level1");
+    doc.modified = 1;
+    machine.key('q').key('y');  // q is no answer: ignored
+    EXPECT_EQ(doc.confirmSave(), 0);
+    EXPECT_EQ(datFile("level1"), defaultBoardFile());
+    EXPECT_EQ(doc.modified, 0);
+}
+
+TEST_F(Document, SaveRefusesANameLongerThanTheFileNamePart) {
+    doc.setFileName("kept");
+    doc.modified = 1;
+    const std::string tooLong(249, 'x');
+    EXPECT_EQ(doc.saveFile(tooLong.c_str()), 255);
+    EXPECT_EQ(boxText(last()), "Error Opening File for Writing");
+    EXPECT_EQ(doc.fileName(), "kept");
+    EXPECT_EQ(doc.modified, 1);
+    EXPECT_TRUE(datListing().empty());
+    // A name that just fits is taken (in folders: a file's own name can't
+    // be that long on every host).
+    const std::string folder(200, 'd');
+    std::filesystem::create_directory(workspace / "dat" / folder);
+    const std::string fits = folder + "/" + std::string(47, 'x');
+    EXPECT_EQ(doc.saveFile(fits.c_str()), 0);
+    EXPECT_EQ(doc.fileName(), fits);
+    EXPECT_EQ(datFile(fits), defaultBoardFile());
+}
+
+TEST_F(Document, LoadRefusesANameLongerThanTheFileNamePart) {
+    putDatFile(std::string(248, 'x'), boardLine("2 0 0"));
+    doc.setFileName("kept");
+    EXPECT_EQ(doc.loadFile(std::string(249, 'x').c_str()), 255);
+    EXPECT_EQ(boxText(last()), "Error Opening File for Reading");
+    EXPECT_EQ(doc.fileName(), "kept");
+}
+
+TEST_F(Document, PlainSaveWithoutANameFailsAndKeepsItEmpty) {
+    doc.modified = 1;
+    EXPECT_EQ(doc.saveFile(""), 255);
+    EXPECT_EQ(boxText(last()), "Error Opening File for Writing");
+    EXPECT_EQ(doc.fileName(), "");
+    EXPECT_EQ(doc.modified, 1);
+}
+
+TEST_F(Document, SaveWithAnEmptyNameKeepsTheCurrentOne) {
+    doc.setFileName("level1");
+    putDatFile("level1", "old");
+    EXPECT_EQ(doc.saveFile(""), 0);  // named by the caller: no question
+    EXPECT_EQ(datFile("level1"), defaultBoardFile());
+    EXPECT_EQ(boxText(last()), "Saved File");
+}
+
+TEST_F(Document, SaveWithItsOwnNameAsTheArgument) {
+    doc.setFileName("level1");
+    EXPECT_EQ(doc.saveFile(doc.fileName().c_str()), 0);
+    EXPECT_EQ(doc.fileName(), "level1");
+    EXPECT_EQ(datFile("level1"), defaultBoardFile());
+}
+
+TEST_F(Document, DeclinedOverwrite) {
+    putDatFile("level1", "old");
+    doc.modified = 1;
+    machine.text("level1").key(KEY_ENTER).key('n');
+    EXPECT_EQ(doc.saveFile(nullptr), 0);
+    EXPECT_EQ(datFile("level1"), "old");
+    EXPECT_EQ(doc.fileName(), "level1");
+    EXPECT_EQ(doc.modified, 1);
+}
+
+TEST_F(Document, FailedReadKeepsBoardNameAndModified) {
+    putDatFile("bad", "1 8 0  1 8 0\r\n");
+    doc.setFileName("level1");
+    doc.modified = 1;
+    const boardedit::GameClass* before = doc.board.get();
+    EXPECT_EQ(doc.loadFile("bad"), 255);
+    EXPECT_EQ(boxText(last()), "Error Reading File");
+    EXPECT_EQ(doc.board.get(), before);
+    EXPECT_EQ(doc.fileName(), "level1");
+    EXPECT_EQ(doc.modified, 1);
+}
+
+TEST_F(Document, LoadCancelledInThePromptLeavesNoName) {
+    doc.setFileName("level1");
+    doc.modified = 1;
+    machine.text("ab").key(KEY_ESC);
+    EXPECT_EQ(doc.loadFile(nullptr), 255);
+    EXPECT_EQ(doc.fileName(), "");
+    EXPECT_EQ(doc.modified, 1);
+}
+
+TEST_F(Document, LoadReadsTextStreams) {
+    // CR bytes are dropped and Ctrl-Z ends the data.
+    putDatFile("dos", boardLine("2 0 0") + "\r\n" + boardLine("3 8 1") + "\x1A" + "garbage");
+    doc.modified = 1;
+    EXPECT_EQ(doc.loadFile("dos"), 0);
+    EXPECT_EQ(doc.modified, 0);
+    EXPECT_EQ(doc.fileName(), "dos");
+    EXPECT_EQ(boxText(last()), "Loaded File");
+    EXPECT_EQ(doc.saveFile("copy"), 0);
+    EXPECT_EQ(datFile("copy"), boardLine("2 0 0") + "\r\n" + boardLine("3 8 1"));
+}
+
+TEST_F(Document, NewFile) {
+    doc.setFileName("level1");
+    doc.modified = 1;
+    const boardedit::GameClass* before = doc.board.get();
+    machine.key('c');
+    EXPECT_EQ(doc.newFile(), 255);
+    EXPECT_EQ(doc.board.get(), before);
+    EXPECT_EQ(doc.fileName(), "level1");
+    EXPECT_EQ(doc.modified, 1);
+
+    machine.key('n');
+    EXPECT_EQ(doc.newFile(), 0);
+    EXPECT_NE(doc.board, nullptr);
+    EXPECT_EQ(doc.fileName(), "");
+    EXPECT_EQ(doc.modified, 0);
+
+    // Not modified: no question, nothing drawn.
+    const size_t frames = machine.frames().size();
+    doc.setFileName("x");
+    EXPECT_EQ(doc.newFile(), 0);
+    EXPECT_EQ(machine.frames().size(), frames);
+    EXPECT_EQ(doc.fileName(), "");
+}
+
+TEST_F(Document, DialoguesWorkBeforeThereIsABoard) {
+    boardedit::Quoboard empty(sheet);
+    empty.messageBox("Loaded File");
+    EXPECT_EQ(boxText(last()), "Loaded File");
+    EXPECT_EQ(empty.loadFile("missing"), 255);
+    EXPECT_EQ(empty.board, nullptr);
+}
+
+}  // namespace
+}  // namespace editortest

@@ -1,0 +1,421 @@
+// Whole editing sessions: the real main routine on the headless machine,
+// judged by the files it leaves, the boxes it shows and its exit status.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "display/input.h"
+#include "tests/boardedit_editor/editor_fixture.h"
+
+namespace editortest {
+namespace {
+
+using display::KEY_BACKSPACE;
+using display::KEY_DEL;
+using display::KEY_ENTER;
+using display::KEY_ESC;
+using display::KEY_INS;
+using display::KEY_RIGHT;
+
+class Session : public EditorRun {};
+
+const std::string kOldContent = boardLine("3 0 2");  // a one-row board
+
+TEST_F(Session, SaveAsWritesTheDefaultBoard) {
+    machine.key('a').text("level1").key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+
+    const std::string bytes = datFile("level1");
+    EXPECT_EQ(bytes.size(), 733u);
+    EXPECT_EQ(bytes, defaultBoardFile());
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: level1"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Saved File"));
+    EXPECT_EQ(output, "Mouse detected. Type=3.\nLoaded Sprite File.\n");
+    EXPECT_EQ(machine.modes(), (std::vector<uint8_t>{0x13, 0x03}));
+}
+
+TEST_F(Session, SaveAsOntoAnExistingFile) {
+    struct Case {
+        int answer;
+        bool replaced;
+    };
+    for (const Case c : {Case{'n', false}, Case{'N', false}, Case{KEY_ESC, false}, Case{'y', true},
+                         Case{KEY_ENTER, true}}) {
+        SCOPED_TRACE(c.answer);
+        TearDown();
+        SetUp();
+        putDatFile("level1", kOldContent);
+        machine.key('a').text("level1").key(KEY_ENTER).key(c.answer).key('q').key('n');
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(datFile("level1"), c.replaced ? defaultBoardFile() : kOldContent);
+        EXPECT_TRUE(framesShow(machine.frames(), "File Exists"));
+        EXPECT_EQ(framesShow(machine.frames(), "Saved File"), c.replaced);
+        EXPECT_EQ(datListing(), std::vector<std::string>{"level1"});
+    }
+}
+
+TEST_F(Session, DeclinedOverwriteKeepsTheTypedNameForThePlainSave) {
+    putDatFile("level1", kOldContent);
+    // n keeps level1's content, but the document is now named level1: S
+    // then writes it without a question.
+    machine.key('a').text("level1").key(KEY_ENTER).key('n').key('s').key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(datFile("level1"), defaultBoardFile());
+}
+
+TEST_F(Session, OverwriteQuestionShowsTheName) {
+    putDatFile("level1", kOldContent);
+    machine.key('a').text("level1").key(KEY_ENTER).key('n').key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    bool seen = false;
+    for (const auto& f : machine.frames())
+        if (boxText(f) == "File Exists") {
+            seen = true;
+            EXPECT_EQ(boxText(f, 20, 28), "Save level1?(y/n)");
+            EXPECT_EQ(barWidth(f, 20, 20, 16), 8 * (6 + 11));
+        }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Session, EscInThePromptLeavesTheDocumentWithoutAName) {
+    machine.key('a').text("xy").key(KEY_ESC).key('s').key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(datListing().empty());
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: xy"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_FALSE(framesShow(machine.frames(), "Saved File"));
+}
+
+TEST_F(Session, PromptEditing) {
+    // Backspace on nothing does nothing; 1 2 Backspace 3 gives 13; an
+    // extended key adds its scan code as a character (Right: "M").
+    machine.key('a').key(KEY_BACKSPACE).text("12").key(KEY_BACKSPACE).key('3').key(KEY_RIGHT);
+    machine.key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(datListing(), std::vector<std::string>{"13M"});
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: 1"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: 12"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: 13M"));
+}
+
+TEST_F(Session, LoadErrorsShowTheirBoxAndRestoreTheName) {
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const std::string named = boardLine("2 0 0");
+    for (const Case c : {Case{"missing", "Error Opening File for Reading"},
+                         Case{"broken", "Error Reading File"},
+                         Case{"", "Error Opening File for Reading"}}) {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        putDatFile("level1", named);
+        putDatFile("broken", "1 8 0  x");
+        // After the failed load, Ins changes the board and S saves it under
+        // the restored name.
+        machine.key('l').text(c.typed).key(KEY_ENTER).key(KEY_INS).key('s').key('q').key('n');
+        ASSERT_EQ(run({"level1"}), 0);
+        EXPECT_TRUE(framesShow(machine.frames(), c.message));
+        EXPECT_NE(datFile("level1"), named);
+        EXPECT_EQ(datFile("level1").size(), named.size());
+        EXPECT_EQ(datFile("broken"), "1 8 0  x");
+        EXPECT_FALSE(datFileExists("missing"));
+    }
+}
+
+TEST_F(Session, LoadReplacesTheBoard) {
+    putDatFile("one", boardLine("4 8 3"));
+    machine.key('l').text("one").key(KEY_ENTER).key('a').text("copy").key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(framesShow(machine.frames(), "Loaded File"));
+    EXPECT_EQ(datFile("copy"), boardLine("4 8 3"));
+}
+
+TEST_F(Session, LoadOnAModifiedBoardAnsweredCancel) {
+    putDatFile("one", boardLine("4 8 3"));
+    // Keys come 20 ms apart: Ins at 20, L at 40, c at 60, A at 260.
+    machine.key(KEY_INS).key('l').key('c').wait(180).key('a').text("out").key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(framesShow(machine.frames(), "Save ?(Y/n/c)"));
+    EXPECT_FALSE(framesShow(machine.frames(), "Load Filename:"));
+    // The question takes itself away; nothing else is drawn until A.
+    EXPECT_EQ(framesBetween(machine.frames(), 60, 259), 1);
+    // The board is still the edited default board (Ins painted the cursor
+    // cell with brush entry 1).
+    EXPECT_EQ(datFile("out").substr(0, 7), "1 0 0  ");
+    EXPECT_EQ(datFile("out").size(), 733u);
+}
+
+TEST_F(Session, QuitAnswers) {
+    struct Case {
+        std::vector<int> keys;
+        int questions;  // how many times the save question was shown
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {{'q', 'n'}, 1, false},
+        {{'q', 'N'}, 1, false},
+        {{'q', 'c', 'q', 'n'}, 2, false},
+        {{'q', 'C', 'q', 'n'}, 2, false},
+        {{'q', KEY_ESC, 'q', 'n'}, 2, false},
+        // Yes on a named board saves it and ends.
+        {{'q', 'y'}, 1, true},
+        {{'q', KEY_ENTER}, 1, true},
+        // Other keys are ignored by the question.
+        {{'q', 'x', 'z', 'n'}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.keys));
+        TearDown();
+        SetUp();
+        putDatFile("level1", kOldContent);
+        machine.key(KEY_INS);
+        for (int k : c.keys) machine.key(k);
+        ASSERT_EQ(run({"level1"}), 0);
+        int questions = 0;
+        for (const auto& t : boxTexts(machine.frames())) questions += t == "Save level1?(Y/n/c)";
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(datFile("level1") != kOldContent, c.saved);
+        EXPECT_EQ(machine.modes(), (std::vector<uint8_t>{0x13, 0x03}));
+        EXPECT_TRUE(machine.scriptDone());
+    }
+}
+
+TEST_F(Session, QuitWithYesOnABoardWithoutANameStays) {
+    machine.key('q').key('y').key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(framesShow(machine.frames(), "Save ?(Y/n/c)"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_TRUE(datListing().empty());
+    EXPECT_TRUE(machine.scriptDone());
+}
+
+TEST_F(Session, CancelledQuitRedrawsInTheSamePass) {
+    // Q at 20, c at 40: the question's own plain picture, then the main
+    // loop's redraw, both at once.
+    machine.key('q').key('c').wait(100).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(framesBetween(machine.frames(), 40, 139), 2);
+}
+
+TEST_F(Session, QuitNoEndsWithoutARedraw) {
+    machine.key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    // Title, question, the question's plain picture; no redraw after it.
+    EXPECT_EQ(machine.frames().size(), 3u);
+}
+
+// Whether the board counts as changed: N asks the save question only then.
+bool askedBeforeNew(const std::vector<pc::RecordedFrame>& frames, const std::string& name = "") {
+    return framesShow(frames, "Save " + name + "?(Y/n/c)");
+}
+
+TEST_F(Session, SpaceTwice) {
+    // Space at 20 paints and asks for a picture; Space at 40 asks nothing.
+    machine.key(' ').key(' ').wait(100).key('n').key('c').key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(framesBetween(machine.frames(), 20, 39), 1);
+    EXPECT_EQ(framesBetween(machine.frames(), 40, 159), 0);
+    EXPECT_TRUE(askedBeforeNew(machine.frames()));
+}
+
+TEST_F(Session, InsElevenTimesComesBackToTheEmptyBrush) {
+    for (int k = 0; k < 11; ++k) machine.key(KEY_INS);
+    machine.key('n').key('c').key('a').text("b").key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(askedBeforeNew(machine.frames()));
+    // The last step selected entry 0 again, which empties the cursor cell.
+    EXPECT_EQ(datFile("b"), "0 0 0" + defaultBoardFile().substr(5));
+}
+
+TEST_F(Session, InsThenDelGivesThePaintedPadBack) {
+    machine.key(KEY_DEL).key('a').text("b").key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    // Del from entry 0 selects entry 10, a painted pad of value 1.
+    EXPECT_EQ(datFile("b"), defaultBoardFile());
+}
+
+TEST_F(Session, PowerupOnAnEmptyCellStillMarksTheBoardChanged) {
+    const std::string board = boardLine("0 0 0");
+    putDatFile("empty", board);
+    machine.key('p').key('n').key('c').key('a').text("out").key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run({"empty"}), 0);
+    EXPECT_TRUE(askedBeforeNew(machine.frames(), "empty"));
+    EXPECT_EQ(datFile("out"), board);
+}
+
+TEST_F(Session, PowerupCyclesOnAPad) {
+    machine.key('p').key('p').key(KEY_RIGHT).key('p').key('a').text("out").key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(datFile("out").substr(0, 12), "1 8 2  1 8 1");
+}
+
+TEST_F(Session, NewOnAnUnchangedBoardAsksNothing) {
+    putDatFile("one", boardLine("4 8 3"));
+    machine.key('n').key('a').text("out").key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run({"one"}), 0);
+    EXPECT_FALSE(askedBeforeNew(machine.frames(), "one"));
+    EXPECT_EQ(datFile("out"), defaultBoardFile());
+}
+
+TEST_F(Session, NewOnAChangedBoardAnsweredYesSavesFirst) {
+    putDatFile("one", boardLine("4 8 3"));
+    machine.key(KEY_INS).key('n').key('y').key('q').key('n');
+    ASSERT_EQ(run({"one"}), 0);
+    EXPECT_EQ(datFile("one"), boardLine("1 0 3").substr(0, 5) + boardLine("4 8 3").substr(5));
+}
+
+TEST_F(Session, HelpStaysUntilARedraw) {
+    // ? at 20, Esc at 140.
+    machine.key('?').wait(100).key(KEY_ESC).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(framesBetween(machine.frames(), 20, 139), 1);
+    EXPECT_EQ(framesBetween(machine.frames(), 140, 159), 1);
+}
+
+TEST_F(Session, KeysWithoutACommandDrawNothing) {
+    // F9, Home, End, x: read and dropped.
+    machine.key(display::KEY_F9).key(256 + 0x47).key(256 + 0x4F).key('x').wait(100).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(framesBetween(machine.frames(), 1, 179), 0);
+}
+
+// ---- The window's close button --------------------------------------------
+
+TEST_F(Session, ClosingTheWindowAsksLikeQuit) {
+    putDatFile("level1", kOldContent);
+    machine.key(KEY_INS).close().key('y');
+    ASSERT_EQ(run({"level1"}), 0);
+    EXPECT_TRUE(framesShow(machine.frames(), "Save level1?(Y/n/c)"));
+    EXPECT_NE(datFile("level1"), kOldContent);
+    EXPECT_EQ(machine.modes(), (std::vector<uint8_t>{0x13, 0x03}));
+}
+
+TEST_F(Session, ClosingTheWindowAnsweredCancelKeepsRunning) {
+    machine.close().key('c').key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(machine.scriptDone());
+}
+
+TEST_F(Session, ClosingTheWindowDuringAQuestionCancelsIt) {
+    putDatFile("level1", kOldContent);
+    // The close answers the question; the editor goes on and saves nothing.
+    machine.key(KEY_INS).key('q').close().wait(100).key('q').key('n');
+    ASSERT_EQ(run({"level1"}), 0);
+    EXPECT_EQ(datFile("level1"), kOldContent);
+    EXPECT_TRUE(machine.scriptDone());
+}
+
+TEST_F(Session, ClosingTheWindowDuringThePromptCancelsIt) {
+    machine.key('a').text("ab").close().wait(100).key('s').key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(datListing().empty());
+    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+}
+
+TEST_F(Session, ClosingTheWindowDuringTheOverwriteQuestionDeclines) {
+    putDatFile("level1", kOldContent);
+    machine.key('a').text("level1").key(KEY_ENTER).close().wait(100).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(datFile("level1"), kOldContent);
+}
+
+// ---- Long names ------------------------------------------------------------
+
+TEST_F(Session, ThePromptStopsAtTheFileNamePartsCapacity) {
+    const std::string folder(200, 'd');
+    std::filesystem::create_directory(workspace / "dat" / folder);
+    machine.key('a').text(folder + "/" + std::string(100, 'x')).key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(datFile(folder + "/" + std::string(47, 'x')), defaultBoardFile());
+    EXPECT_FALSE(datFileExists(folder + "/" + std::string(48, 'x')));
+}
+
+TEST_F(Session, ATooLongBoardNameIsRefusedNotCut) {
+    const std::string longName(249, 'x');
+    putDatFile(std::string(248, 'x'), kOldContent);
+    machine.key('q').key('n');
+    ASSERT_EQ(run({longName}), 0);
+    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Reading"));
+    EXPECT_FALSE(framesShow(machine.frames(), "Loaded File"));
+}
+
+// ---- Saves that fail ------------------------------------------------------
+
+// Files of this process may not grow past a limit, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved{};
+    sighandler_t previousHandler{};
+};
+
+TEST_F(Session, AFailedWriteKeepsTheEarlierFile) {
+    putDatFile("level1", kOldContent);
+    // The board with its new row does not fit: its write fails part of the
+    // way.
+    machine.key('i').key('s').key('q').key('n');
+    {
+        FileSizeLimit limit(kOldContent.size() + 20);
+        ASSERT_EQ(run({"level1"}), 0);
+    }
+    EXPECT_TRUE(framesShow(machine.frames(), "Error Writing File"));
+    EXPECT_FALSE(framesShow(machine.frames(), "Saved File"));
+    EXPECT_EQ(datFile("level1"), kOldContent);
+    EXPECT_EQ(datListing(), std::vector<std::string>{"level1"});
+}
+
+TEST_F(Session, AQuitWhoseSaveFailsKeepsTheEditorRunning) {
+    putDatFile("level1", kOldContent);
+    machine.key('i').key('q').key('y').key('q').key('n');
+    {
+        FileSizeLimit limit(kOldContent.size() + 20);
+        ASSERT_EQ(run({"level1"}), 0);
+    }
+    int questions = 0;
+    for (const auto& t : boxTexts(machine.frames())) questions += t == "Save level1?(Y/n/c)";
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(framesShow(machine.frames(), "Error Writing File"));
+    EXPECT_EQ(datFile("level1"), kOldContent);
+    EXPECT_EQ(datListing(), std::vector<std::string>{"level1"});
+}
+
+TEST_F(Session, SavingOverAFolderFailsToOpen) {
+    std::filesystem::create_directory(workspace / "dat" / "level1");
+    machine.key('a').text("level1").key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run(), 0);
+    EXPECT_FALSE(framesShow(machine.frames(), "File Exists"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_TRUE(std::filesystem::is_directory(workspace / "dat" / "level1"));
+}
+
+TEST_F(Session, SavingIntoAReadOnlyFolderKeepsTheEarlierFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write into read-only folders";
+    putDatFile("level1", kOldContent);
+    std::filesystem::permissions(workspace / "dat", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    machine.key(KEY_INS).key('s').key('q').key('n');
+    ASSERT_EQ(run({"level1"}), 0);
+    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_EQ(datFile("level1"), kOldContent);
+}
+
+}  // namespace
+}  // namespace editortest
