@@ -64,10 +64,7 @@ std::optional<int> parseColour(const std::string& word) {
 }
 
 using ColourMap = std::map<char, uint8_t>;
-
-struct ColourSets {
-    std::map<std::string, ColourMap> sets;
-};
+using ColourSets = std::map<std::string, ColourMap>;
 
 bool loadColourSets(const std::string& path, ColourSets& out, std::string& error) {
     std::vector<Line> lines;
@@ -84,7 +81,7 @@ bool loadColourSets(const std::string& path, ColourSets& out, std::string& error
         if (first == "set") {
             std::string name, word;
             words >> name;
-            if (name.empty() || out.sets.count(name)) {
+            if (name.empty() || out.count(name)) {
                 error = where(path, line.number) + "a set needs a new name";
                 return false;
             }
@@ -95,15 +92,15 @@ bool loadColourSets(const std::string& path, ColourSets& out, std::string& error
                     return false;
                 }
                 while (words >> word) {
-                    auto base = out.sets.find(word);
-                    if (base == out.sets.end()) {
+                    auto base = out.find(word);
+                    if (base == out.end()) {
                         error = where(path, line.number) + "unknown base set '" + word + "'";
                         return false;
                     }
                     for (auto [c, index] : base->second) map[c] = index;
                 }
             }
-            current = &(out.sets[name] = map);
+            current = &(out[name] = map);
             continue;
         }
         std::string colourWord, extra;
@@ -201,8 +198,8 @@ CompileResult compileSheet(const std::string& dir, Sheet& sheet) {
 
         ColourMap map;
         for (const std::string& name : sprite.colourSets) {
-            auto set = colours.sets.find(name);
-            if (set == colours.sets.end()) {
+            auto set = colours.find(name);
+            if (set == colours.end()) {
                 result.error = at + "unknown colour set '" + name + "'";
                 return result;
             }
