@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# quoboard in a real window: Ins paints the cursor cell, a click on the
+# value column picks brush 5 and a click on a pad paints it (both clicks
+# through the letterboxed window's scaling), A saves as win1, Q and n end
+# the program. The saved file must hold exactly the edited default board.
+#
+# usage: quoboard_session_test.sh PATH/TO/quoboard PATH/TO/default.pix [WORK_DIR]
+set -u
+
+program=$1
+sheet=$2
+work=${3:-$(mktemp -d)}
+rm -rf "$work"
+mkdir -p "$work/run/dat"
+cp "$sheet" "$work/run/default.pix"
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+xvfb_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# Let Xvfb pick a free display itself: other test runs may hold some.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset SDL_VIDEODRIVER WAYLAND_DISPLAY QUOBBLE_NO_MOUSE
+
+(cd "$work/run" && exec "$program") >"$work/out.txt" 2>"$work/err.txt" &
+program_pid=$!
+
+win=$(timeout 10 xdotool search --sync --name '^quoboard$' | head -n1)
+[ -n "$win" ] || { echo "FAIL: no window titled quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
+xdotool windowfocus --sync "$win"
+sleep 0.3
+
+# Wider than 4:3, so that the picture sits between bars left and right.
+xdotool windowsize --sync "$win" 1200 600
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+W=$WIDTH
+H=$HEIGHT
+
+# The window position that shows screen pixel (sx, sy): the picture is
+# 4:3, as large as fits, centred.
+window_point() {
+    local sx=$1 sy=$2 pw ph px py
+    if [ $((W * 3)) -le $((H * 4)) ]; then
+        pw=$W; ph=$((W * 3 / 4))
+    else
+        ph=$H; pw=$((H * 4 / 3))
+    fi
+    px=$(((W - pw) / 2))
+    py=$(((H - ph) / 2))
+    awk -v sx="$sx" -v sy="$sy" -v pw="$pw" -v ph="$ph" -v px="$px" -v py="$py" \
+        'BEGIN { print int(px + (sx + 0.5) * pw / 320), int(py + (sy + 0.5) * ph / 200) }'
+}
+
+click_screen() {
+    read -r wx wy <<<"$(window_point "$1" "$2")"
+    xdotool mousemove --window "$win" --sync "$wx" "$wy"
+    sleep 0.1
+    xdotool click 1
+    sleep 0.3
+}
+
+# Esc takes the title away; Ins selects brush entry 1 and paints the cursor
+# cell (top row, first column) with it.
+xdotool key --delay 60 Escape Insert
+sleep 0.3
+# Value column entry 5 (x 280..304, y 74..87), then the pad of the top row's
+# third cell (x 68..91, y 28..39).
+click_screen 290 80
+click_screen 78 34
+# Move the pointer off the board, so that the picture is plain.
+read -r wx wy <<<"$(window_point 240 150)"
+xdotool mousemove --window "$win" --sync "$wx" "$wy"
+sleep 0.3
+if command -v import >/dev/null; then
+    import -window "$win" "$work/edited.png" || fail "no screenshot"
+fi
+
+xdotool key --delay 60 a w i n 1 Return
+for _ in $(seq 50); do
+    [ -s "$work/run/dat/win1" ] && break
+    sleep 0.1
+done
+[ -s "$work/run/dat/win1" ] || fail "nothing saved as dat/win1"
+sleep 0.3
+xdotool key --delay 60 q n
+
+for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$program_pid" 2>/dev/null; then
+    fail "quoboard did not end on Q, n"
+else
+    wait "$program_pid"
+    status=$?
+    program_pid=
+    [ "$status" -eq 0 ] || fail "quoboard ended with status $status"
+fi
+
+# The default board with two cells changed: 15 lines of seven cells, CR LF
+# between lines, none after the last.
+line() { printf '%s  %s  %s  %s  %s  %s  %s' "$@"; }
+{
+    line "1 0 0" "1 8 0" "5 0 0" "1 8 0" "1 8 0" "1 8 0" "1 8 0"
+    for row in $(seq 2 15); do
+        printf '\r\n'
+        if [ "$row" -le 5 ] || [ "$row" -ge 11 ]; then c="1 8 0"; else c="1 0 0"; fi
+        line "$c" "$c" "$c" "$c" "$c" "$c" "$c"
+    done
+} >"$work/expected"
+if ! cmp -s "$work/expected" "$work/run/dat/win1"; then
+    fail "dat/win1 differs from the expected board"
+    echo "--- expected"; od -c "$work/expected" | head -8
+    echo "--- saved"; od -c "$work/run/dat/win1" | head -8
+fi
+[ "$(stat -c %s "$work/run/dat/win1")" = 733 ] || fail "dat/win1 is not 733 bytes"
+
+printf 'Mouse detected. Type=3.\nLoaded Sprite File.\n' >"$work/expected-out"
+cmp -s "$work/expected-out" "$work/out.txt" || { fail "unexpected output"; cat "$work/out.txt"; }
+
+if [ "$failures" -ne 0 ]; then
+    cat "$work/err.txt"
+    exit 1
+fi
+echo "window test passed; files in $work"
