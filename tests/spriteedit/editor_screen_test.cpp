@@ -4,7 +4,7 @@
 namespace quopixtest {
 namespace {
 
-using EditorScreen = QuopixSession;
+using QuopixEditorScreen = QuopixSession;
 
 void expectGolden(const pc::RecordedFrame& frame, const std::string& name) {
     const std::string difference = testsupport::compareWithGolden(frame, name);
@@ -21,7 +21,7 @@ uint8_t framedBar(size_t i) {
     return 0;
 }
 
-TEST_F(EditorScreen, StartScreenWithTheShippedSheet) {
+TEST_F(QuopixEditorScreen, StartScreenWithTheShippedSheet) {
     const std::filesystem::path shipped = std::filesystem::path(QUOBBLE_SOURCE_DIR) / "content" / "default.pix";
     if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no shipped sheet at " << shipped;
     std::filesystem::copy_file(shipped, "default.pix");
@@ -31,7 +31,7 @@ TEST_F(EditorScreen, StartScreenWithTheShippedSheet) {
     expectGolden(frame(0), "quopix_start_default");
 }
 
-TEST_F(EditorScreen, EightFrameSpriteAtItsLastFrame) {
+TEST_F(QuopixEditorScreen, EightFrameSpriteAtItsLastFrame) {
     write("bars.pix", makeSheet(framedBar));
     for (int i = 0; i < 33; ++i) machine.key(KEY_PGUP);
     for (int i = 0; i < 7; ++i) machine.key('+');
@@ -50,7 +50,7 @@ TEST_F(EditorScreen, EightFrameSpriteAtItsLastFrame) {
     for (int y = 55; y < 69; ++y) EXPECT_EQ(pixelOf(last(), 199, y), 0);
 }
 
-TEST_F(EditorScreen, ASpriteOfOneFrameShowsNoCounter) {
+TEST_F(QuopixEditorScreen, ASpriteOfOneFrameShowsNoCounter) {
     machine.key('q');
     EXPECT_EQ(run(), 0);
     int counterPixels = 0, namePixels = 0;
@@ -62,7 +62,7 @@ TEST_F(EditorScreen, ASpriteOfOneFrameShowsNoCounter) {
     EXPECT_GT(namePixels, 0);
 }
 
-TEST_F(EditorScreen, AnEmptyFrameShowsDotsMagnifiedAndNothingInTheStrip) {
+TEST_F(QuopixEditorScreen, AnEmptyFrameShowsDotsMagnifiedAndNothingInTheStrip) {
     machine.key('q');
     EXPECT_EQ(run(), 0);
     const auto& f = last();
@@ -83,7 +83,7 @@ TEST_F(EditorScreen, AnEmptyFrameShowsDotsMagnifiedAndNothingInTheStrip) {
         for (int x = 296; x < 320; ++x) ASSERT_EQ(pixelOf(f, x, y), 0) << x << "," << y;
 }
 
-TEST_F(EditorScreen, ShadeZeroPaintedInTheEditorIsAFilledBlock) {
+TEST_F(QuopixEditorScreen, ShadeZeroPaintedInTheEditorIsAFilledBlock) {
     machine.click(paletteX(32), paletteY(32)).click(zoomX(4), zoomY(2)).key('q').key('n');
     EXPECT_EQ(run(), 0);
     const auto& painted = frame(2);
@@ -93,7 +93,7 @@ TEST_F(EditorScreen, ShadeZeroPaintedInTheEditorIsAFilledBlock) {
     EXPECT_EQ(pixelOf(painted, 4, 57), 32) << "in the strip too";
 }
 
-TEST_F(EditorScreen, TheConfirmationForTheLongestNameStopsAtTheScreensEdge) {
+TEST_F(QuopixEditorScreen, TheConfirmationForTheLongestNameStopsAtTheScreensEdge) {
     const std::string name = "abcdefghijklmnopqrst.pix";
     write(name, std::string(display::kSheetBytes, '\0'));
     machine.click(zoomX(10), zoomY(10)).key('q').key('n');

@@ -5,7 +5,7 @@
 namespace quopixtest {
 namespace {
 
-using Keyboard = QuopixSession;
+using QuopixKeyboard = QuopixSession;
 
 // Every frame different from every other, no byte lost to the load rule.
 uint8_t patternByte(size_t i) {
@@ -18,7 +18,7 @@ std::string frameOf(const std::string& sheet, int k) {
     return sheet.substr(static_cast<size_t>(k) * display::kFrameBytes, display::kFrameBytes);
 }
 
-TEST_F(Keyboard, CopyThenNextSpriteThenPasteCopiesTheFrameWithoutMarkingAChange) {
+TEST_F(QuopixKeyboard, CopyThenNextSpriteThenPasteCopiesTheFrameWithoutMarkingAChange) {
     write("a.pix", kPattern);
     machine.key('c').key(KEY_PGUP).key('p').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -35,7 +35,7 @@ struct Navigation {
     int frame;
 };
 
-class FrameAndSpriteKeys : public QuopixSession, public ::testing::WithParamInterface<Navigation> {};
+class QuopixFrameAndSpriteKeys : public QuopixSession, public ::testing::WithParamInterface<Navigation> {};
 
 std::vector<int> repeat(int key, int times, std::vector<int> then = {}) {
     std::vector<int> keys(static_cast<size_t>(times), key);
@@ -43,7 +43,7 @@ std::vector<int> repeat(int key, int times, std::vector<int> then = {}) {
     return keys;
 }
 
-TEST_P(FrameAndSpriteKeys, WrapAroundAndStartSpritesAtTheirFirstFrame) {
+TEST_P(QuopixFrameAndSpriteKeys, WrapAroundAndStartSpritesAtTheirFirstFrame) {
     const Navigation& c = GetParam();
     write("a.pix", kPattern);
     machine.gap(5).key('c');
@@ -60,7 +60,7 @@ TEST_P(FrameAndSpriteKeys, WrapAroundAndStartSpritesAtTheirFirstFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, FrameAndSpriteKeys,
+    Keys, QuopixFrameAndSpriteKeys,
     ::testing::Values(Navigation{{KEY_PGDN}, 111},                       // sprite 0 back to 42
                       Navigation{{KEY_PGDN, KEY_PGDN}, 103},             // sprite 41
                       Navigation{repeat(KEY_PGUP, 44), 1},               // 42 forward to 0, then 1
@@ -75,14 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Navigation{{KEY_PGUP, '+', '-', '-'}, 1},                // one frame: stays
                       Navigation{{KEY_PGDN, '-'}, 118}));                      // eight frames
 
-TEST_F(Keyboard, FrameKeysOnASingleFrameSpriteStillRedraw) {
+TEST_F(QuopixKeyboard, FrameKeysOnASingleFrameSpriteStillRedraw) {
     machine.key('+').key('-');
     machine.key('q');
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(presented(), 3u);
 }
 
-TEST_F(Keyboard, SpaceCyclesTheModeLine) {
+TEST_F(QuopixKeyboard, SpaceCyclesTheModeLine) {
     machine.key(' ').key(' ').key(' ').key('q');
     EXPECT_EQ(run(), 0);
     ASSERT_EQ(presented(), 4u);
@@ -93,7 +93,7 @@ TEST_F(Keyboard, SpaceCyclesTheModeLine) {
     EXPECT_EQ(frame(3).video, frame(0).video) << "back to painting: no mode line";
 }
 
-TEST_F(Keyboard, HelpStaysUntilTheNextRedraw) {
+TEST_F(QuopixKeyboard, HelpStaysUntilTheNextRedraw) {
     machine.key('?').wait(100).move(10, 10).move(250, 100).wait(100).key(KEY_ESC).key('?').key(KEY_ENTER).key('q');
     EXPECT_EQ(run(), 0);
     ASSERT_EQ(presented(), 5u) << "start, help, Esc, help, Enter; the pointer moves drew nothing";
@@ -104,20 +104,20 @@ TEST_F(Keyboard, HelpStaysUntilTheNextRedraw) {
     EXPECT_EQ(frame(4).video, frame(0).video);
 }
 
-TEST_F(Keyboard, KeysOutsideTheCommandsAreIgnored) {
+TEST_F(QuopixKeyboard, KeysOutsideTheCommandsAreIgnored) {
     machine.key('x').key(display::KEY_UP).key(display::KEY_DEL).key('1').key('=').key('q');
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(presented(), 1u);
 }
 
-TEST_F(Keyboard, CopyShowsNothingAndChangesNothing) {
+TEST_F(QuopixKeyboard, CopyShowsNothingAndChangesNothing) {
     write("a.pix", kPattern);
     machine.key('C').key('Q');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(presented(), 1u);
 }
 
-TEST_F(Keyboard, UpperCaseLettersWorkAsLowerCase) {
+TEST_F(QuopixKeyboard, UpperCaseLettersWorkAsLowerCase) {
     write("a.pix", kPattern);
     machine.key('C').key(KEY_PGUP).key('P').key('S').key('Q');
     EXPECT_EQ(run({"a.pix"}), 0);

@@ -6,7 +6,7 @@
 namespace quopixtest {
 namespace {
 
-using Mouse = QuopixSession;
+using QuopixMouse = QuopixSession;
 
 // A sheet whose frame 0 starts with these pixels (row 0 from the left) and
 // is `fill` elsewhere; other frames are empty.
@@ -20,7 +20,7 @@ std::string sheetWithPixels(std::vector<uint8_t> pixels, uint8_t fill = 0) {
 uint8_t leftSwatch(const pc::RecordedFrame& f) { return pixelOf(f, 200, 164); }
 uint8_t rightSwatch(const pc::RecordedFrame& f) { return pixelOf(f, 248, 164); }
 
-TEST(ColourGroup, ShadeZeroJoinsTheRampBefore) {
+TEST(QuopixColourGroup, ShadeZeroJoinsTheRampBefore) {
     struct Case {
         int v, group;
     } cases[] = {{0, 0}, {1, 1}, {31, 1}, {32, 1}, {33, 2}, {63, 2}, {64, 2}, {65, 3}, {224, 7}, {225, 8}, {255, 8}};
@@ -34,9 +34,9 @@ struct PaletteClick {
     int colour;  // -1: nothing happens
 };
 
-class PaletteGrid : public QuopixSession, public ::testing::WithParamInterface<PaletteClick> {};
+class QuopixPaletteGrid : public QuopixSession, public ::testing::WithParamInterface<PaletteClick> {};
 
-TEST_P(PaletteGrid, ClickSetsTheButtonsColourToTheCellUnderIt) {
+TEST_P(QuopixPaletteGrid, ClickSetsTheButtonsColourToTheCellUnderIt) {
     const PaletteClick& c = GetParam();
     machine.click(c.x, c.y, c.button).key('q');
     EXPECT_EQ(run(), 0);
@@ -51,7 +51,7 @@ TEST_P(PaletteGrid, ClickSetsTheButtonsColourToTheCellUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cells, PaletteGrid,
+    Cells, QuopixPaletteGrid,
     ::testing::Values(PaletteClick{212, 5, kLeft, 9}, PaletteClick{223, 5, kLeft, 9}, PaletteClick{212, 9, kLeft, 9},
                       PaletteClick{223, 9, kRight, 9}, PaletteClick{211, 9, kLeft, 8},
                       PaletteClick{224, 10, kLeft, 18}, PaletteClick{200, 0, kRight, 0},
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Painting ------------------------------------------------------------------
 
-TEST_F(Mouse, LeftPaintsBrightGreyRightErasesAndTheGapsBelongToTheBlockBefore) {
+TEST_F(QuopixMouse, LeftPaintsBrightGreyRightErasesAndTheGapsBelongToTheBlockBefore) {
     write("a.pix", sheetWithPixels({}, 50));
     // (3, 3) is the gap after pixel (0, 0); (95, 55) the corner of pixel
     // (23, 13), 55 being the frame strip's top row; x 96 and y 56 lie off
@@ -78,20 +78,20 @@ TEST_F(Mouse, LeftPaintsBrightGreyRightErasesAndTheGapsBelongToTheBlockBefore) {
     EXPECT_EQ(untouched, display::kFrameBytes - 3);
 }
 
-TEST_F(Mouse, PaintingAPixelWithItsOwnValueIsNoChange) {
+TEST_F(QuopixMouse, PaintingAPixelWithItsOwnValueIsNoChange) {
     write("a.pix", sheetWithPixels({31}));
     machine.click(zoomX(0), zoomY(0)).click(zoomX(5), zoomY(5), kRight).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(presented(), 1u) << "no redraw, and quit did not ask";
 }
 
-TEST_F(Mouse, MovingWithoutAButtonHeldNeverRedraws) {
+TEST_F(QuopixMouse, MovingWithoutAButtonHeldNeverRedraws) {
     machine.move(10, 10).move(50, 30).move(250, 80).move(210, 5).move(300, 190).key('q');
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(presented(), 1u);
 }
 
-TEST_F(Mouse, ADragActsOncePerCallAtThePointer) {
+TEST_F(QuopixMouse, ADragActsOncePerCallAtThePointer) {
     write("a.pix", sheetWithPixels({}, 50));
     // Held from (0, 0) over (1, 0) and (2, 0), then a jump to (6, 0):
     // (3, 0) .. (5, 0) are skipped.
@@ -104,7 +104,7 @@ TEST_F(Mouse, ADragActsOncePerCallAtThePointer) {
     for (int k = 0; k < 9; ++k) EXPECT_EQ(byteAt(saved, 0, k, 0), expected[k]) << "pixel " << k;
 }
 
-TEST_F(Mouse, ARightDragUsesTheRightColour) {
+TEST_F(QuopixMouse, ARightDragUsesTheRightColour) {
     write("a.pix", sheetWithPixels({}, 50));
     machine.move(zoomX(0), zoomY(1)).press(kRight).move(zoomX(1), zoomY(1)).release(kRight).key('s').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -112,14 +112,14 @@ TEST_F(Mouse, ARightDragUsesTheRightColour) {
     EXPECT_EQ(byteAt(read("a.pix"), 0, 1, 1), 0);
 }
 
-TEST_F(Mouse, APressElsewhereThenDraggedOntoThePaletteActsThere) {
+TEST_F(QuopixMouse, APressElsewhereThenDraggedOntoThePaletteActsThere) {
     machine.move(150, 150).press(kLeft).move(151, 150).move(paletteX(9), paletteY(9)).release(kLeft).key('q');
     EXPECT_EQ(run(), 0);
     ASSERT_EQ(presented(), 2u);
     EXPECT_EQ(leftSwatch(last()), 9);
 }
 
-TEST_F(Mouse, APressIsToldOnlyByItsPosition) {
+TEST_F(QuopixMouse, APressIsToldOnlyByItsPosition) {
     write("a.pix", sheetWithPixels({}, 50));
     // A first press at (0, 0) is not seen. Then left paints (4, 0), right
     // erases it; a second left press at exactly the same place, the pointer
@@ -132,7 +132,7 @@ TEST_F(Mouse, APressIsToldOnlyByItsPosition) {
     EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 50);
 }
 
-TEST_F(Mouse, OfTwoPressesBetweenTwoCallsOnlyTheLeftOneActs) {
+TEST_F(QuopixMouse, OfTwoPressesBetweenTwoCallsOnlyTheLeftOneActs) {
     write("a.pix", sheetWithPixels({}, 50));
     machine.move(zoomX(3), zoomY(3));
     machine.gap(0).press(kLeft).move(zoomX(7), zoomY(3)).press(kRight);
@@ -143,7 +143,7 @@ TEST_F(Mouse, OfTwoPressesBetweenTwoCallsOnlyTheLeftOneActs) {
     EXPECT_EQ(byteAt(saved, 0, 7, 3), 50) << "the right press is never carried out";
 }
 
-TEST_F(Mouse, PaintsTheCurrentFrameOfTheCurrentSprite) {
+TEST_F(QuopixMouse, PaintsTheCurrentFrameOfTheCurrentSprite) {
     machine.key(KEY_PGDN).key('-').click(zoomX(0), zoomY(0)).key('s').text("a.pix").key(KEY_ENTER).key('q');
     EXPECT_EQ(run(), 0);
     const std::string saved = read("a.pix");
@@ -160,9 +160,9 @@ struct ChangeColourCase {
     uint8_t after;
 };
 
-class ChangeColourMode : public QuopixSession, public ::testing::WithParamInterface<ChangeColourCase> {};
+class QuopixChangeColourMode : public QuopixSession, public ::testing::WithParamInterface<ChangeColourCase> {};
 
-TEST_P(ChangeColourMode, MovesPixelsOfTheOtherColoursGroupToTheButtonsRamp) {
+TEST_P(QuopixChangeColourMode, MovesPixelsOfTheOtherColoursGroupToTheButtonsRamp) {
     const ChangeColourCase& c = GetParam();
     write("a.pix", sheetWithPixels({c.pixel}, 7));
     machine.click(paletteX(c.left), paletteY(c.left), kLeft);
@@ -173,7 +173,7 @@ TEST_P(ChangeColourMode, MovesPixelsOfTheOtherColoursGroupToTheButtonsRamp) {
     EXPECT_EQ(byteAt(read("a.pix"), 0, 1, 0), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChangeColourMode,
+INSTANTIATE_TEST_SUITE_P(Cases, QuopixChangeColourMode,
                          ::testing::Values(ChangeColourCase{100, 40, 45, kLeft, 109},    // 96 + 13
                                            ChangeColourCase{100, 40, 20, kLeft, 20},     // other ramp
                                            ChangeColourCase{100, 40, 100, kRight, 36},   // 32 + 4
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangeColourMode,
                                            ChangeColourCase{31, 0, 0, kLeft, 0},         // ramp 0: stays 0
                                            ChangeColourCase{200, 100, 97, kLeft, 193}));  // 192 + 1
 
-TEST_F(Mouse, ChangeColourOnAPixelItLeavesAloneIsNoChange) {
+TEST_F(QuopixMouse, ChangeColourOnAPixelItLeavesAloneIsNoChange) {
     write("a.pix", sheetWithPixels({20}));
     machine.click(paletteX(100), paletteY(100)).click(paletteX(40), paletteY(40), kRight);
     machine.key(' ').click(zoomX(0), zoomY(0)).key('q');
@@ -191,7 +191,7 @@ TEST_F(Mouse, ChangeColourOnAPixelItLeavesAloneIsNoChange) {
     EXPECT_EQ(presented(), 4u) << "start, two colours, mode; quit did not ask";
 }
 
-TEST_F(Mouse, GetColourOnATransparentPixelTakesZeroAndRedrawsButChangesNothing) {
+TEST_F(QuopixMouse, GetColourOnATransparentPixelTakesZeroAndRedrawsButChangesNothing) {
     write("a.pix", sheetWithPixels({0, 77}));
     machine.key(' ').key(' ').click(zoomX(0), zoomY(0)).click(zoomX(1), zoomY(0), kRight).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -201,7 +201,7 @@ TEST_F(Mouse, GetColourOnATransparentPixelTakesZeroAndRedrawsButChangesNothing) 
     EXPECT_EQ(read("a.pix"), sheetWithPixels({0, 77}));
 }
 
-TEST_F(Mouse, APickedColourPaintsInPaintMode) {
+TEST_F(QuopixMouse, APickedColourPaintsInPaintMode) {
     write("a.pix", sheetWithPixels({0, 77}));
     machine.key(' ').key(' ').click(zoomX(1), zoomY(0)).key(' ').click(zoomX(5), zoomY(5)).key('s').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);

@@ -12,7 +12,7 @@
 namespace quopixtest {
 namespace {
 
-using SheetFiles = QuopixSession;
+using QuopixSheetFiles = QuopixSession;
 
 std::string loadRuleApplied(std::string bytes) {
     for (char& c : bytes)
@@ -20,7 +20,7 @@ std::string loadRuleApplied(std::string bytes) {
     return bytes;
 }
 
-TEST_F(SheetFiles, LoadingTurnsShadeZeroOfEveryRampIntoTransparent) {
+TEST_F(QuopixSheetFiles, LoadingTurnsShadeZeroOfEveryRampIntoTransparent) {
     const std::string sheet = makeSheet([](size_t i) { return i % 256; });
     write("all.pix", sheet);
     machine.key('s').key('q');
@@ -32,7 +32,7 @@ TEST_F(SheetFiles, LoadingTurnsShadeZeroOfEveryRampIntoTransparent) {
     EXPECT_EQ(saved, loadRuleApplied(sheet));
 }
 
-TEST_F(SheetFiles, AShortSheetLoadsWhatItHoldsAndKeepsTheRest) {
+TEST_F(QuopixSheetFiles, AShortSheetLoadsWhatItHoldsAndKeepsTheRest) {
     // Frames 10..119 keep what the sheet loaded before held; the rule still
     // applies to them.
     write("full.pix", makeSheet([](size_t i) { return i % 3 == 0 ? 64 : 7; }));
@@ -47,7 +47,7 @@ TEST_F(SheetFiles, AShortSheetLoadsWhatItHoldsAndKeepsTheRest) {
     EXPECT_EQ(saved.substr(3360), makeSheet([](size_t i) { return (i + 3360) % 3 == 0 ? 0 : 7; }, 40320 - 3360));
 }
 
-TEST_F(SheetFiles, ALongerFileLoadsItsFirstSheetOnly) {
+TEST_F(QuopixSheetFiles, ALongerFileLoadsItsFirstSheetOnly) {
     std::string sheet = makeSheet([](size_t i) { return i % 5 + 1; });
     write("long.pix", sheet + "extra");
     machine.key('a').text("out.pix").key(KEY_ENTER).key('q');
@@ -55,7 +55,7 @@ TEST_F(SheetFiles, ALongerFileLoadsItsFirstSheetOnly) {
     EXPECT_EQ(read("out.pix"), sheet);
 }
 
-TEST_F(SheetFiles, PaintedShadeZeroIsSavedAsItIsAndGoesOnTheNextLoad) {
+TEST_F(QuopixSheetFiles, PaintedShadeZeroIsSavedAsItIsAndGoesOnTheNextLoad) {
     write("a.pix", std::string(display::kSheetBytes, '\0'));
     machine.click(paletteX(64), paletteY(64)).click(zoomX(2), zoomY(1)).key('s');
     machine.key('l').text("a.pix").key(KEY_ENTER).key('a').text("b.pix").key(KEY_ENTER).key('q');
@@ -64,7 +64,7 @@ TEST_F(SheetFiles, PaintedShadeZeroIsSavedAsItIsAndGoesOnTheNextLoad) {
     EXPECT_EQ(byteAt(read("b.pix"), 0, 2, 1), 0);
 }
 
-TEST_F(SheetFiles, SaveOnANewSheetAsksForANameAndTheNextSaveUsesIt) {
+TEST_F(QuopixSheetFiles, SaveOnANewSheetAsksForANameAndTheNextSaveUsesIt) {
     machine.click(zoomX(0), zoomY(0)).key('s').text("new.pix").key(KEY_ENTER);
     machine.wait(100).click(zoomX(1), zoomY(0)).wait(100).key('s').wait(100).key('q');
     EXPECT_EQ(run(), 0);
@@ -86,7 +86,7 @@ TEST_F(SheetFiles, SaveOnANewSheetAsksForANameAndTheNextSaveUsesIt) {
     EXPECT_TRUE(showsNoBox(afterSecondPaint));
 }
 
-TEST_F(SheetFiles, SaveAsAlwaysAsksAndRemembersTheNewName) {
+TEST_F(QuopixSheetFiles, SaveAsAlwaysAsksAndRemembersTheNewName) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
     machine.key('a').text("b.pix").key(KEY_ENTER).click(zoomX(0), zoomY(0)).key('q').key('y');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -94,7 +94,7 @@ TEST_F(SheetFiles, SaveAsAlwaysAsksAndRemembersTheNewName) {
     EXPECT_EQ(byteAt(read("b.pix"), 0, 0, 0), 31);
 }
 
-TEST_F(SheetFiles, ThePromptEditsTheNameAndHoldsTwentyFourCharacters) {
+TEST_F(QuopixSheetFiles, ThePromptEditsTheNameAndHoldsTwentyFourCharacters) {
     // Backspace on nothing does nothing; extended keys type their scan code
     // (F9 types "C"); characters past the 24th are not taken.
     machine.key('s').key(8).text("ab").key(8).key(KEY_F9).text("defghijklmnopqrstuvwxyz0123").key(KEY_ENTER);
@@ -107,7 +107,7 @@ TEST_F(SheetFiles, ThePromptEditsTheNameAndHoldsTwentyFourCharacters) {
     EXPECT_TRUE(seen);
 }
 
-TEST_F(SheetFiles, EscapeInThePromptGivesTheErrorBoxAndTheBoxStays) {
+TEST_F(QuopixSheetFiles, EscapeInThePromptGivesTheErrorBoxAndTheBoxStays) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
     machine.key('a').text("b.pix").key(KEY_ESC).wait(200).move(150, 150).wait(200).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -115,7 +115,7 @@ TEST_F(SheetFiles, EscapeInThePromptGivesTheErrorBoxAndTheBoxStays) {
     EXPECT_EQ(names(), std::vector<std::string>{"a.pix"});
 }
 
-TEST_F(SheetFiles, LoadWithChangesAnsweredNoThenEscapeKeepsTheChanges) {
+TEST_F(QuopixSheetFiles, LoadWithChangesAnsweredNoThenEscapeKeepsTheChanges) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
     write("b.pix", makeSheet([](size_t) { return 4; }));
     machine.click(zoomX(0), zoomY(0)).key('l').key('n').key(KEY_ESC).wait(100);
@@ -132,7 +132,7 @@ TEST_F(SheetFiles, LoadWithChangesAnsweredNoThenEscapeKeepsTheChanges) {
     EXPECT_EQ(read("b.pix"), makeSheet([](size_t) { return 4; }));
 }
 
-TEST_F(SheetFiles, LoadWithChangesAnsweredYesSavesThenLoads) {
+TEST_F(QuopixSheetFiles, LoadWithChangesAnsweredYesSavesThenLoads) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
     write("b.pix", makeSheet([](size_t) { return 4; }));
     machine.click(zoomX(0), zoomY(0)).key('l').key('y').text("b.pix").key(KEY_ENTER).wait(100).key('q');
@@ -141,7 +141,7 @@ TEST_F(SheetFiles, LoadWithChangesAnsweredYesSavesThenLoads) {
     EXPECT_EQ(pixelOf(last(), zoomX(0), zoomY(0)), 4) << "b.pix is shown";
 }
 
-TEST_F(SheetFiles, LoadOrNewCancelledChangesNothing) {
+TEST_F(QuopixSheetFiles, LoadOrNewCancelledChangesNothing) {
     for (int command : {'l', 'n'}) {
         SCOPED_TRACE(static_cast<char>(command));
         pc::HeadlessBackend session;
@@ -157,7 +157,7 @@ TEST_F(SheetFiles, LoadOrNewCancelledChangesNothing) {
     pc::useBackend(&machine);
 }
 
-TEST_F(SheetFiles, NewEmptiesTheSheetAndForgetsTheNameButKeepsTheClipboard) {
+TEST_F(QuopixSheetFiles, NewEmptiesTheSheetAndForgetsTheNameButKeepsTheClipboard) {
     write("a.pix", makeSheet([](size_t i) { return i % 9 + 1; }));
     machine.key('c').key('n').key('p').key('s').text("b.pix").key(KEY_ENTER).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -170,7 +170,7 @@ TEST_F(SheetFiles, NewEmptiesTheSheetAndForgetsTheNameButKeepsTheClipboard) {
 
 // ---- Failed saves ------------------------------------------------------------
 
-TEST_F(SheetFiles, SaveToAFullDiskShowsTheErrorAndKeepsTheChanges) {
+TEST_F(QuopixSheetFiles, SaveToAFullDiskShowsTheErrorAndKeepsTheChanges) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
     machine.click(zoomX(0), zoomY(0)).key('a').text("/dev/full").key(KEY_ENTER).wait(100);
     machine.key('q').key('y');
@@ -204,7 +204,7 @@ private:
     sighandler_t previousHandler_;
 };
 
-TEST_F(SheetFiles, AFailedWriteNeverDestroysTheEarlierFile) {
+TEST_F(QuopixSheetFiles, AFailedWriteNeverDestroysTheEarlierFile) {
     const std::string before = makeSheet([](size_t i) { return i % 13 + 1; });
     write("a.pix", before);
     machine.click(zoomX(0), zoomY(0)).key('s').wait(100).key('q').key('y').wait(100).key('q').key('n');
@@ -259,7 +259,7 @@ private:
     bool immutable_ = false;
 };
 
-TEST_F(SheetFiles, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
+TEST_F(QuopixSheetFiles, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
     std::filesystem::create_directory("ro");
     const std::string before = makeSheet([](size_t i) { return i % 11 + 1; });
     write("ro/a.pix", before);

@@ -10,7 +10,7 @@ const std::string kUsage =
     "    options:\n"
     "      quopix -?       - this help screen\n";
 
-using StartAndEnd = QuopixSession;
+using QuopixStartAndEnd = QuopixSession;
 
 struct EndsEarly {
     std::vector<std::string> args;
@@ -18,9 +18,9 @@ struct EndsEarly {
     std::string printed;
 };
 
-class CommandLineEndsEarly : public QuopixSession, public ::testing::WithParamInterface<EndsEarly> {};
+class QuopixCommandLineEndsEarly : public QuopixSession, public ::testing::WithParamInterface<EndsEarly> {};
 
-TEST_P(CommandLineEndsEarly, BeforeAnythingElseAlsoWithoutAMouse) {
+TEST_P(QuopixCommandLineEndsEarly, BeforeAnythingElseAlsoWithoutAMouse) {
     const EndsEarly& c = GetParam();
     machine.withoutMouse();
     write("sheet.pix", makeSheet([](size_t) { return 5; }));
@@ -32,7 +32,7 @@ TEST_P(CommandLineEndsEarly, BeforeAnythingElseAlsoWithoutAMouse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Options, CommandLineEndsEarly,
+    Options, QuopixCommandLineEndsEarly,
     ::testing::Values(EndsEarly{{"-?"}, 0, kUsage}, EndsEarly{{"/h"}, 0, kUsage}, EndsEarly{{"-H"}, 0, kUsage},
                       EndsEarly{{"/?"}, 0, kUsage}, EndsEarly{{"-help"}, 0, kUsage},
                       EndsEarly{{"sheet.pix", "-h", "-x"}, 0, kUsage},
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndsEarly{{"/Z", "-?"}, -1, "/Z - invalid command line option\n"},
                       EndsEarly{{"-", "sheet.pix", "-s", "x"}, -1, "-s - invalid command line option\n"}));
 
-TEST_F(StartAndEnd, LoneDashStartsTheEditorOnAnEmptySheetAndQuitEndsInTextMode) {
+TEST_F(QuopixStartAndEnd, LoneDashStartsTheEditorOnAnEmptySheetAndQuitEndsInTextMode) {
     machine.key('q');
     EXPECT_EQ(run({"-"}), 0);
     EXPECT_EQ(out.str(), "");
@@ -52,7 +52,7 @@ TEST_F(StartAndEnd, LoneDashStartsTheEditorOnAnEmptySheetAndQuitEndsInTextMode) 
     EXPECT_FALSE(pc::machine().pointerVisible()) << "pointer hidden before the end";
 }
 
-TEST_F(StartAndEnd, WithoutAMouseDriverNothingStarts) {
+TEST_F(QuopixStartAndEnd, WithoutAMouseDriverNothingStarts) {
     for (bool disabledByUser : {false, true}) {
         SCOPED_TRACE(disabledByUser ? "mouse disabled" : "no driver");
         pc::HeadlessBackend noMouse;
@@ -71,7 +71,7 @@ TEST_F(StartAndEnd, WithoutAMouseDriverNothingStarts) {
     pc::useBackend(&machine);
 }
 
-TEST_F(StartAndEnd, WithoutADisplayOneClearLineAndFailure) {
+TEST_F(QuopixStartAndEnd, WithoutADisplayOneClearLineAndFailure) {
     machine.withoutDisplay();
     EXPECT_EQ(run(), -1);
     const std::string printed = out.str();
@@ -79,7 +79,7 @@ TEST_F(StartAndEnd, WithoutADisplayOneClearLineAndFailure) {
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
 }
 
-TEST_F(StartAndEnd, OfTwoFileNamesOnlyTheLastIsLoaded) {
+TEST_F(QuopixStartAndEnd, OfTwoFileNamesOnlyTheLastIsLoaded) {
     write("second.pix", makeSheet([](size_t i) { return i % 7 + 1; }));
     machine.key('s').key('q');
     EXPECT_EQ(run({"first.pix", "second.pix"}), 0);
@@ -89,7 +89,7 @@ TEST_F(StartAndEnd, OfTwoFileNamesOnlyTheLastIsLoaded) {
     EXPECT_EQ(names(), std::vector<std::string>{"second.pix"}) << "the first name is never used";
 }
 
-TEST_F(StartAndEnd, AFileNameOfTwentyFourCharactersIsTaken) {
+TEST_F(QuopixStartAndEnd, AFileNameOfTwentyFourCharactersIsTaken) {
     const std::string name = "abcdefghijklmnopqrst.pix";
     ASSERT_EQ(name.size(), 24u);
     write(name, makeSheet([](size_t) { return 9; }));
@@ -99,7 +99,7 @@ TEST_F(StartAndEnd, AFileNameOfTwentyFourCharactersIsTaken) {
     EXPECT_EQ(pixelOf(frame(0), zoomX(0), zoomY(0)), 9);
 }
 
-TEST_F(StartAndEnd, ALongerFileNameIsRefusedBeforeGraphicsStart) {
+TEST_F(QuopixStartAndEnd, ALongerFileNameIsRefusedBeforeGraphicsStart) {
     const std::string name = "abcdefghijklmnopqrstu.pix";
     ASSERT_EQ(name.size(), 25u);
     write(name, makeSheet([](size_t) { return 9; }));
@@ -108,7 +108,7 @@ TEST_F(StartAndEnd, ALongerFileNameIsRefusedBeforeGraphicsStart) {
     EXPECT_TRUE(machine.modes().empty());
 }
 
-TEST_F(StartAndEnd, AFileThatCannotBeOpenedShowsTheErrorOnTheFirstScreenAndKeepsNoName) {
+TEST_F(QuopixStartAndEnd, AFileThatCannotBeOpenedShowsTheErrorOnTheFirstScreenAndKeepsNoName) {
     // S then has no name to save under and asks for one.
     machine.key('s').text("new.pix").key(KEY_ENTER).key('q');
     EXPECT_EQ(run({"missing.pix"}), 0);
@@ -120,7 +120,7 @@ TEST_F(StartAndEnd, AFileThatCannotBeOpenedShowsTheErrorOnTheFirstScreenAndKeeps
     EXPECT_EQ(names(), std::vector<std::string>{"new.pix"});
 }
 
-TEST_F(StartAndEnd, ADirectoryNamedOnTheCommandLineCannotBeOpened) {
+TEST_F(QuopixStartAndEnd, ADirectoryNamedOnTheCommandLineCannotBeOpened) {
     std::filesystem::create_directory("sheets");
     machine.key('q');
     EXPECT_EQ(run({"sheets"}), 0);
@@ -132,7 +132,7 @@ TEST_F(StartAndEnd, ADirectoryNamedOnTheCommandLineCannotBeOpened) {
 // Changes the sheet: left click with colour 31 on the pixel (3, 2).
 void paintOnePixel(pc::HeadlessBackend& machine) { machine.click(zoomX(3), zoomY(2)); }
 
-TEST_F(StartAndEnd, QuitWithoutChangesEndsAtOnceWithoutAsking) {
+TEST_F(QuopixStartAndEnd, QuitWithoutChangesEndsAtOnceWithoutAsking) {
     write("a.pix", makeSheet([](size_t) { return 1; }));
     machine.key('Q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -145,9 +145,9 @@ struct QuitAnswer {
     size_t questions;
 };
 
-class QuitWithChanges : public QuopixSession, public ::testing::WithParamInterface<QuitAnswer> {};
+class QuopixQuitWithChanges : public QuopixSession, public ::testing::WithParamInterface<QuitAnswer> {};
 
-TEST_P(QuitWithChanges, AsksAndActsOnTheAnswer) {
+TEST_P(QuopixQuitWithChanges, AsksAndActsOnTheAnswer) {
     const QuitAnswer& c = GetParam();
     const std::string before = makeSheet([](size_t) { return 1; });
     write("a.pix", before);
@@ -163,7 +163,7 @@ TEST_P(QuitWithChanges, AsksAndActsOnTheAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, QuitWithChanges,
+    Answers, QuopixQuitWithChanges,
     ::testing::Values(QuitAnswer{{'y'}, true, 1}, QuitAnswer{{'Y'}, true, 1}, QuitAnswer{{'n'}, false, 1},
                       QuitAnswer{{'N'}, false, 1},
                       // F9's scan code is 67, "C": it must not cancel. Other keys are ignored.
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Cancel: the editor stays and redraws; the next quit asks again.
                       QuitAnswer{{'c', 'q', 'y'}, true, 2}, QuitAnswer{{'C', 'Q', 'n'}, false, 2}));
 
-TEST_F(StartAndEnd, CancelledQuitRedrawsTheScreenWithoutTheQuestion) {
+TEST_F(QuopixStartAndEnd, CancelledQuitRedrawsTheScreenWithoutTheQuestion) {
     write("a.pix", makeSheet([](size_t) { return 1; }));
     paintOnePixel(machine);
     machine.key('q').key('c').wait(100).key('q').key('n');
@@ -183,14 +183,14 @@ TEST_F(StartAndEnd, CancelledQuitRedrawsTheScreenWithoutTheQuestion) {
     EXPECT_EQ(pixelOf(frame(3), zoomX(3), zoomY(2)), 31);
 }
 
-TEST_F(StartAndEnd, ClosingTheWindowQuitsAsTheQuitKeyWould) {
+TEST_F(QuopixStartAndEnd, ClosingTheWindowQuitsAsTheQuitKeyWould) {
     write("a.pix", makeSheet([](size_t) { return 1; }));
     machine.close();
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(presented(), 1u);
 }
 
-TEST_F(StartAndEnd, ClosingTheWindowWithChangesAsksAboutSaving) {
+TEST_F(QuopixStartAndEnd, ClosingTheWindowWithChangesAsksAboutSaving) {
     write("a.pix", makeSheet([](size_t) { return 1; }));
     paintOnePixel(machine);
     machine.close().key('y');
@@ -199,7 +199,7 @@ TEST_F(StartAndEnd, ClosingTheWindowWithChangesAsksAboutSaving) {
     EXPECT_EQ(byteAt(read("a.pix"), 0, 3, 2), 31);
 }
 
-TEST_F(StartAndEnd, ClosingTheWindowDuringTheQuestionCancelsIt) {
+TEST_F(QuopixStartAndEnd, ClosingTheWindowDuringTheQuestionCancelsIt) {
     write("a.pix", makeSheet([](size_t) { return 1; }));
     paintOnePixel(machine);
     // The second close answers the question that the first one raised.
@@ -211,7 +211,7 @@ TEST_F(StartAndEnd, ClosingTheWindowDuringTheQuestionCancelsIt) {
     EXPECT_EQ(byteAt(read("a.pix"), 0, 3, 2), 1) << "nothing saved";
 }
 
-TEST_F(StartAndEnd, ClosingTheWindowDuringAFileNamePromptCancelsThePrompt) {
+TEST_F(QuopixStartAndEnd, ClosingTheWindowDuringAFileNamePromptCancelsThePrompt) {
     machine.key('a').text("x.pix").close().wait(100).key('q');
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(showsErrorBox(frame(presented() - 1)));
