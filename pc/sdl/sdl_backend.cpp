@@ -18,6 +18,14 @@ constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 // Waiting for events wakes up this often even when none come.
 constexpr int kWaitSliceMs = 100;
+constexpr auto kSystemPollInterval = std::chrono::milliseconds(1);
+// An idle poll yields about a millisecond while the program is at work
+// (input coming, pictures shown). Once nothing has happened for a while
+// it waits longer, but any input ends that wait at once, so nothing the
+// user sees or times changes; the processor just stays asleep.
+constexpr int kBusyIdleMs = 1;
+constexpr auto kQuietAfter = std::chrono::milliseconds(100);
+constexpr int kQuietIdleMs = 50;
 
 // Driver button numbers (0 left, 1 right, 2 middle); -1 for other buttons.
 int driverButton(uint8_t sdlButton) {
@@ -29,12 +37,17 @@ int driverButton(uint8_t sdlButton) {
     }
 }
 
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
 // A desktop with no display named has nothing to show a window on. (Asking
 // SDL anyway would print the Wayland client's complaints and end on a
 // driver that shows nothing.)
 bool noDisplayNamed() {
 #if defined(__unix__) && !defined(__APPLE__)
-    return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+    return !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY") && !envSet("SDL_VIDEODRIVER");
 #else
     return false;
 #endif
@@ -43,7 +56,7 @@ bool noDisplayNamed() {
 // SDL 2.26 falls back to drivers that show nothing; only a user who names
 // one of them gets it.
 bool invisibleDriver(const char* name) {
-    if (!name || std::getenv("SDL_VIDEODRIVER")) return false;
+    if (!name || envSet("SDL_VIDEODRIVER")) return false;
     return SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0 ||
            SDL_strcasecmp(name, "evdev") == 0;
 }
@@ -138,6 +151,7 @@ void SdlBackend::closeWindow() {
     renderer_ = nullptr;
     window_ = nullptr;
     shown_ = nullptr;
+    waitingEvent_.reset();
     if (startedVideo_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         startedVideo_ = false;
@@ -154,6 +168,7 @@ void SdlBackend::detectLayout() {
 void SdlBackend::refresh(const Machine& machine) {
     shown_ = &machine;
     pictureChanged_ = true;
+    lastBusy_ = std::chrono::steady_clock::now();
 }
 
 void SdlBackend::pump(Machine& machine, bool wait) {
@@ -164,12 +179,8 @@ void SdlBackend::pump(Machine& machine, bool wait) {
         return;
     }
     shown_ = &machine;
+    bool handled = takeEvents(machine);
     SDL_Event event;
-    bool handled = false;
-    while (SDL_PollEvent(&event)) {
-        handle(machine, event);
-        handled = true;
-    }
     while (wait && !handled) {
         flush();
         // Into a real event: waiting with a null event and polling afterwards
@@ -177,13 +188,37 @@ void SdlBackend::pump(Machine& machine, bool wait) {
         if (SDL_WaitEventTimeout(&event, kWaitSliceMs)) {
             handle(machine, event);
             handled = true;
-            while (SDL_PollEvent(&event)) handle(machine, event);
+            takeEvents(machine);
         }
     }
     flush();
 }
 
+bool SdlBackend::takeEvents(Machine& machine) {
+    // The editors look at the mouse several times a pass; asking the window
+    // system once a millisecond is enough for all of them, and keeps an idle
+    // loop from spending its time in system calls.
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastSystemPoll_ >= kSystemPollInterval) {
+        SDL_PumpEvents();
+        lastSystemPoll_ = now;
+    }
+    bool any = false;
+    if (waitingEvent_) {
+        handle(machine, *waitingEvent_);
+        waitingEvent_.reset();
+        any = true;
+    }
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        handle(machine, event);
+        any = true;
+    }
+    return any;
+}
+
 void SdlBackend::handle(Machine& machine, const SDL_Event& event) {
+    lastBusy_ = std::chrono::steady_clock::now();
     switch (event.type) {
         case SDL_QUIT: machine.closeRequested(); break;
         case SDL_WINDOWEVENT: repaint_ = true; break;
@@ -283,7 +318,16 @@ bool SdlBackend::readOutput(std::vector<uint32_t>& pixels, int& width, int& heig
 
 void SdlBackend::idle() {
     flush();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!window_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBusyIdleMs));
+        return;
+    }
+    if (waitingEvent_) return;
+    bool quiet = std::chrono::steady_clock::now() - lastBusy_ >= kQuietAfter;
+    // Into a real event, kept for the next look at the input: the wait must
+    // not reorder events (a key's text follows its key-down).
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, quiet ? kQuietIdleMs : kBusyIdleMs)) waitingEvent_ = event;
 }
 
 uint32_t SdlBackend::clockMs() {

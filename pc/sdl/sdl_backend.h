@@ -14,8 +14,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <SDL_events.h>
 
 #include "pc/pc.h"
 #include "pc/sdl/keymap.h"
@@ -23,7 +26,6 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-union SDL_Event;
 
 namespace pc {
 
@@ -59,6 +61,7 @@ private:
     void closeWindow();
     bool createTexture();
     void detectLayout();
+    bool takeEvents(Machine& machine);  // true when there were any
     void handle(Machine& machine, const SDL_Event& event);
     void handleKeyDown(Machine& machine, const SDL_Event& event);
     void pointerTo(Machine& machine, int windowX, int windowY);
@@ -72,6 +75,8 @@ private:
     sdl::KeyTranslator keys_;
     std::string error_;
     std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point lastSystemPoll_{};
+    std::chrono::steady_clock::time_point lastBusy_{};  // last input or picture
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -81,6 +86,8 @@ private:
     const Machine* shown_ = nullptr;  // whose picture the window shows
     bool pictureChanged_ = false;     // texture must be filled again
     bool repaint_ = false;            // window must be drawn again
+    // An event that arrived while idle() waited; handled first next time.
+    std::optional<SDL_Event> waitingEvent_;
 };
 
 }  // namespace pc

@@ -267,6 +267,20 @@ TEST_F(SdlBackendHostLayoutTest, CharactersComeFromTextOnceEach) {
     EXPECT_FALSE(kbhit());
 }
 
+TEST_F(SdlBackendHostLayoutTest, AnEventThatEndsAnIdleWaitKeepsItsPlace) {
+    open();
+    pushKey(SDL_SCANCODE_H, SDLK_h, KMOD_LALT);
+    pushText("h");
+    pushKey(SDL_SCANCODE_J, SDLK_j);
+    pushText("j");
+    // The idle wait takes the first event off the queue; it must still be
+    // handled first, or Alt+H's text would count as a key of its own.
+    backend.idle();
+    EXPECT_EQ(readKeyCode(), 256 + 0x23);
+    EXPECT_EQ(readKeyCode(), 'j');
+    EXPECT_FALSE(kbhit());
+}
+
 TEST_F(SdlBackendTest, AClickShorterThanAPollStillCounts) {
     open();
     int16_t buttons = 0;

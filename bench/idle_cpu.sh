@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# How much processor an idle program takes: starts it in its own Xvfb,
+# leaves it alone, and prints the CPU it used as a share of one core.
+#
+# usage: bench/idle_cpu.sh [-s SECONDS] [-w WARMUP] COMMAND [ARGS...]
+#   -s  how long to measure (default 5 seconds)
+#   -w  how long to let it start up before measuring (default 1 second)
+# example: bench/idle_cpu.sh -s 10 build/tests/window/key_probe --wait
+set -u
+
+seconds=5
+warmup=1
+while getopts "s:w:" opt; do
+    case $opt in
+        s) seconds=$OPTARG ;;
+        w) warmup=$OPTARG ;;
+        *) sed -n '4,8p' "$0"; exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 1 ] || { sed -n '4,8p' "$0"; exit 2; }
+command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is not installed" >&2; exit 2; }
+
+work=$(mktemp -d)
+xvfb_pid=
+prog_pid=
+cleanup() {
+    [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "idle_cpu: Xvfb did not start" >&2; exit 1; }
+
+env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=":$(head -n1 "$work/display")" "$@" >"$work/out" 2>&1 </dev/null &
+prog_pid=$!
+
+# utime + stime of the whole process, in clock ticks. The command name in
+# field 2 may hold spaces, so count fields after its closing parenthesis.
+cpu_ticks() {
+    local stat
+    stat=$(cat "/proc/$prog_pid/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    set -- $stat
+    echo $((${12} + ${13}))
+}
+now() { date +%s.%N; }
+
+sleep "$warmup"
+t0=$(now)
+c0=$(cpu_ticks) || { echo "idle_cpu: '$*' ended during start-up:" >&2; cat "$work/out" >&2; exit 1; }
+sleep "$seconds"
+c1=$(cpu_ticks) || { echo "idle_cpu: '$*' ended while measured:" >&2; cat "$work/out" >&2; exit 1; }
+t1=$(now)
+
+awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" -v cmd="$*" \
+    'BEGIN { s = t1 - t0; printf "idle CPU: %.1f%% of one core (%.2f s of CPU in %.1f s) for %s\n", 100 * c / hz / s, c / hz, s, cmd }'
