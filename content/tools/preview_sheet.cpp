@@ -6,7 +6,6 @@
 //     the board editor's zoomed-in screen: five rows of the board from
 //     top-line (0 = the file's first line), the powerup and value columns,
 //     the cursor marker; without a board file a built-in sampler is shown
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -53,29 +52,8 @@ struct Image {
     }
 };
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
 bool writePng(const std::string& path, const Image& image) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, &image.rgb[static_cast<size_t>(y) * image.width * 3]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    return pc::writeRgbPng(path, image.width, image.height, image.rgb);
 }
 
 // 3 x 5 digits for frame numbers.

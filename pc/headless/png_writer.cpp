@@ -43,6 +43,11 @@ bool writePng(const std::string& path, const VideoMemory& video, const Dac& dac,
         rgb.swap(big);
     }
 
+    return writeRgbPng(path, width, height, rgb);
+}
+
+bool writeRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+    if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) return false;
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -16,6 +16,9 @@ constexpr uint8_t dacTo8Bit(uint8_t v) { return static_cast<uint8_t>((v << 2) | 
 // RGB triples, row by row, of the 320 x 200 picture.
 std::vector<uint8_t> pictureRgb(const VideoMemory& video, const Dac& dac);
 
+// Write any RGB image (width x height triples, row by row).
+bool writeRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+
 // Write the picture; with monitorShape it is scaled to 640 x 480 (each
 // pixel twice as wide and 2.4 times as tall, as a 4:3 monitor showed it).
 bool writePng(const std::string& path, const VideoMemory& video, const Dac& dac, bool monitorShape = false);
