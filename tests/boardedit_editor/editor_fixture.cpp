@@ -107,9 +107,13 @@ std::vector<std::string> boxTexts(const std::vector<pc::RecordedFrame>& frames) 
     return texts;
 }
 
-bool framesShow(const std::vector<pc::RecordedFrame>& frames, const std::string& text) {
+int timesShown(const std::vector<pc::RecordedFrame>& frames, const std::string& text) {
     const auto texts = boxTexts(frames);
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
+    return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+}
+
+bool framesShow(const std::vector<pc::RecordedFrame>& frames, const std::string& text) {
+    return timesShown(frames, text) > 0;
 }
 
 int framesBetween(const std::vector<pc::RecordedFrame>& frames, uint32_t from, uint32_t to) {

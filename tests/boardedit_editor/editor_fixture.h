@@ -34,6 +34,8 @@ int barWidth(const pc::RecordedFrame& frame, int x = 20, int y = 20, int h = 8);
 // boxText of every recorded frame that shows a box, in order.
 std::vector<std::string> boxTexts(const std::vector<pc::RecordedFrame>& frames);
 bool framesShow(const std::vector<pc::RecordedFrame>& frames, const std::string& text);
+// How many frames show a box with that text.
+int timesShown(const std::vector<pc::RecordedFrame>& frames, const std::string& text);
 // How many frames were presented at times within [from, to].
 int framesBetween(const std::vector<pc::RecordedFrame>& frames, uint32_t from, uint32_t to);
 

@@ -177,9 +177,7 @@ TEST_F(Session, QuitAnswers) {
         machine.key(KEY_INS);
         for (int k : c.keys) machine.key(k);
         ASSERT_EQ(run({"level1"}), 0);
-        int questions = 0;
-        for (const auto& t : boxTexts(machine.frames())) questions += t == "Save level1?(Y/n/c)";
-        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(timesShown(machine.frames(), "Save level1?(Y/n/c)"), c.questions);
         EXPECT_EQ(datFile("level1") != kOldContent, c.saved);
         EXPECT_EQ(machine.modes(), (std::vector<uint8_t>{0x13, 0x03}));
         EXPECT_TRUE(machine.scriptDone());
@@ -389,9 +387,7 @@ TEST_F(Session, AQuitWhoseSaveFailsKeepsTheEditorRunning) {
         FileSizeLimit limit(kOldContent.size() + 20);
         ASSERT_EQ(run({"level1"}), 0);
     }
-    int questions = 0;
-    for (const auto& t : boxTexts(machine.frames())) questions += t == "Save level1?(Y/n/c)";
-    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(timesShown(machine.frames(), "Save level1?(Y/n/c)"), 2);
     EXPECT_TRUE(framesShow(machine.frames(), "Error Writing File"));
     EXPECT_EQ(datFile("level1"), kOldContent);
     EXPECT_EQ(datListing(), std::vector<std::string>{"level1"});
