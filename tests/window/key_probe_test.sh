@@ -39,6 +39,9 @@ done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+# In a sanitizer build the X11 drivers that SDL loads and unloads leave
+# leaks that can't be told apart; our own code's leaks are the unit tests'.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 "$probe" >"$work/probe.out" 2>"$work/probe.err" &
 probe_pid=$!
