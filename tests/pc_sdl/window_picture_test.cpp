@@ -38,7 +38,9 @@ TEST(Pointer, ArrowOutlinesInIndexZeroAndInvertsItsBody) {
     // Only the arrow's 16 x 16 cell changed.
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            if (x < 100 || x >= 116 || y < 50 || y >= 66) ASSERT_EQ(at(v, x, y), 7) << x << "," << y;
+            if (x < 100 || x >= 116 || y < 50 || y >= 66) {
+                ASSERT_EQ(at(v, x, y), 7) << x << "," << y;
+            }
         }
     }
 }
