@@ -30,7 +30,8 @@ void drawCellSprites(const SpriteSheet& sheet, const Cell& cell, int x, int y) {
     if (cell.value == 0) return;
     opaque(sheet, padFrame(cell), x, y + kPadDy);
     transparent(sheet, display::valueFrame(cell.value), x + kValueDx, y + kValueDy);
-    if (cell.powerup != 0) transparent(sheet, display::powerupFrame(cell.powerup), x + kCellPowerupDx, y + kCellPowerupDy);
+    if (cell.powerup != 0)
+        transparent(sheet, display::powerupFrame(cell.powerup), x + kCellPowerupDx, y + kCellPowerupDy);
 }
 
 void drawZoomedIn(const GameClass& board, const SpriteSheet& sheet) {
