@@ -72,11 +72,12 @@ void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height)
     if (!pixels) return;
     Clip c = clipBlock(x, y, width, height);
     if (c.empty()) return;
+    const int run = c.x1 - c.x0;
     for (int r = c.y0; r < c.y1; ++r) {
-        const uint8_t* src = pixels + static_cast<size_t>(r) * width;
-        uint8_t* dst = at(x, y + r);
-        for (int k = c.x0; k < c.x1; ++k)
-            if (src[k] != 0) dst[k] = src[k];
+        const uint8_t* src = pixels + static_cast<size_t>(r) * width + c.x0;
+        uint8_t* dst = at(x + c.x0, y + r);
+        // Written as a select so that the compiler can do a row at a time.
+        for (int k = 0; k < run; ++k) dst[k] = src[k] != 0 ? src[k] : dst[k];
     }
 }
 

@@ -47,8 +47,10 @@ std::string resolveLink(const std::string& path) {
 std::FILE* createTemporary(const std::string& target, const struct stat* existing,
                            std::string& name) {
     static unsigned counter = 0;
-    const std::string stem =
-        directoryOf(target) + "/." + baseNameOf(target) + ".tmp" + std::to_string(getpid()) + "-";
+    // Short names: the target's own name may already be as long as the host
+    // allows, and a temporary named after it would then not fit.
+    std::string base = baseNameOf(target).substr(0, 32);
+    const std::string stem = directoryOf(target) + "/." + base + ".tmp" + std::to_string(getpid()) + "-";
     const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = stem + std::to_string(counter++);

@@ -334,3 +334,15 @@ TEST(SafeReplace, DosPathsNameTheHostFile) {
 }
 
 }  // namespace
+
+TEST(SafeReplace, NamesAsLongAsTheHostAllowsCanBeSaved) {
+    ScratchDir dir;
+    const std::string name(255, 'n');  // the longest file name the host takes
+    dir.write(name, "old");
+    pc::SafeReplace file;
+    ASSERT_TRUE(file.open(dir.path(name)));
+    file.write("new", 3);
+    ASSERT_TRUE(file.commit());
+    EXPECT_EQ(dir.read(name), "new");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{name});
+}
