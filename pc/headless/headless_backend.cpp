@@ -1,5 +1,7 @@
 #include "pc/headless/headless_backend.h"
 
+#include "pc/headless/png_writer.h"
+
 namespace pc {
 
 HeadlessBackend::HeadlessBackend() = default;
@@ -54,6 +56,11 @@ HeadlessBackend& HeadlessBackend::close() {
     return add({scriptTime, Kind::Close});
 }
 
+HeadlessBackend& HeadlessBackend::snapshot(const std::string& path) {
+    scriptTime += eventGap;
+    return add({scriptTime, Kind::Snapshot, 0, 0, path});
+}
+
 HeadlessBackend& HeadlessBackend::idleLimit(uint32_t ms) {
     limitAfterScript = ms;
     return *this;
@@ -99,6 +106,9 @@ void HeadlessBackend::deliver(Machine& machine, const Event& e) {
     case Kind::Press: machine.buttonPressed(e.a); break;
     case Kind::Release: machine.buttonReleased(e.a); break;
     case Kind::Close: machine.closeRequested(); break;
+    case Kind::Snapshot:
+        if (!writePng(e.path, machine.video, machine.dac, true)) throw std::runtime_error("cannot write " + e.path);
+        break;
     }
 }
 

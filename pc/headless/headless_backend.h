@@ -27,11 +27,12 @@ struct RecordedFrame {
 
 class HeadlessBackend final : public Backend {
 public:
-    enum class Kind { Char, Extended, Move, Press, Release, Close };
+    enum class Kind { Char, Extended, Move, Press, Release, Close, Snapshot };
     struct Event {
         uint32_t at;
         Kind kind;
         int a = 0, b = 0;
+        std::string path = {};  // Snapshot: where the picture goes
     };
 
     HeadlessBackend();
@@ -47,6 +48,9 @@ public:
     HeadlessBackend& release(int button);
     HeadlessBackend& click(int x, int y, int button = 0);
     HeadlessBackend& close();
+    // Write what the screen shows at that moment as a PNG in the monitor's
+    // 4:3 shape (for documentation pictures).
+    HeadlessBackend& snapshot(const std::string& path);
     HeadlessBackend& add(const Event& e);
     // How long the program may keep polling after the last event before
     // the run is stopped with ScriptEnded.
