@@ -6,12 +6,7 @@
 //   build/bench/sprite_redraw_bench
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <string>
-
+#include "bench/floor_report.h"
 #include "display/font.h"
 #include "display/palette.h"
 #include "display/screen.h"
@@ -55,18 +50,6 @@ spriteedit::SpriteDocument& busyDocument() {
     return doc;
 }
 
-void Floor(benchmark::State& state) {
-    display::BackBuffer& buffer = display::backBuffer();
-    static std::array<uint8_t, display::kScreenBytes> video;
-    for (auto _ : state) {
-        std::memset(buffer.data(), 0, buffer.size());
-        benchmark::ClobberMemory();
-        std::memcpy(video.data(), buffer.data(), video.size());
-        benchmark::DoNotOptimize(video.data());
-        benchmark::ClobberMemory();
-    }
-}
-
 void EightFrameSpriteHalfTransparent(benchmark::State& state) {
     startScreen();
     const spriteedit::SpriteDocument& doc = busyDocument();
@@ -86,39 +69,12 @@ void HelpBoxOverTheBusiestScreen(benchmark::State& state) {
     }
 }
 
-BENCHMARK(Floor);
 BENCHMARK(EightFrameSpriteHalfTransparent);
 BENCHMARK(HelpBoxOverTheBusiestScreen);
-
-// The table as usual, and the real time per iteration of each benchmark.
-class TimingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                perIteration[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    std::map<std::string, double> perIteration;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto floor = reporter.perIteration.find("Floor");
-    if (floor == reporter.perIteration.end() || floor->second <= 0) return 0;
-    std::printf("\nOne sprite editor redraw against the floor (clear and copy of 64,000 bytes, %.0f ns); goal: under 10x\n",
-                floor->second * 1e9);
-    for (const char* name : {"EightFrameSpriteHalfTransparent", "HelpBoxOverTheBusiestScreen"}) {
-        const auto it = reporter.perIteration.find(name);
-        if (it == reporter.perIteration.end()) continue;
-        std::printf("  %-34s %8.0f ns %6.2fx\n", name, it->second * 1e9, it->second / floor->second);
-    }
-    return 0;
+    return floorreport::runAgainstFloor(argc, argv,
+        {"sprite editor redraw", {"EightFrameSpriteHalfTransparent", "HelpBoxOverTheBusiestScreen"}});
 }
