@@ -21,35 +21,19 @@ shift $((OPTIND - 1))
 [ $# -ge 1 ] || { sed -n '4,8p' "$0"; exit 2; }
 command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is not installed" >&2; exit 2; }
 
+. "$(dirname "$0")/../tests/window/xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=
-prog_pid=
-cleanup() {
-    [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+start_xvfb "$work" 1280x1024x24 || { echo "idle_cpu: Xvfb did not start" >&2; exit 1; }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "idle_cpu: Xvfb did not start" >&2; exit 1; }
-
-env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=":$(head -n1 "$work/display")" "$@" >"$work/out" 2>&1 </dev/null &
-prog_pid=$!
+"$@" >"$work/out" 2>&1 </dev/null &
+program_pid=$!
 
 # utime + stime of the whole process, in clock ticks. The command name in
 # field 2 may hold spaces, so count fields after its closing parenthesis.
 cpu_ticks() {
     local stat
-    stat=$(cat "/proc/$prog_pid/stat" 2>/dev/null) || return 1
+    stat=$(cat "/proc/$program_pid/stat" 2>/dev/null) || return 1
     stat=${stat##*) }
     set -- $stat
     echo $((${12} + ${13}))

@@ -18,33 +18,14 @@ fail() {
     failures=$((failures + 1))
 }
 
-xvfb_pid=
-probe_pid=
-cleanup() {
-    [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-# Let Xvfb pick a free display itself: other test runs may hold some.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" 1600x1200x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 # In a sanitizer build the X11 drivers that SDL loads and unloads leave
 # leaks that can't be told apart; our own code's leaks are the unit tests'.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 "$probe" >"$work/probe.out" 2>"$work/probe.err" &
-probe_pid=$!
+program_pid=$!
 
 # Wait until the output has N lines matching PATTERN (or give up).
 wait_lines() {
@@ -78,26 +59,11 @@ after=$(grep -c '^key 336$' "$work/probe.out")
 [ $((after - before)) -ge 3 ] || fail "holding Down gave $((after - before)) keys, expected repeats"
 
 # ---- picture and pointer at a window size ----------------------------------
-# The picture's place in a W x H window, as the backend computes it.
-picture_rect() {
-    local w=$1 h=$2 pw ph
-    if [ $((w * 3)) -le $((h * 4)) ]; then
-        pw=$w; ph=$((w * 3 / 4))
-    else
-        ph=$h; pw=$((h * 4 / 3))
-    fi
-    echo "$pw $ph $(((w - pw) / 2)) $(((h - ph) / 2))"
-}
-
 # Click at the window position that shows screen pixel (sx, sy) and expect
 # the press at (ex, ey); with wx given, click there instead.
 click_expect() {
     local sx=$1 sy=$2 ex=$3 ey=$4 wx=${5:-} wy=${6:-}
-    read -r pw ph px py <<<"$(picture_rect "$W" "$H")"
-    if [ -z "$wx" ]; then
-        wx=$(awk -v s="$sx" -v o="$px" -v n="$pw" 'BEGIN { print int(o + (s + 0.5) * n / 320) }')
-        wy=$(awk -v s="$sy" -v o="$py" -v n="$ph" 'BEGIN { print int(o + (s + 0.5) * n / 200) }')
-    fi
+    [ -n "$wx" ] || read -r wx wy <<<"$(window_point "$sx" "$sy")"
     local n
     n=$(grep -c '^press ' "$work/probe.out")
     xdotool mousemove --window "$win" --sync "$wx" "$wy" click 1
@@ -160,17 +126,10 @@ xdotool key --delay 30 alt+Return Escape
 wait_lines '^key 27$' 1 || fail "Esc did not arrive"
 last_keys=$(grep '^key ' "$work/probe.out" | tail -n2 | tr '\n' ' ')
 [ "$last_keys" = "key 336 key 27 " ] || fail "Alt+Enter reached the program: last keys '$last_keys'"
-for _ in $(seq 50); do
-    kill -0 "$probe_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$probe_pid" 2>/dev/null; then
+if ! await_program_end 50; then
     fail "the probe did not end on Esc"
-else
-    wait "$probe_pid"
-    status=$?
-    probe_pid=
-    [ "$status" -eq 0 ] || fail "the probe ended with status $status"
+elif [ "$program_status" -ne 0 ]; then
+    fail "the probe ended with status $program_status"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -20,27 +20,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-xvfb_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-# Let Xvfb pick a free display itself: other test runs may hold some.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY QUOBBLE_NO_MOUSE
+. "$(dirname "$0")/../window/xvfb.sh"
+start_xvfb "$work" 1600x1200x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+unset QUOBBLE_NO_MOUSE
 
 (cd "$work/run" && exec "$program") >"$work/out.txt" 2>"$work/err.txt" &
 program_pid=$!
@@ -56,21 +38,6 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
 W=$WIDTH
 H=$HEIGHT
-
-# The window position that shows screen pixel (sx, sy): the picture is
-# 4:3, as large as fits, centred.
-window_point() {
-    local sx=$1 sy=$2 pw ph px py
-    if [ $((W * 3)) -le $((H * 4)) ]; then
-        pw=$W; ph=$((W * 3 / 4))
-    else
-        ph=$H; pw=$((H * 4 / 3))
-    fi
-    px=$(((W - pw) / 2))
-    py=$(((H - ph) / 2))
-    awk -v sx="$sx" -v sy="$sy" -v pw="$pw" -v ph="$ph" -v px="$px" -v py="$py" \
-        'BEGIN { print int(px + (sx + 0.5) * pw / 320), int(py + (sy + 0.5) * ph / 200) }'
-}
 
 click_screen() {
     read -r wx wy <<<"$(window_point "$1" "$2")"
@@ -105,17 +72,10 @@ done
 sleep 0.3
 xdotool key --delay 60 q n
 
-for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$program_pid" 2>/dev/null; then
+if ! await_program_end 100; then
     fail "quoboard did not end on Q, n"
-else
-    wait "$program_pid"
-    status=$?
-    program_pid=
-    [ "$status" -eq 0 ] || fail "quoboard ended with status $status"
+elif [ "$program_status" -ne 0 ]; then
+    fail "quoboard ended with status $program_status"
 fi
 
 # The default board with two cells changed: 15 lines of seven cells, CR LF

@@ -19,31 +19,14 @@ fail() {
     failures=$((failures + 1))
 }
 
-xvfb_pid=
-quopix_pid=
-cleanup() {
-    [ -n "$quopix_pid" ] && kill "$quopix_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY QUOBBLE_NO_MOUSE
+. "$(dirname "$0")/../window/xvfb.sh"
+start_xvfb "$work" 1280x1024x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+unset QUOBBLE_NO_MOUSE
 
 cp "$shipped" "$work/sheet.pix"
 cd "$work" || exit 1
 "$quopix" sheet.pix >"$work/quopix.out" 2>"$work/quopix.err" &
-quopix_pid=$!
+program_pid=$!
 
 win=$(timeout 10 xdotool search --sync --name '^quopix$' | head -n1)
 [ -n "$win" ] || { echo "FAIL: no window titled quopix"; cat "$work/quopix.out" "$work/quopix.err"; exit 1; }
@@ -54,20 +37,6 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 W=$WIDTH
 H=$HEIGHT
 [ "$W $H" = "960 720" ] || fail "window opened at ${W}x$H, expected 960x720"
-
-# The window position showing the middle of screen pixel (sx, sy): the
-# picture is 4:3, as large as fits, centred between black bars.
-window_point() {
-    local sx=$1 sy=$2 pw ph px py
-    if [ $((W * 3)) -le $((H * 4)) ]; then
-        pw=$W; ph=$((W * 3 / 4))
-    else
-        ph=$H; pw=$((H * 4 / 3))
-    fi
-    px=$(((W - pw) / 2)); py=$(((H - ph) / 2))
-    awk -v sx="$sx" -v sy="$sy" -v px="$px" -v py="$py" -v pw="$pw" -v ph="$ph" \
-        'BEGIN { print int(px + (sx + 0.5) * pw / 320), int(py + (sy + 0.5) * ph / 200) }'
-}
 
 click_screen() {
     local wx wy
@@ -102,17 +71,10 @@ painted=$(convert "$work/painted.png" -format "%[pixel:p{$sx,$sy}]" info:)
 [ "$painted" = "$swatch" ] || fail "the painted pixel shows $painted, expected $swatch"
 
 xdotool key --window "$win" --delay 100 s q
-for _ in $(seq 50); do
-    kill -0 "$quopix_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$quopix_pid" 2>/dev/null; then
+if ! await_program_end 50; then
     fail "quopix did not end on Q after saving"
-else
-    wait "$quopix_pid"
-    status=$?
-    quopix_pid=
-    [ "$status" -eq 0 ] || fail "quopix ended with status $status"
+elif [ "$program_status" -ne 0 ]; then
+    fail "quopix ended with status $program_status"
 fi
 
 # Byte 24 * 3 + 5 of frame 0 (offset 77, numbered 78 by cmp) became 170
