@@ -1,0 +1,221 @@
+// Random editing sessions of the board editor: keys (every command key and a
+// few others, prompt answers included), pointer moves, presses and releases
+// anywhere on and off the screen, and window close requests, run through the
+// editor's own keyCommand, executeCommand, handleMouse and drawScreen on the
+// headless machine, pass by pass as the main loop runs them. After every
+// pass the board keeps its links, count, window and cursor, the sprite sheet
+// is untouched, and the screen and pointer are as a pass leaves them.
+// Sanitizers watch every write, the back buffer's included.
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "boardedit/board_file.h"
+#include "boardedit/board_invariants.h"
+#include "boardedit/quoboard.h"
+#include "boardedit/view_state.h"
+#include "display/input.h"
+#include "display/screen.h"
+#include "display/spritesheet.h"
+#include "fuzz/session_input.h"
+#include "pc/dos_file.h"
+
+using namespace boardedit;
+using fuzzsession::Point;
+
+namespace {
+
+constexpr const char* kTarget = "board session fuzz";
+
+constexpr std::array<int, 52> kKeys = {
+    '?', 'Q', 'q', display::KEY_ESC, display::KEY_PGUP, display::KEY_PGDN, display::KEY_INS, display::KEY_DEL,
+    'I', 'i', 'D', 'd', 'N', 'n', 'S', 's', 'A', 'a', 'L', 'l', 'Z', 'z', ' ',
+    display::KEY_LEFT, display::KEY_RIGHT, display::KEY_UP, display::KEY_DOWN, 'P', 'p',
+    // Keys without a command, and the answers of the dialogues.
+    256 + 59, display::KEY_F9, 256 + 68, 256 + 71, 256 + 79,  // F1, F9, F10, Home, End
+    display::KEY_ENTER, display::KEY_BACKSPACE, 'Y', 'y', 'C', 'c', '0', '1', '7', 'b', 'e', 'x', '.', 'g',
+    display::KEY_UP, display::KEY_DOWN, display::KEY_LEFT, display::KEY_RIGHT};
+
+// Names the prompts may be given: the files below, a folder, new names, and
+// names as long as the file-name part holds and longer.
+const std::array<std::string_view, 10> kNames = {
+    "tiles", "big", "broken", "one", "folder", "new", "", "x.brd",
+    "a123456789b123456789c123456789d123456789e123456789f123456789",
+    "k123456789k123456789k123456789k123456789k123456789k123456789k123456789k123456789k123456789k123456789"
+    "k123456789k123456789k123456789k123456789k123456789k123456789k123456789k123456789k123456789k123456789"
+    "k123456789k123456789k123456789k12345678"};
+
+// Where the screen reacts: both edges, the two columns, pads and powerup
+// strips at both zoom levels, the band below the window.
+std::vector<Point> hotspots() {
+    std::vector<Point> p = {{160, 0}, {160, 199}, {0, 0}, {319, 199}, {319, 0}, {0, 199}, {221, 100},
+                            {220, 199}, {51, 100}, {52, 5}, {259, 25}, {258, 69}, {252, 70}, {280, 157},
+                            {304, 156}, {270, 10}};
+    for (int i = 0; i < 5; ++i) p.push_back({252, 20 + 10 * i + 3});
+    for (int k = 0; k < 11; ++k) p.push_back({285, 4 + 14 * k + 6});
+    for (int j = 0; j < 7; ++j) {
+        const int x = 4 + 32 * j;
+        for (int k = 0; k < 6; ++k) {
+            p.push_back({x + 10, 8 + 32 * k + 25});  // pad
+            p.push_back({x + 12, 8 + 32 * k + 17});  // powerup strip
+        }
+        for (int k : {0, 1, 2, 14, 24, 47, 48}) p.push_back({4 + 7 * j + 2, 4 + 4 * k + 2});
+    }
+    return p;
+}
+
+// A line of seven cells as the board file holds them.
+std::string line(const char* cell) {
+    std::string s;
+    for (int k = 0; k < 7; ++k) s += std::string(k ? "  " : "") + cell;
+    return s;
+}
+
+std::string lines(const std::vector<std::string>& rows) {
+    std::string s;
+    for (size_t i = 0; i < rows.size(); ++i) s += (i ? "\r\n" : "") + rows[i];
+    return s;
+}
+
+// Board files every input starts with: a mixed board with hand-made powerups
+// and values, a tall one, a damaged one, a one-row one.
+std::vector<fuzzsession::Scratch::File> boardFiles() {
+    std::vector<std::string> tiles;
+    const char* cells[] = {"1 8 0", "3 0 2", "0 0 0", "9 8 5", "A 0 \x03", "2 0 z", "1 0 A", "0 8 0"};
+    for (int r = 0; r < 12; ++r) {
+        std::string row;
+        for (int k = 0; k < 7; ++k) row += std::string(k ? "  " : "") + cells[(r + k) % 8];
+        tiles.push_back(row);
+    }
+    std::vector<std::string> big(60, line("1 0 0"));
+    big[0] = line("2 8 3");
+    return {{"dat/tiles", lines(tiles)},
+            {"dat/big", lines(big)},
+            {"dat/broken", line("1 0 0") + "\r\n1 9 0"},
+            {"dat/one", line("4 0 1")}};
+}
+
+display::SpriteSheet makeSheet() {
+    display::SpriteSheet sheet{};
+    for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<uint8_t>((i * 7 + i / 336) % 256);
+    display::applyLoadRule(sheet.data(), sheet.size());
+    return sheet;
+}
+
+// One pass of the main loop, without its pacing. False when the quit went
+// through.
+bool pass(Quoboard& doc) {
+    const uint8_t command = display::closeRequested() ? static_cast<uint8_t>(CMD_QUIT) : doc.keyCommand();
+    uint8_t result = 0;
+    if (command != CMD_ERROR) result = doc.executeCommand(command);
+    if (command == CMD_QUIT && result == 0) return false;
+    if (display::mousePresent) {
+        const uint8_t mouseCommand = doc.handleMouse();
+        if (mouseCommand != CMD_ERROR) doc.executeCommand(mouseCommand);
+    }
+    if (doc.redraw) {
+        if (display::mousePresent) display::hideMouse();
+        doc.drawScreen();
+        display::presentBackBuffer();
+        if (display::mousePresent) display::showMouse();
+        doc.redraw = 0;
+    }
+    return true;
+}
+
+void check(const Quoboard& doc, const display::SpriteSheet& sheet, const display::SpriteSheet& pristine) {
+    if (!doc.board) fuzzsession::fail(kTarget, "the document lost its board");
+    if (std::string why = boardInvariantViolation(*doc.board, view.visibleRows); !why.empty())
+        fuzzsession::fail(kTarget, why);
+    const ViewSettings& level = view.zoomedOut ? kZoomedOut : kZoomedIn;
+    if (view.visibleRows != level.visibleRows || view.cellWidth != level.cellWidth ||
+        view.cellHeight != level.cellHeight || view.columnGap != level.columnGap || view.rowGap != level.rowGap)
+        fuzzsession::fail(kTarget, "view settings of neither zoom level");
+    if (editing.drawMode > 1) fuzzsession::fail(kTarget, "drawMode is not a flag");
+    if (editing.draggedPowerup < 0 || editing.draggedPowerup >= display::kFrameCount)
+        fuzzsession::fail(kTarget, "dragged powerup " + std::to_string(editing.draggedPowerup) + " has no frame");
+    if (doc.modified > 1) fuzzsession::fail(kTarget, "modified is not a flag");
+    if (doc.fileName().size() > doc.fileNameCapacity()) fuzzsession::fail(kTarget, "file name longer than its field");
+    if (std::memcmp(sheet.data(), pristine.data(), sheet.size()) != 0)
+        fuzzsession::fail(kTarget, "the sprite sheet was written");
+    if (pc::machine().mode != pc::kModeGraphics) fuzzsession::fail(kTarget, "left graphics without quitting");
+    if (display::mousePresent && !pc::machine().pointerVisible())
+        fuzzsession::fail(kTarget, "the pointer stays hidden after a pass");
+}
+
+std::string written(const GameClass& board) {
+    pc::StringSink sink;
+    pc::TextWriter out(sink);
+    writeBoard(&board, out);
+    return sink.bytes();
+}
+
+// A pass that cleared modified saved the board or loaded it: either way the
+// document's file now holds exactly this board. (A board whose cells need
+// two digits is written as it is and does not read back.)
+void checkFileHoldsBoard(const Quoboard& doc, uint8_t modifiedBefore) {
+    if (!(modifiedBefore == 1 && doc.modified == 0) || doc.fileName().empty()) return;
+    const std::string onDisk = fuzzsession::fileBytes(pc::hostPath(doc.filePath()));
+    const std::string board = written(*doc.board);
+    if (onDisk == board) return;
+    std::unique_ptr<GameClass> again;
+    pc::TextReader in(onDisk);
+    if (readBoard(in, again) == 0 && written(*again) == board) return;
+    fuzzsession::fail(kTarget, "modified was cleared but " + doc.filePath() + " does not hold the board");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const fuzzsession::Scratch scratch("quoboard-fuzz");
+    static const std::vector<fuzzsession::Scratch::File> files = boardFiles();
+    static const std::array<std::string, 2> folders = {"dat", "dat/folder"};
+    static const std::vector<Point> points = hotspots();
+    static const display::SpriteSheet pristine = makeSheet();
+    static display::SpriteSheet sheet;
+    scratch.reset(folders, files);
+    sheet = pristine;
+
+    fuzzsession::Bytes in(data, size);
+    const uint8_t setup = in.next();
+
+    pc::HeadlessBackend machine;
+    if (setup & 1) machine.withoutMouse();
+    pc::useBackend(&machine);
+    display::resetScreen();
+    resetViewState();
+    display::mousePresent = 0;
+
+    {
+        Quoboard doc(sheet);
+        int16_t buttons = 0;
+        if (display::detectMouse(buttons) != 0) display::mousePresent = 1;
+        if (!display::initScreen(display::kBoardEditorScreen)) fuzzsession::fail(kTarget, "no screen");
+
+        // Start as the program does: the board named on the command line, or
+        // a new one.
+        static constexpr std::array<const char*, 4> kStart = {nullptr, "tiles", "big", "broken"};
+        const char* startName = kStart[(setup >> 1) % kStart.size()];
+        if (!(startName && doc.loadFile(startName) == 0)) doc.newFile();
+        if (display::mousePresent) display::showMouse();
+        doc.drawScreen();
+        display::presentBackBuffer();
+        check(doc, sheet, pristine);
+
+        fuzzsession::Script script(machine);
+        script.decode(in, {kKeys, points, kNames});
+        uint8_t modifiedBefore = doc.modified;
+        fuzzsession::runPasses(script, [&] { return pass(doc); },
+                               [&] {
+                                   check(doc, sheet, pristine);
+                                   checkFileHoldsBoard(doc, modifiedBefore);
+                                   modifiedBefore = doc.modified;
+                               });
+    }
+
+    display::resetScreen();
+    display::mousePresent = 0;
+    pc::useBackend(nullptr);
+    return 0;
+}

@@ -1,0 +1,251 @@
+// What the two editing-session fuzzers share: a byte stream decoded into a
+// script of keys, pointer moves, button presses and releases and window
+// close requests for the headless machine, a private working directory
+// refilled with the same files before every input, and the pass loop that
+// hands the script to the editor one group of events per pass.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/headless/headless_backend.h"
+#include "pc/pc.h"
+
+namespace fuzzsession {
+
+[[noreturn]] inline void fail(const char* target, const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", target, why.c_str());
+    std::abort();
+}
+
+// The input, one byte at a time; zeros once it is used up.
+class Bytes {
+public:
+    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool empty() const { return pos_ >= size_; }
+    uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+// A directory of the fuzzer's own, made once and made the current directory
+// (the editors name their files relative to it). Every input starts with
+// exactly the files given to reset, so that an input does the same thing
+// however often and after whatever it runs.
+class Scratch {
+public:
+    explicit Scratch(const char* tag) {
+        namespace fs = std::filesystem;
+        // Saves sync their files: a memory file system keeps that cheap.
+        const fs::path base = ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / (std::string(tag) + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) fail(tag, "no scratch directory");
+        root_ = pattern;
+        fs::current_path(root_);
+    }
+
+    struct File {
+        std::string path;
+        std::string bytes;
+    };
+
+    // Empties the directory, then makes these folders and files in it.
+    void reset(std::span<const std::string> folders, std::span<const File> files) const {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(root_, ignored)) {
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            fs::remove_all(entry.path(), ignored);
+        }
+        for (const std::string& folder : folders) fs::create_directories(root_ / folder, ignored);
+        for (const File& f : files)
+            std::ofstream(root_ / f.path, std::ios::binary)
+                .write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+// The bytes of a file; empty when there is none.
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Point {
+    int x, y;
+};
+
+// What an editor's script is made of: the keys it knows (and a few it
+// doesn't), the screen positions worth hitting exactly, and the file names
+// worth typing into its prompts.
+struct Vocabulary {
+    std::span<const int> keys;
+    std::span<const Point> hotspots;
+    std::span<const std::string_view> names;
+};
+
+// Characters typed in runs into file-name prompts: never a path separator,
+// so every file the editors make stays inside the scratch directory.
+constexpr std::string_view kNameCharacters = "abcdefghijklmnopqrstuvwxyz0123456789._-";
+
+// The script of one input. Each event goes into a pass of its own unless its
+// step asks to share the pass before it; dialogues read ahead in the script
+// as the user would go on typing.
+class Script {
+public:
+    static constexpr uint32_t kGap = 10;  // ms between passes' events
+    static constexpr size_t kMaxSteps = 300;
+    static constexpr size_t kMaxEvents = 3000;  // keeps the board from growing without end
+
+    explicit Script(pc::HeadlessBackend& machine) : machine_(machine) {}
+
+    void decode(Bytes& in, const Vocabulary& v) {
+        for (size_t step = 0; step < kMaxSteps && !in.empty() && events_.size() < kMaxEvents; ++step) {
+            const uint8_t op = in.next();
+            samePass_ = (op & 0x80) != 0;
+            switch ((op & 0x7F) % 16) {
+            case 0: case 1: case 2: case 3: case 4:
+                key(v.keys[in.next() % v.keys.size()]);
+                break;
+            case 5: {
+                const int x = in.next() * 400 / 256 - 40;  // off every edge too
+                const int y = in.next() * 280 / 256 - 40;
+                move({x, y});
+                break;
+            }
+            case 6:
+                move(v.hotspots[in.next() % v.hotspots.size()]);
+                break;
+            case 7:
+                add(pc::HeadlessBackend::Kind::Press, in.next() % 3);
+                break;
+            case 8:
+                add(pc::HeadlessBackend::Kind::Release, in.next() % 3);
+                break;
+            case 9: {  // a click on a hotspot
+                const Point p = v.hotspots[in.next() % v.hotspots.size()];
+                const int button = in.next() % 2;
+                move(p);
+                add(pc::HeadlessBackend::Kind::Press, button);
+                add(pc::HeadlessBackend::Kind::Release, button);
+                break;
+            }
+            case 10: {  // a drag from here to a hotspot
+                const int button = in.next() % 2;
+                const Point to = v.hotspots[in.next() % v.hotspots.size()];
+                add(pc::HeadlessBackend::Kind::Press, button);
+                move({(at_.x + to.x) / 2, (at_.y + to.y) / 2});
+                move(to);
+                add(pc::HeadlessBackend::Kind::Release, button);
+                break;
+            }
+            case 11:
+                add(pc::HeadlessBackend::Kind::Close, 0);
+                break;
+            case 12: {  // a long run of one character: long file names
+                const char c = kNameCharacters[in.next() % kNameCharacters.size()];
+                for (int n = 1 + in.next() % 64; n > 0 && events_.size() < kMaxEvents; --n) key(c);
+                break;
+            }
+            case 13:  // passes with the pointer resting where it is
+                for (int n = 1 + in.next() % 16; n > 0; --n) add(pc::HeadlessBackend::Kind::Move, at_.x, at_.y);
+                break;
+            case 14: {  // a name typed and entered
+                for (char c : v.names[in.next() % v.names.size()]) key(static_cast<unsigned char>(c));
+                key('\r');
+                break;
+            }
+            case 15: {  // a nudge of a few pixels
+                const int dx = static_cast<int8_t>(in.next()) / 8;
+                const int dy = static_cast<int8_t>(in.next()) / 8;
+                move({at_.x + dx, at_.y + dy});
+                break;
+            }
+            }
+        }
+    }
+
+    // Moves the clock to the next group of events, which the coming pass then
+    // receives. False when the script has no more.
+    bool nextGroup() const {
+        const uint32_t now = machine_.now();
+        const auto next = std::upper_bound(events_.begin(), events_.end(), now,
+                                           [](uint32_t t, const pc::HeadlessBackend::Event& e) { return t < e.at; });
+        if (next == events_.end()) return false;
+        pc::delayMs(next->at - now);
+        return true;
+    }
+
+    // Whether a character key from `keys` arrived after `from` and up to now.
+    bool keyArrivedSince(uint32_t from, std::string_view keys) const {
+        const uint32_t now = machine_.now();
+        for (const auto& e : events_)
+            if (e.at > from && e.at <= now && e.kind == pc::HeadlessBackend::Kind::Char &&
+                keys.find(static_cast<char>(e.a)) != std::string_view::npos)
+                return true;
+        return false;
+    }
+
+private:
+    pc::HeadlessBackend& machine_;
+    std::vector<pc::HeadlessBackend::Event> events_;
+    uint32_t time_ = 0;
+    bool samePass_ = false;
+    Point at_{160, 100};  // where the pointer was last sent
+
+    void add(pc::HeadlessBackend::Kind kind, int a, int b = 0) {
+        if (!samePass_ || events_.empty()) time_ += kGap;
+        samePass_ = false;  // only the step's first event may share a pass
+        const pc::HeadlessBackend::Event e{time_, kind, a, b};
+        events_.push_back(e);
+        machine_.add(e);
+    }
+    void key(int code) {
+        if (code >= 256)
+            add(pc::HeadlessBackend::Kind::Extended, code - 256);
+        else
+            add(pc::HeadlessBackend::Kind::Char, code);
+    }
+    void move(Point p) {
+        at_ = {std::clamp(p.x, -100, 420), std::clamp(p.y, -100, 300)};
+        add(pc::HeadlessBackend::Kind::Move, at_.x, at_.y);
+    }
+};
+
+// Runs the editor's passes over the whole script, checking after each.
+// pass answers false when the editor ended (its quit went through). A few
+// passes follow the script: keys still waiting, a pointer resting on an
+// edge. A dialogue waiting for more than the script gives ends the input
+// there, in the middle of its command, where no pass has ended to check.
+template <typename Pass, typename Check>
+void runPasses(const Script& script, Pass pass, Check check) {
+    int tail = 3;
+    try {
+        for (;;) {
+            if (!script.nextGroup() && !pc::machine().keyWaiting() && tail-- == 0) return;
+            if (!pass()) return;
+            check();
+        }
+    } catch (const pc::ScriptEnded&) {
+    }
+}
+
+}  // namespace fuzzsession

@@ -1,0 +1,207 @@
+// Random editing sessions of the sprite editor: keys (every command key and
+// a few others, prompt and question answers included), pointer moves,
+// presses and releases anywhere on and off the screen, and window close
+// requests, run through the editor's own handleMouse, handleKey and
+// drawScreen on the headless machine, pass by pass as its main loop runs
+// them. After every pass frameIndex is the first frame of spriteIndex plus
+// frameInSprite, every index is in range, and the sheet and clipboard
+// changed only where the pass's commands may change them. Sanitizers watch
+// every write, the back buffer's included.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/font.h"
+#include "display/input.h"
+#include "display/palette.h"
+#include "display/screen.h"
+#include "display/spritesheet.h"
+#include "fuzz/session_input.h"
+#include "spriteedit/editor_screen.h"
+#include "spriteedit/sprite_commands.h"
+#include "spriteedit/sprite_document.h"
+#include "spriteedit/sprite_mouse.h"
+
+using namespace spriteedit;
+using fuzzsession::Point;
+
+namespace {
+
+constexpr const char* kTarget = "sprite session fuzz";
+
+constexpr std::array<int, 44> kKeys = {
+    display::KEY_ENTER, display::KEY_ESC, ' ', '+', '-', '?', 'A', 'a', 'C', 'c', 'L', 'l', 'N', 'n',
+    'P', 'p', 'Q', 'q', 'S', 's', display::KEY_PGUP, display::KEY_PGDN,
+    // Keys without a command, and the answers of the dialogues.
+    'Y', 'y', display::KEY_BACKSPACE, display::KEY_F9, display::KEY_UP, display::KEY_LEFT, display::KEY_INS,
+    256 + 71, 256 + 59, '0', '7', 'b', 'x', 'w', 'u', 't', '.', '+', '-', display::KEY_PGUP, display::KEY_PGDN,
+    ' '};
+
+// Names the prompts may be given: the files below, a folder, new names, and
+// names as long as the name fields hold and one longer.
+const std::array<std::string_view, 10> kNames = {
+    "sheet", "short", "long", "empty", "folder", "new", "", "x.pix", "abcdefghijklmnopqrstuvwx",
+    "abcdefghijklmnopqrstuvwxy"};
+
+// Where the screen reacts: the palette grid and its edges, the magnified
+// frame and its edges, the frame strip, the swatches, off-screen corners.
+std::vector<Point> hotspots() {
+    std::vector<Point> p = {{0, 0}, {95, 55}, {96, 55}, {95, 56}, {23, 23}, {200, 0}, {295, 159}, {296, 10},
+                            {250, 160}, {199, 80}, {319, 199}, {30, 60}, {120, 60}, {220, 166}, {10, 190},
+                            {160, 100}};
+    for (int c = 0; c < 8; ++c)
+        for (int r : {0, 1, 6, 12, 19, 31}) p.push_back({200 + 12 * c + 6, 5 * r + 2});
+    for (int k : {0, 1, 5, 11, 12, 23})
+        for (int r : {0, 3, 7, 13}) p.push_back({4 * k + 1, 4 * r + 1});
+    return p;
+}
+
+std::string sheetBytes(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 13 + i / 336) % 256);
+    return bytes;
+}
+
+// Sheets every input starts with: a whole one, a short one, one with bytes
+// past the end, an empty file.
+std::vector<fuzzsession::Scratch::File> sheetFiles() {
+    return {{"sheet", sheetBytes(display::kSheetBytes)},
+            {"short", sheetBytes(1000)},
+            {"long", sheetBytes(display::kSheetBytes + 77)},
+            {"empty", ""}};
+}
+
+// One pass of the main loop. False when the quit went through.
+bool pass(SpriteDocument& doc, MouseMemory& mouse) {
+    int result = handleMouse(doc, mouse) | handleKey(doc);
+    if (result == 0 && display::closeRequested()) result = quitCommand(doc);
+    if (result != 0) return false;
+    if (doc.redraw) {
+        redrawNow(doc);
+        doc.redraw = 0;
+    }
+    return true;
+}
+
+// What the document was before a pass, to tell what the pass changed.
+struct Before {
+    display::SpriteSheet frames;
+    display::Frame copyBuffer;
+    int16_t frameIndex;
+    uint16_t modified;
+    // When the type-ahead was last seen empty after a pass: every key the
+    // pass read arrived later.
+    uint32_t keysSince;
+};
+
+void checkState(const SpriteDocument& doc) {
+    if (doc.spriteIndex >= display::kSpriteCount)
+        fuzzsession::fail(kTarget, "spriteIndex " + std::to_string(doc.spriteIndex) + " outside the table");
+    const display::SpriteEntry& sprite = display::spriteTable[doc.spriteIndex];
+    if (doc.frameInSprite >= sprite.frameCount)
+        fuzzsession::fail(kTarget, "frameInSprite " + std::to_string(doc.frameInSprite) + " past the sprite");
+    if (doc.frameIndex != sprite.firstFrame + doc.frameInSprite)
+        fuzzsession::fail(kTarget, "frameIndex " + std::to_string(doc.frameIndex) + " is not frame " +
+                                       std::to_string(doc.frameInSprite) + " of sprite " +
+                                       std::to_string(doc.spriteIndex));
+    if (doc.mode >= kColorModeCount) fuzzsession::fail(kTarget, "mode " + std::to_string(doc.mode));
+    if (doc.leftColor < 0 || doc.leftColor > 255 || doc.rightColor < 0 || doc.rightColor > 255)
+        fuzzsession::fail(kTarget, "a button colour is no palette index");
+    if (!fitsNameField(doc.fileName) || !fitsNameField(doc.nameEntry))
+        fuzzsession::fail(kTarget, "a name longer than its field");
+    if (doc.modified > 1) fuzzsession::fail(kTarget, "modified is not a flag");
+    if (pc::machine().mode != pc::kModeGraphics) fuzzsession::fail(kTarget, "left graphics without quitting");
+    if (!pc::machine().pointerVisible()) fuzzsession::fail(kTarget, "the pointer stays hidden after a pass");
+}
+
+// Only load and new replace the sheet; painting and pasting change the frame
+// being edited, before or after the pass's frame command. Only copy fills the
+// clipboard.
+void checkChanges(const SpriteDocument& doc, const Before& before, const fuzzsession::Script& script) {
+    if (!script.keyArrivedSince(before.keysSince, "LlNn")) {
+        for (int k = 0; k < display::kFrameCount; ++k) {
+            if (k == before.frameIndex || k == doc.frameIndex) continue;
+            const size_t at = static_cast<size_t>(k) * display::kFrameBytes;
+            if (std::memcmp(doc.frames.data() + at, before.frames.data() + at, display::kFrameBytes) != 0)
+                fuzzsession::fail(kTarget, "frame " + std::to_string(k) + " changed, not being edited");
+        }
+    }
+    if (doc.copyBuffer != before.copyBuffer && !script.keyArrivedSince(before.keysSince, "Cc"))
+        fuzzsession::fail(kTarget, "the clipboard changed without a copy");
+}
+
+// A pass that cleared modified saved the sheet (the file holds it byte for
+// byte) or loaded it (the sheet holds the file's bytes after the load rule).
+void checkFileHoldsSheet(const SpriteDocument& doc, const Before& before) {
+    if (!(before.modified == 1 && doc.modified == 0) || doc.fileName.empty()) return;
+    const std::string onDisk = fuzzsession::fileBytes(doc.fileName);
+    if (onDisk.size() == doc.frames.size() && std::memcmp(onDisk.data(), doc.frames.data(), onDisk.size()) == 0)
+        return;
+    std::string loaded = onDisk.substr(0, std::min(onDisk.size(), doc.frames.size()));
+    display::applyLoadRule(reinterpret_cast<uint8_t*>(loaded.data()), loaded.size());
+    if (std::memcmp(loaded.data(), doc.frames.data(), loaded.size()) == 0 && !onDisk.empty()) return;
+    fuzzsession::fail(kTarget, "modified was cleared but " + doc.fileName + " does not hold the sheet");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const fuzzsession::Scratch scratch("quopix-fuzz");
+    static const std::vector<fuzzsession::Scratch::File> files = sheetFiles();
+    static const std::array<std::string, 1> folders = {"folder"};
+    static const std::vector<Point> points = hotspots();
+    // The one document of a run lives in static storage, as the editor's does.
+    static SpriteDocument doc;
+    static Before before;
+    scratch.reset(folders, files);
+
+    fuzzsession::Bytes in(data, size);
+    const uint8_t setup = in.next();
+
+    pc::HeadlessBackend machine;
+    pc::useBackend(&machine);
+    display::resetScreen();
+    display::mousePresent = 0;
+    doc = SpriteDocument();
+    MouseMemory mouse;
+
+    int16_t buttons = 0;
+    if (display::detectMouse(buttons) == 0) fuzzsession::fail(kTarget, "no mouse");
+    // Start as the program does: the sheet named on the command line, if any.
+    static constexpr std::array<const char*, 4> kStart = {nullptr, "sheet", "short", "missing"};
+    if (const char* startName = kStart[setup % kStart.size()]) doc.readSheet(startName);
+    if (!display::initScreen(display::kSpriteEditorScreen)) fuzzsession::fail(kTarget, "no screen");
+    display::setPalette();
+    display::initFont();
+    drawScreen(doc);
+    display::presentBackBuffer();
+    display::showMouse();
+    checkState(doc);
+
+    fuzzsession::Script script(machine);
+    script.decode(in, {kKeys, points, kNames});
+    const auto remember = [&] {
+        before.frames = doc.frames;
+        before.copyBuffer = doc.copyBuffer;
+        before.frameIndex = doc.frameIndex;
+        before.modified = doc.modified;
+        if (!pc::machine().keyWaiting()) before.keysSince = machine.now();
+    };
+    before.keysSince = 0;
+    remember();
+    fuzzsession::runPasses(
+        script, [&] { return pass(doc, mouse); },
+        [&] {
+            checkState(doc);
+            checkChanges(doc, before, script);
+            checkFileHoldsSheet(doc, before);
+            remember();
+        });
+
+    display::resetScreen();
+    display::mousePresent = 0;
+    pc::useBackend(nullptr);
+    return 0;
+}
