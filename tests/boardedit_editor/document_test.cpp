@@ -2,12 +2,17 @@
 // Quoboard with the headless screen running.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "boardedit/quoboard.h"
 #include "display/input.h"
 #include "display/screen.h"
 #include "tests/boardedit_editor/editor_fixture.h"
+#include "tests/support/file_faults.h"
 
 namespace editortest {
 namespace {
@@ -174,6 +179,60 @@ TEST_F(Document, LoadRefusesANameLongerThanTheFileNamePart) {
     EXPECT_EQ(doc.loadFile(std::string(249, 'x').c_str()), 255);
     EXPECT_EQ(boxText(last()), "Error Opening File for Reading");
     EXPECT_EQ(doc.fileName(), "kept");
+}
+
+TEST_F(Document, FailedSavesReturn255AndChangeNothing) {
+    namespace fs = std::filesystem;
+    const std::string old = boardLine("3 0 2");
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* box;
+        // Sets the fault up over dat/, which holds level1; it lasts as long
+        // as what it returns. Null when this machine can't make it.
+        std::function<std::shared_ptr<void>(const fs::path& dat)> fault;
+    };
+    const Case cases[] = {
+        {"a name that is a folder", "sub", "Error Opening File for Writing",
+         [](const fs::path& dat) {
+             fs::create_directory(dat / "sub");
+             return std::make_shared<int>();
+         }},
+        {"a read-only folder", "level1", "Error Opening File for Writing",
+         [](const fs::path& dat) -> std::shared_ptr<void> {
+             auto folder = std::make_shared<testsupport::ReadOnlyFolder>(dat);
+             return folder->readOnly() ? folder : nullptr;
+         }},
+        {"a file size limit", "level1", "Error Writing File",
+         [](const fs::path&) { return std::make_shared<testsupport::FileSizeLimit>(100); }},
+        {"a full file system", "level1", "Error Writing File",
+         [&old](const fs::path& dat) -> std::shared_ptr<void> {
+             auto disk = std::make_shared<testsupport::SmallFileSystem>(dat, 64 * 1024);
+             if (!disk->mounted()) return nullptr;
+             writeBytes(dat / "level1", old);
+             return disk->fill("filler") ? disk : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        putDatFile("level1", old);
+        {
+            const auto fault = c.fault(workspace / "dat");
+            if (!fault) {
+                std::printf("not tried on this machine: %s\n", c.what);
+                continue;
+            }
+            const auto before = testsupport::folderContents(workspace / "dat");
+            doc.setFileName("other");
+            doc.modified = 1;
+            EXPECT_EQ(doc.saveFile(c.name), 255);
+            EXPECT_EQ(boxText(last()), c.box);
+            EXPECT_EQ(doc.fileName(), "other");
+            EXPECT_EQ(doc.modified, 1);
+            EXPECT_EQ(testsupport::folderContents(workspace / "dat"), before);
+        }
+        std::filesystem::remove_all(workspace / "dat" / "sub");
+    }
 }
 
 TEST_F(Document, PlainSaveWithoutANameFailsAndKeepsItEmpty) {

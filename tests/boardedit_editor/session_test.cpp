@@ -2,14 +2,11 @@
 // judged by the files it leaves, the boxes it shows and its exit status.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "display/input.h"
 #include "tests/boardedit_editor/editor_fixture.h"
+#include "tests/support/file_faults.h"
 
 namespace editortest {
 namespace {
@@ -344,47 +341,47 @@ TEST_F(Session, ATooLongBoardNameIsRefusedNotCut) {
 }
 
 // ---- Saves that fail ------------------------------------------------------
+// However a save fails, the editor says why, dat/ stays exactly as it was
+// (the earlier file byte for byte, no temporary file left behind) and the
+// board still counts as unsaved: Q asks again, and a yes whose save fails
+// too keeps the editor running.
 
-// Files of this process may not grow past a limit, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        signal(SIGXFSZ, previousHandler);
-    }
+using testsupport::folderContents;
 
-private:
-    rlimit saved{};
-    sighandler_t previousHandler{};
-};
+// I (a new row: the board grows), S, then Q answered y and Q answered n:
+// both saves are meant to fail.
+void scriptTwoFailedSaves(pc::HeadlessBackend& machine) {
+    machine.key('i').key('s').key('q').key('y').key('q').key('n');
+}
+
+// Each of `times` failed saves of the board level1 showed the box, and each
+// left it unsaved and named level1 again: the Q after it asked.
+void expectFailedSaves(const pc::HeadlessBackend& machine, const std::string& box, int times) {
+    EXPECT_EQ(timesShown(machine.frames(), box), times);
+    EXPECT_FALSE(framesShow(machine.frames(), "Saved File"));
+    EXPECT_EQ(timesShown(machine.frames(), "Save level1?(Y/n/c)"), times);
+    EXPECT_TRUE(machine.scriptDone());
+}
 
 TEST_F(Session, AFailedWriteKeepsTheEarlierFile) {
     putDatFile("level1", kOldContent);
-    // The board with its new row does not fit: its write fails part of the
-    // way.
-    machine.key('i').key('s').key('q').key('n');
+    const auto before = folderContents(workspace / "dat");
+    // The board with its new row does not fit: each write fails part of
+    // the way.
+    scriptTwoFailedSaves(machine);
     {
-        FileSizeLimit limit(kOldContent.size() + 20);
+        testsupport::FileSizeLimit limit(kOldContent.size() + 20);
         ASSERT_EQ(run({"level1"}), 0);
     }
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Writing File"));
-    EXPECT_FALSE(framesShow(machine.frames(), "Saved File"));
-    EXPECT_EQ(datFile("level1"), kOldContent);
-    EXPECT_EQ(datListing(), std::vector<std::string>{"level1"});
+    expectFailedSaves(machine, "Error Writing File", 2);
+    EXPECT_EQ(folderContents(workspace / "dat"), before);
 }
 
 TEST_F(Session, AQuitWhoseSaveFailsKeepsTheEditorRunning) {
     putDatFile("level1", kOldContent);
     machine.key('i').key('q').key('y').key('q').key('n');
     {
-        FileSizeLimit limit(kOldContent.size() + 20);
+        testsupport::FileSizeLimit limit(kOldContent.size() + 20);
         ASSERT_EQ(run({"level1"}), 0);
     }
     EXPECT_EQ(timesShown(machine.frames(), "Save level1?(Y/n/c)"), 2);
@@ -393,24 +390,73 @@ TEST_F(Session, AQuitWhoseSaveFailsKeepsTheEditorRunning) {
     EXPECT_EQ(datListing(), std::vector<std::string>{"level1"});
 }
 
+TEST_F(Session, SavingOntoAFullFileSystemKeepsTheEarlierFile) {
+    struct Case {
+        const char* what;
+        void (*script)(pc::HeadlessBackend&);
+        int failures;
+    };
+    const Case cases[] = {
+        {"S, then yes to quit", scriptTwoFailedSaves, 2},
+        {"save as a new file",
+         [](pc::HeadlessBackend& m) { m.key('i').key('a').text("level2").key(KEY_ENTER).key('q').key('n'); },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        testsupport::SmallFileSystem disk(workspace / "dat", 64 * 1024);
+        if (!disk.mounted()) GTEST_SKIP() << "no small file system to fill: " << disk.whyNot();
+        putDatFile("level1", kOldContent);
+        ASSERT_TRUE(disk.fill("filler"));
+        const auto before = folderContents(workspace / "dat");
+        c.script(machine);
+        ASSERT_EQ(run({"level1"}), 0);
+        expectFailedSaves(machine, "Error Writing File", c.failures);
+        EXPECT_EQ(folderContents(workspace / "dat"), before);
+    }
+}
+
+TEST_F(Session, SavingOntoAFullDeviceReportsTheFailedWrite) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    putDatFile("level1", kOldContent);
+    const auto before = folderContents(workspace / "dat");
+    // Up from dat/ to the root, however deep the workspace lies.
+    std::string toRoot;
+    for (const auto& part : std::filesystem::canonical(workspace / "dat").relative_path()) {
+        (void)part;
+        toRoot += "../";
+    }
+    // /dev/full exists, so the save as asks first.
+    machine.key(KEY_INS).key('a').text(toRoot + "dev/full").key(KEY_ENTER).key('y').key('q').key('n');
+    ASSERT_EQ(run({"level1"}), 0);
+    EXPECT_TRUE(framesShow(machine.frames(), "File Exists"));
+    expectFailedSaves(machine, "Error Writing File", 1);
+    EXPECT_EQ(folderContents(workspace / "dat"), before);
+}
+
 TEST_F(Session, SavingOverAFolderFailsToOpen) {
-    std::filesystem::create_directory(workspace / "dat" / "level1");
-    machine.key('a').text("level1").key(KEY_ENTER).key('q').key('n');
-    ASSERT_EQ(run(), 0);
+    putDatFile("level1", kOldContent);
+    putDatFile("sub/inside", "kept");
+    const auto before = folderContents(workspace / "dat");
+    // A folder is no file: nothing asks to replace it.
+    machine.key(KEY_INS).key('a').text("sub").key(KEY_ENTER).key('q').key('n');
+    ASSERT_EQ(run({"level1"}), 0);
     EXPECT_FALSE(framesShow(machine.frames(), "File Exists"));
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
-    EXPECT_TRUE(std::filesystem::is_directory(workspace / "dat" / "level1"));
+    expectFailedSaves(machine, "Error Opening File for Writing", 1);
+    EXPECT_EQ(folderContents(workspace / "dat"), before);
 }
 
 TEST_F(Session, SavingIntoAReadOnlyFolderKeepsTheEarlierFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write into read-only folders";
     putDatFile("level1", kOldContent);
-    std::filesystem::permissions(workspace / "dat", std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
-    machine.key(KEY_INS).key('s').key('q').key('n');
+    const auto before = folderContents(workspace / "dat");
+    testsupport::ReadOnlyFolder folder(workspace / "dat");
+    if (!folder.readOnly()) GTEST_SKIP() << "no way to make a folder read-only for this user";
+    scriptTwoFailedSaves(machine);
     ASSERT_EQ(run({"level1"}), 0);
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
-    EXPECT_EQ(datFile("level1"), kOldContent);
+    expectFailedSaves(machine, "Error Opening File for Writing", 2);
+    EXPECT_EQ(folderContents(workspace / "dat"), before);
 }
 
 }  // namespace

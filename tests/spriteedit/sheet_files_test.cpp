@@ -1,13 +1,7 @@
 // Loading, saving and the file commands, judged by the bytes of the files
 // quopix writes.
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-
 #include "tests/spriteedit/quopix_session.h"
+#include "tests/support/file_faults.h"
 
 namespace quopixtest {
 namespace {
@@ -169,109 +163,107 @@ TEST_F(QuopixSheetFiles, NewEmptiesTheSheetAndForgetsTheNameButKeepsTheClipboard
 }
 
 // ---- Failed saves ------------------------------------------------------------
+// However a save fails, the editor shows its error box, the folder stays
+// exactly as it was (the earlier sheet byte for byte, no temporary file left
+// behind) and the changes still count as unsaved: Q asks again, and a yes
+// whose save fails too keeps the editor running.
 
-TEST_F(QuopixSheetFiles, SaveToAFullDiskShowsTheErrorAndKeepsTheChanges) {
+using testsupport::folderContents;
+
+class QuopixFailedSaves : public QuopixSession {
+protected:
+    size_t errorBoxes() const {
+        size_t errors = 0;
+        for (const auto& f : machine.frames()) errors += showsErrorBox(f);
+        return errors;
+    }
+
+    // Paint, S, then Q answered y and Q answered n: both saves are meant to
+    // fail.
+    void scriptTwoFailedSaves() {
+        machine.click(zoomX(0), zoomY(0)).key('s').wait(100).key('q').key('y').wait(100).key('q').key('n');
+    }
+
+    void expectTwoFailedSaves(const std::string& name) const {
+        // Start, paint, then error box and question twice; quit asked for a
+        // redraw before its question, so the second box goes at once.
+        ASSERT_EQ(presented(), 7u);
+        EXPECT_TRUE(showsErrorBox(frame(2))) << "S";
+        EXPECT_TRUE(showsQuestion(frame(3), name)) << "the changes are still unsaved";
+        EXPECT_TRUE(showsErrorBox(frame(4))) << "yes to quit";
+        EXPECT_TRUE(showsNoBox(frame(5)));
+        EXPECT_TRUE(showsQuestion(frame(6), name)) << "the editor still runs";
+        EXPECT_TRUE(machine.scriptDone());
+    }
+};
+
+TEST_F(QuopixFailedSaves, SaveToAFullDiskShowsTheErrorAndKeepsTheChanges) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
     machine.click(zoomX(0), zoomY(0)).key('a').text("/dev/full").key(KEY_ENTER).wait(100);
     machine.key('q').key('y');
     EXPECT_EQ(run({"a.pix"}), 0);
-    size_t errors = 0;
-    for (const auto& f : machine.frames()) errors += showsErrorBox(f);
-    EXPECT_EQ(errors, 1u);
+    EXPECT_EQ(errorBoxes(), 1u);
     // The name that failed was not kept: quit offered to save as a.pix.
     EXPECT_TRUE(showsQuestion(last(), "a.pix"));
     EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 31);
+    EXPECT_EQ(names(), std::vector<std::string>{"a.pix"});
 }
 
-// Files may grow to only this many bytes while it lives: writing a whole
-// sheet fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    sighandler_t previousHandler_;
-};
-
-TEST_F(QuopixSheetFiles, AFailedWriteNeverDestroysTheEarlierFile) {
+TEST_F(QuopixFailedSaves, AFailedWriteNeverDestroysTheEarlierFile) {
     const std::string before = makeSheet([](size_t i) { return i % 13 + 1; });
     write("a.pix", before);
-    machine.click(zoomX(0), zoomY(0)).key('s').wait(100).key('q').key('y').wait(100).key('q').key('n');
+    scriptTwoFailedSaves();
     int status;
     {
-        FileSizeLimit limit(1000);
+        testsupport::FileSizeLimit limit(1000);
         status = run({"a.pix"});
     }
     EXPECT_EQ(status, 0);
+    expectTwoFailedSaves("a.pix");
     EXPECT_EQ(read("a.pix"), before) << "byte for byte";
     EXPECT_EQ(names(), std::vector<std::string>{"a.pix"}) << "no partial file left behind";
-    size_t errors = 0;
-    for (const auto& f : machine.frames()) errors += showsErrorBox(f);
-    EXPECT_EQ(errors, 2u) << "S, then y in the quit question, which then stays";
 }
 
-// A folder nothing can be created in: read-only by its mode, and where the
-// user may write anyway (root), also marked immutable.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
-        chmod(path_.c_str(), 0555);
-        if (canCreateIn()) immutable_ = setImmutable(true);
-    }
-    ~ReadOnlyFolder() {
-        if (immutable_) setImmutable(false);
-        chmod(path_.c_str(), 0755);
-    }
-    bool readOnly() const { return !canCreateIn(); }
+TEST_F(QuopixFailedSaves, SaveOntoAFullFileSystemKeepsTheOldFile) {
+    std::filesystem::create_directory("disk");
+    testsupport::SmallFileSystem disk("disk", 64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "no small file system to fill: " << disk.whyNot();
+    write("disk/a.pix", makeSheet([](size_t i) { return i % 7 + 1; }));
+    // Room for a part of the sheet only: the write fails on the way.
+    ASSERT_TRUE(disk.fill("filler", 8192));
+    ASSERT_GT(disk.freeBytes(), 0u);
+    const auto before = folderContents("disk");
+    scriptTwoFailedSaves();
+    EXPECT_EQ(run({"disk/a.pix"}), 0);
+    expectTwoFailedSaves("disk/a.pix");
+    EXPECT_EQ(folderContents("disk"), before);
+}
 
-private:
-    bool canCreateIn() const {
-        const std::string probe = path_ + "/probe";
-        const bool created = static_cast<bool>(std::ofstream(probe));
-        if (created) std::filesystem::remove(probe);
-        return created;
-    }
-    bool setImmutable(bool on) const {
-        const int fd = open(path_.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        close(fd);
-        return ok;
-    }
-
-    std::string path_;
-    bool immutable_ = false;
-};
-
-TEST_F(QuopixSheetFiles, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
+TEST_F(QuopixFailedSaves, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
     std::filesystem::create_directory("ro");
-    const std::string before = makeSheet([](size_t i) { return i % 11 + 1; });
-    write("ro/a.pix", before);
-    ReadOnlyFolder folder("ro");
+    write("ro/a.pix", makeSheet([](size_t i) { return i % 11 + 1; }));
+    const auto before = folderContents("ro");
+    testsupport::ReadOnlyFolder folder("ro");
     if (!folder.readOnly()) GTEST_SKIP() << "no way to make a folder read-only for this user";
-    machine.click(zoomX(0), zoomY(0)).key('s').wait(100).key('q').key('n');
+    scriptTwoFailedSaves();
     EXPECT_EQ(run({"ro/a.pix"}), 0);
-    EXPECT_EQ(read("ro/a.pix"), before);
-    ASSERT_EQ(presented(), 4u) << "start, paint, error box, question";
-    EXPECT_TRUE(showsErrorBox(frame(2)));
-    EXPECT_TRUE(showsQuestion(frame(3), "ro/a.pix")) << "the changes are still unsaved";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("ro"), {}), 1) << "nothing left behind";
+    expectTwoFailedSaves("ro/a.pix");
+    EXPECT_EQ(folderContents("ro"), before);
+}
+
+TEST_F(QuopixFailedSaves, SaveAsOntoAFolderKeepsTheFolderAndTheChanges) {
+    write("a.pix", makeSheet([](size_t i) { return i % 5 + 1; }));
+    std::filesystem::create_directory("sub");
+    write("sub/inside.pix", "kept");
+    const auto before = folderContents(".");
+    machine.click(zoomX(0), zoomY(0)).key('a').text("sub").key(KEY_ENTER).wait(100).key('q').key('n');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(errorBoxes(), 1u);
+    EXPECT_TRUE(showsErrorBox(frame(presented() - 2))) << "the box stays until the question";
+    // The folder's name was not kept: quit offers to save as a.pix.
+    EXPECT_TRUE(showsQuestion(last(), "a.pix"));
+    EXPECT_TRUE(machine.scriptDone());
+    EXPECT_EQ(folderContents("."), before);
 }
 
 }  // namespace
