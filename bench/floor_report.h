@@ -50,6 +50,7 @@ struct Report {
     const char* redraw;                          // "One <redraw> against the floor ..."
     std::initializer_list<const char*> screens;  // benchmarks set against the floor
     std::function<void()> note = {};             // prints a line under the heading
+    const char* goal = "under 10x";              // nullptr: no goal to print
 };
 
 // The whole main of a redraw bench program.
@@ -62,8 +63,10 @@ inline int runAgainstFloor(int argc, char** argv, const Report& report) {
 
     const auto floor = reporter.perIteration.find("Floor");
     if (floor == reporter.perIteration.end() || floor->second <= 0) return 0;
-    std::printf("\nOne %s against the floor (clear and copy of 64,000 bytes, %.0f ns); goal: under 10x\n",
-                report.redraw, floor->second * 1e9);
+    std::printf("\nOne %s against the floor (clear and copy of 64,000 bytes, %.0f ns)", report.redraw,
+                floor->second * 1e9);
+    if (report.goal) std::printf("; goal: %s", report.goal);
+    std::printf("\n");
     if (report.note) report.note();
     for (const char* name : report.screens) {
         const auto it = reporter.perIteration.find(name);

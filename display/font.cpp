@@ -1,5 +1,6 @@
 #include "display/font.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "display/screen.h"
@@ -12,11 +13,6 @@ std::unique_ptr<Font> font;
 
 using GlyphBlock = std::array<uint8_t, 64>;
 std::unique_ptr<std::array<GlyphBlock, 256>> glyphTable;
-
-void plot(int x, int y, int colour) {
-    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
-    backBuffer()[static_cast<size_t>(y) * kScreenWidth + x] = static_cast<uint8_t>(colour);
-}
 
 }  // namespace
 
@@ -37,15 +33,21 @@ void initFont() {
 void resetGlyphTable() { glyphTable.reset(); }
 
 void drawChar(int x, int y, uint8_t code, int colour) {
-    if (glyphTable) {
-        const GlyphBlock& g = (*glyphTable)[code];
-        for (int r = 0; r < 8; ++r)
-            for (int k = 0; k < 8; ++k)
-                if (g[8 * r + k]) plot(x + k, y + r, colour);
-    } else if (font) {
-        for (int r = 0; r < 8; ++r)
-            for (int k = 0; k < 8; ++k)
-                if (font->pixel(code, r, k)) plot(x + k, y + r, colour);
+    // The glyph's rows and columns that lie on the screen.
+    const int r0 = std::max(0, -y), r1 = std::min(8, kScreenHeight - y);
+    const int k0 = std::max(0, -x), k1 = std::min(8, kScreenWidth - x);
+    if (r0 >= r1 || k0 >= k1) return;
+    const auto ink = static_cast<uint8_t>(colour);
+    for (int r = r0; r < r1; ++r) {
+        uint8_t* row = backBuffer().data() + static_cast<size_t>(y + r) * kScreenWidth + x;
+        if (glyphTable) {
+            const uint8_t* g = (*glyphTable)[code].data() + 8 * r;
+            for (int k = k0; k < k1; ++k)
+                if (g[k]) row[k] = ink;
+        } else if (font) {
+            for (int k = k0; k < k1; ++k)
+                if (font->pixel(code, r, k)) row[k] = ink;
+        }
     }
 }
 

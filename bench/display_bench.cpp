@@ -1,0 +1,99 @@
+// The shared drawing primitives against the floor: clear and present of the
+// whole screen, a full-screen fill, 100 transparent sprite blits and a line
+// of 40 characters.
+#include "bench/floor_report.h"
+
+#include "display/font.h"
+#include "display/screen.h"
+#include "display/spritesheet.h"
+#include "pc/headless/headless_backend.h"
+
+namespace {
+
+// A headless machine that records nothing, so a present costs what the
+// copy to video memory costs.
+class QuietMachine final : public pc::Backend {
+public:
+    bool setVideoMode(uint8_t) override { return true; }
+    void refresh(const pc::Machine&) override {}
+    void present(const pc::Machine&) override {}
+    void pump(pc::Machine&, bool) override {}
+    void idle() override {}
+    uint32_t clockMs() override { return 0; }
+    void delayMs(uint32_t) override {}
+};
+
+QuietMachine machine;
+
+void start(const display::ScreenVariant& variant) {
+    pc::useBackend(&machine);
+    display::resetScreen();
+    display::initScreen(variant);
+}
+
+void ClearAndPresent(benchmark::State& state) {
+    start(display::kBoardEditorScreen);
+    for (auto _ : state) {
+        display::clearBackBuffer();
+        display::presentBackBuffer();
+        benchmark::DoNotOptimize(pc::videoMemory());
+    }
+}
+
+void FullScreenFill(benchmark::State& state) {
+    start(display::kBoardEditorScreen);
+    int colour = 1;
+    for (auto _ : state) {
+        display::fillRect(0, 0, 320, 200, colour);
+        colour = colour % 255 + 1;
+        benchmark::DoNotOptimize(display::backBuffer().data());
+    }
+}
+
+void HundredTransparentBlits(benchmark::State& state) {
+    start(display::kBoardEditorScreen);
+    // A sprite with a hole in every other pixel: the worst case for a
+    // transparent copy.
+    display::Frame frame;
+    for (int i = 0; i < display::kFrameBytes; ++i) frame[i] = (i % 2) ? 0 : static_cast<uint8_t>(40 + i % 20);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) display::blitTransparent((i % 10) * 30, (i / 10) * 18, frame.data(), 24, 14);
+        benchmark::DoNotOptimize(display::backBuffer().data());
+    }
+}
+
+void FortyCharactersBits(benchmark::State& state) {
+    start(display::kBoardEditorScreen);
+    for (auto _ : state) {
+        display::drawString(0, 96, "Quobble Board Editor - ? - For Help !!!!", 63);
+        benchmark::DoNotOptimize(display::backBuffer().data());
+    }
+}
+
+void FortyCharactersGlyphTable(benchmark::State& state) {
+    start(display::kSpriteEditorScreen);
+    display::initFont();
+    for (auto _ : state) {
+        display::drawString(0, 96, "Quobble Board Editor - ? - For Help !!!!", 63);
+        benchmark::DoNotOptimize(display::backBuffer().data());
+    }
+    display::resetScreen();
+}
+
+BENCHMARK(ClearAndPresent);
+BENCHMARK(FullScreenFill);
+BENCHMARK(HundredTransparentBlits);
+BENCHMARK(FortyCharactersBits);
+BENCHMARK(FortyCharactersGlyphTable);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return floorreport::runAgainstFloor(
+        argc, argv,
+        {"drawing operation",
+         {"ClearAndPresent", "FullScreenFill", "HundredTransparentBlits", "FortyCharactersBits",
+          "FortyCharactersGlyphTable"},
+         {},
+         nullptr});
+}
