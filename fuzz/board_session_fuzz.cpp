@@ -8,6 +8,7 @@
 // Sanitizers watch every write, the back buffer's included.
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -156,7 +157,10 @@ std::string written(const GameClass& board) {
 // two digits is written as it is and does not read back.)
 void checkFileHoldsBoard(const Quoboard& doc, uint8_t modifiedBefore) {
     if (!(modifiedBefore == 1 && doc.modified == 0) || doc.fileName().empty()) return;
-    const std::string onDisk = fuzzsession::fileBytes(pc::hostPath(doc.filePath()));
+    const std::string path = pc::hostPath(doc.filePath());
+    if (!std::filesystem::is_regular_file(path))
+        fuzzsession::fail(kTarget, "modified was cleared but there is no file " + path);
+    const std::string onDisk = fuzzsession::fileBytes(path);
     const std::string board = written(*doc.board);
     if (onDisk == board) return;
     std::unique_ptr<GameClass> again;

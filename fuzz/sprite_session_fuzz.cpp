@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -133,15 +134,18 @@ void checkChanges(const SpriteDocument& doc, const Before& before, const fuzzses
 }
 
 // A pass that cleared modified saved the sheet (the file holds it byte for
-// byte) or loaded it (the sheet holds the file's bytes after the load rule).
+// byte) or loaded it (the sheet holds the file's bytes after the load rule;
+// frames past the end of a short file keep what they held).
 void checkFileHoldsSheet(const SpriteDocument& doc, const Before& before) {
     if (!(before.modified == 1 && doc.modified == 0) || doc.fileName.empty()) return;
+    if (!std::filesystem::is_regular_file(doc.fileName))
+        fuzzsession::fail(kTarget, "modified was cleared but there is no file " + doc.fileName);
     const std::string onDisk = fuzzsession::fileBytes(doc.fileName);
     if (onDisk.size() == doc.frames.size() && std::memcmp(onDisk.data(), doc.frames.data(), onDisk.size()) == 0)
         return;
     std::string loaded = onDisk.substr(0, std::min(onDisk.size(), doc.frames.size()));
     display::applyLoadRule(reinterpret_cast<uint8_t*>(loaded.data()), loaded.size());
-    if (std::memcmp(loaded.data(), doc.frames.data(), loaded.size()) == 0 && !onDisk.empty()) return;
+    if (std::memcmp(loaded.data(), doc.frames.data(), loaded.size()) == 0) return;
     fuzzsession::fail(kTarget, "modified was cleared but " + doc.fileName + " does not hold the sheet");
 }
 
