@@ -79,14 +79,14 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out) {
     case CommandLine::Run:
         break;
     }
-    if (!fitsNameField(fileName)) {
-        out << fileName << " - file name too long (at most " << kNameLimit << " characters)" << std::endl;
-        return -1;
-    }
-
     int16_t buttons = 0;
     if (display::detectMouse(buttons) == 0) {
         out << "No Mouse Detected!" << std::endl;
+        return -1;
+    }
+
+    if (!fitsNameField(fileName)) {
+        out << fileName << " - file name too long (at most " << kNameLimit << " characters)" << std::endl;
         return -1;
     }
 

@@ -71,6 +71,15 @@ TEST_F(QuopixStartAndEnd, WithoutAMouseDriverNothingStarts) {
     pc::useBackend(&machine);
 }
 
+TEST_F(QuopixStartAndEnd, WithoutAMouseDriverAnyFileNameGivesNoMouseDetected) {
+    // The mouse is required before the file name is looked at, so a name
+    // too long to keep does not change what a mouseless machine is told.
+    machine.withoutMouse();
+    EXPECT_EQ(run({"abcdefghijklmnopqrstu.pix"}), -1);
+    EXPECT_EQ(out.str(), "No Mouse Detected!\n");
+    EXPECT_TRUE(machine.modes().empty());
+}
+
 TEST_F(QuopixStartAndEnd, WithoutADisplayOneClearLineAndFailure) {
     machine.withoutDisplay();
     EXPECT_EQ(run(), -1);
