@@ -53,7 +53,10 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::string& file
 void runEditor(SpriteDocument& doc) {
     MouseMemory mouse;
     for (;;) {
-        int result = handleMouse(doc, mouse) | handleKey(doc);
+        // Mouse first, then keyboard: two statements, since the operands
+        // of | may be evaluated in either order.
+        int result = handleMouse(doc, mouse);
+        result |= handleKey(doc);
         // The window's close button asks as the quit key does.
         if (result == 0 && display::closeRequested()) result = quitCommand(doc);
         if (result != 0) return;

@@ -136,6 +136,18 @@ TEST_F(QuopixStartAndEnd, ADirectoryNamedOnTheCommandLineCannotBeOpened) {
     EXPECT_TRUE(showsErrorBox(frame(0)));
 }
 
+TEST_F(QuopixStartAndEnd, EachPassHandlesTheMouseBeforeTheKeyboard) {
+    // A click on palette cell 9 and "?" seen in the same pass: the help box
+    // is drawn after the click, shows the new colour and stays. Keys first,
+    // the click's redraw would wipe the help box at once.
+    machine.move(paletteX(9), paletteY(9)).gap(0).press(kLeft).key('?').release(kLeft);
+    machine.gap(20).wait(100).key('q');
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(presented(), 2u) << "start, help";
+    EXPECT_EQ(pixelOf(last(), 200, 164), 9) << "the left swatch";
+    EXPECT_EQ(pixelOf(last(), 31, 88), 75) << "the help box";
+}
+
 // ---- Quitting ---------------------------------------------------------------
 
 // Changes the sheet: left click with colour 31 on the pixel (3, 2).
