@@ -96,9 +96,8 @@ TEST_F(InputTest, PositionIsInDriverUnitsThatHalveToColumns) {
         EXPECT_EQ(x >> 1, col);
         EXPECT_EQ(y, row);
     }
-    // Both driver units of the last column halve to it.
-    EXPECT_EQ(638 >> 1, 319);
-    EXPECT_EQ(639 >> 1, 319);
+    // The halving of odd driver units is the callers' (see the quopix
+    // mouse tests).
 }
 
 TEST_F(InputTest, ButtonBitsWhileHeld) {

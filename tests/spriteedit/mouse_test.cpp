@@ -1,5 +1,7 @@
 // Painting and picking colours with the mouse, through whole runs: what the
 // swatches show and what the saved sheet holds.
+#include <memory>
+
 #include "spriteedit/sprite_mouse.h"
 #include "tests/spriteedit/quopix_session.h"
 
@@ -26,6 +28,35 @@ TEST(QuopixColourGroup, ShadeZeroJoinsTheRampBefore) {
     } cases[] = {{0, 0}, {1, 1}, {31, 1}, {32, 1}, {33, 2}, {63, 2}, {64, 2}, {65, 3}, {224, 7}, {225, 8}, {255, 8}};
     for (const auto& c : cases) EXPECT_EQ(spriteedit::colourGroup(c.v), c.group) << c.v;
 }
+
+// ---- Driver units --------------------------------------------------------------
+
+struct DriverPress {
+    int16_t x, y;    // as the driver reports them, x in 640 units
+    int leftColour;  // after the press
+    int pixel;       // frame 0's byte 23 (pixel (23, 0)) after the press
+};
+
+class QuopixDriverUnits : public ::testing::TestWithParam<DriverPress> {};
+
+TEST_P(QuopixDriverUnits, BothUnitsOfAColumnActOnIt) {
+    const DriverPress& c = GetParam();
+    pc::HeadlessBackend machine;
+    pc::useBackend(&machine);
+    auto doc = std::make_unique<spriteedit::SpriteDocument>();
+    spriteedit::MouseMemory memory;
+    pc::machine().mouse.presses[0] = pc::ButtonCounter{1, c.x, c.y};
+    EXPECT_EQ(spriteedit::handleMouse(*doc, memory), 0);
+    EXPECT_EQ(doc->leftColor, c.leftColour);
+    EXPECT_EQ(doc->frames[23], c.pixel);
+    pc::useBackend(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, QuopixDriverUnits,
+                         ::testing::Values(DriverPress{590, 7, 15, 0}, DriverPress{591, 7, 15, 0},  // column 295
+                                           DriverPress{592, 7, 31, 0},                            // 296: off
+                                           DriverPress{190, 3, 31, 31}, DriverPress{191, 3, 31, 31},  // 95
+                                           DriverPress{192, 3, 31, 0}));                               // 96: off
 
 // ---- Palette grid ------------------------------------------------------------
 
