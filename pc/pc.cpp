@@ -73,6 +73,11 @@ void Machine::pointerMoved(int screenX, int screenY) {
     mouse.y = ny;
 }
 
+void Machine::pointerLeftWindow() {
+    if (mouse.y == 0) pointerMoved(pointerX(), 1);
+    if (mouse.y == kScreenHeight - 1) pointerMoved(pointerX(), kScreenHeight - 2);
+}
+
 void Machine::buttonPressed(int button) {
     if (button < 0 || button > 2) return;
     mouse.buttons |= static_cast<uint16_t>(1u << button);

@@ -81,6 +81,11 @@ public:
     void buttonPressed(int button);   // 0 left, 1 right, 2 middle
     void buttonReleased(int button);
     void closeRequested();  // the user closed the window
+    // The pointer went out of the window. A pointer resting on the top or
+    // bottom row scrolls the board editor; one that has left the window
+    // must not go on doing so while the user works elsewhere, so it steps
+    // off those rows.
+    void pointerLeftWindow();
 
     bool keyWaiting() const { return keyHead != keyTail; }
     int takeKey();  // -1 when none

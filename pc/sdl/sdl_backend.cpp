@@ -221,7 +221,10 @@ void SdlBackend::handle(Machine& machine, const SDL_Event& event) {
     lastBusy_ = std::chrono::steady_clock::now();
     switch (event.type) {
         case SDL_QUIT: machine.closeRequested(); break;
-        case SDL_WINDOWEVENT: repaint_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) machine.pointerLeftWindow();
+            repaint_ = true;
+            break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             if (texture_) SDL_DestroyTexture(texture_);

@@ -334,6 +334,33 @@ TEST_F(SdlBackendTest, PointerPositionsUseTheDriversUnits) {
     EXPECT_EQ(y, 199);
 }
 
+TEST_F(SdlBackendTest, APointerThatLeavesTheWindowStepsOffTheEdgeRows) {
+    open();
+    int16_t buttons = 0;
+    ASSERT_EQ(mouseReset(buttons), -1);
+    auto leave = [&] {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId();
+        e.window.event = SDL_WINDOWEVENT_LEAVE;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    struct Case {
+        int windowY;
+        int16_t rowAfterLeaving;
+    };
+    // Out over the top or bottom edge: no longer on the rows that scroll.
+    // Out at the side: where it was.
+    for (Case c : {Case{0, 1}, Case{719, 198}, Case{360, 100}}) {
+        pushMotion(480, c.windowY);
+        leave();
+        int16_t x = 0, y = 0;
+        mouseState(x, y);
+        EXPECT_EQ(y, c.rowAfterLeaving) << "left from window row " << c.windowY;
+        EXPECT_EQ(x, 320);
+    }
+}
+
 TEST_F(SdlBackendTest, ClosingTheWindowIsAQuitRequest) {
     open();
     SDL_Event quit{};
