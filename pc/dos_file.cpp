@@ -1,10 +1,12 @@
 #include "pc/dos_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -76,10 +78,59 @@ std::FILE* createTemporary(const std::string& target, const struct stat* existin
 
 }  // namespace
 
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The entry of the directory whose name equals name but for case, or name
+// itself when there is none (the first one in name order, if several).
+std::string entryIgnoringCase(const std::string& directory, const std::string& name) {
+    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+    if (!dir) return name;
+    std::string found;
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view candidate(entry->d_name);
+        if (sameIgnoringCase(candidate, name) && (found.empty() || candidate < found)) found = candidate;
+    }
+    closedir(dir);
+    return found.empty() ? name : found;
+}
+
+}  // namespace
+
 std::string hostPath(std::string_view dosPath) {
     std::string path(dosPath);
     std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
+
+    // DOS names ignore case: a name typed as LEVEL1 finds level1. Each part
+    // of the path that does not exist as written is looked up ignoring
+    // case; once a part is missing, the rest stays as written.
+    std::string resolved;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        std::string part = path.substr(start, slash - start);
+        const std::string directory = resolved;
+        if (!part.empty() && part != "." && part != "..") {
+            struct stat info {};
+            if (lstat((directory + part).c_str(), &info) != 0) {
+                part = entryIgnoringCase(directory, part);
+                if (lstat((directory + part).c_str(), &info) != 0) {
+                    resolved += path.substr(start);
+                    return resolved;
+                }
+            }
+        }
+        resolved += part;
+        if (slash < path.size()) resolved += '/';
+        start = slash + 1;
+    }
+    return resolved;
 }
 
 bool fileExists(std::string_view dosPath) {

@@ -16,7 +16,9 @@
 
 namespace pc {
 
-// ".\dat\level1" -> "./dat/level1": every backslash becomes a slash.
+// ".\dat\level1" -> "./dat/level1": every backslash becomes a slash, and,
+// as DOS ignored case in names, a part of the path that does not exist as
+// written is matched ignoring case (".\DAT\LEVEL1" finds "./dat/level1").
 std::string hostPath(std::string_view dosPath);
 
 // True when something other than a directory exists at the path (a file the

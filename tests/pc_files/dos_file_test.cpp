@@ -346,3 +346,35 @@ TEST(SafeReplace, NamesAsLongAsTheHostAllowsCanBeSaved) {
     EXPECT_EQ(dir.read(name), "new");
     EXPECT_EQ(dir.names(), std::vector<std::string>{name});
 }
+
+TEST(HostPath, NamesIgnoreCaseAsOnDos) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.path("dat"));
+    dir.write("dat/level1", "board");
+    struct Case {
+        std::string dos;
+        std::string host;
+    };
+    const std::string root = dir.path();  // ends in '/'
+    for (const Case& c : {
+             Case{root + "dat\\level1", root + "dat/level1"},   // as written
+             Case{root + "DAT\\LEVEL1", root + "dat/level1"},   // every part by case
+             Case{root + "Dat\\Level1", root + "dat/level1"},
+             Case{root + "DAT\\new", root + "dat/new"},         // a new file in a found folder
+             Case{root + "nodir\\X", root + "nodir/X"},         // missing parts stay as written
+         }) {
+        EXPECT_EQ(pc::hostPath(c.dos), c.host) << c.dos;
+    }
+    EXPECT_TRUE(pc::fileExists(root + "DAT\\LEVEL1"));
+    pc::TextReader in;
+    ASSERT_TRUE(in.open(root + "dat\\LEVEL1"));
+    EXPECT_EQ(in.get(), 'b');
+
+    // Saving under another case replaces the file that is there, as on DOS.
+    pc::SafeReplace out;
+    ASSERT_TRUE(out.open(root + "DAT\\Level1"));
+    out.write("new", 3);
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(dir.read("dat/level1"), "new");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"dat"});
+}
