@@ -45,7 +45,7 @@ private:
 };
 
 // A directory of the fuzzer's own, made once and made the current directory
-// (the editors name their files relative to it). Every input starts with
+// (the editors name their files relative to it), removed at the end. Every input starts with
 // exactly the files given to reset, so that an input does the same thing
 // however often and after whatever it runs.
 class Scratch {
@@ -59,6 +59,12 @@ public:
         root_ = pattern;
         fs::current_path(root_);
     }
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
 
     struct File {
         std::string path;
