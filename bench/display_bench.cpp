@@ -6,24 +6,10 @@
 #include "display/font.h"
 #include "display/screen.h"
 #include "display/spritesheet.h"
-#include "pc/headless/headless_backend.h"
 
 namespace {
 
-// A headless machine that records nothing, so a present costs what the
-// copy to video memory costs.
-class QuietMachine final : public pc::Backend {
-public:
-    bool setVideoMode(uint8_t) override { return true; }
-    void refresh(const pc::Machine&) override {}
-    void present(const pc::Machine&) override {}
-    void pump(pc::Machine&, bool) override {}
-    void idle() override {}
-    uint32_t clockMs() override { return 0; }
-    void delayMs(uint32_t) override {}
-};
-
-QuietMachine machine;
+floorreport::NoWindow machine;
 
 void start(const display::ScreenVariant& variant) {
     pc::useBackend(&machine);

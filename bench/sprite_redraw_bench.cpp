@@ -16,19 +16,7 @@
 
 namespace {
 
-// A machine that shows nothing: the present costs only its copy.
-class NoWindow final : public pc::Backend {
-public:
-    bool setVideoMode(uint8_t) override { return true; }
-    void refresh(const pc::Machine&) override {}
-    void present(const pc::Machine&) override {}
-    void pump(pc::Machine&, bool) override {}
-    void idle() override {}
-    uint32_t clockMs() override { return 0; }
-    void delayMs(uint32_t) override {}
-};
-
-NoWindow noWindow;
+floorreport::NoWindow noWindow;
 
 void startScreen() {
     pc::useBackend(&noWindow);

@@ -40,13 +40,13 @@ void drawChar(int x, int y, uint8_t code, int colour) {
     const auto ink = static_cast<uint8_t>(colour);
     for (int r = r0; r < r1; ++r) {
         uint8_t* row = backBuffer().data() + static_cast<size_t>(y + r) * kScreenWidth + x;
+        // Selects rather than branches: glyph pixels are too irregular for
+        // a branch predictor.
         if (glyphTable) {
             const uint8_t* g = (*glyphTable)[code].data() + 8 * r;
-            for (int k = k0; k < k1; ++k)
-                if (g[k]) row[k] = ink;
+            for (int k = k0; k < k1; ++k) row[k] = g[k] ? ink : row[k];
         } else if (font) {
-            for (int k = k0; k < k1; ++k)
-                if (font->pixel(code, r, k)) row[k] = ink;
+            for (int k = k0; k < k1; ++k) row[k] = font->pixel(code, r, k) ? ink : row[k];
         }
     }
 }
