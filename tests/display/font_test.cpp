@@ -8,23 +8,14 @@
 #include "display/font.h"
 #include "display/screen.h"
 #include "pc/headless/headless_backend.h"
+#include "tests/display/screen_fixture.h"
 
 using namespace display;
 
 namespace {
 
-class FontTest : public ::testing::Test {
+class FontTest : public ScreenFixture {
 protected:
-    pc::HeadlessBackend machine;
-    void SetUp() override {
-        pc::useBackend(&machine);
-        resetScreen();
-    }
-    void TearDown() override {
-        resetScreen();
-        pc::useBackend(nullptr);
-    }
-    static uint8_t px(int x, int y) { return backBuffer()[static_cast<size_t>(y) * kScreenWidth + x]; }
     // Columns that hold at least one pixel of the colour.
     static std::pair<int, int> inkColumns(int colour) {
         int lo = 320, hi = -1;

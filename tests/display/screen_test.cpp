@@ -5,23 +5,14 @@
 #include "display/font.h"
 #include "display/screen.h"
 #include "pc/headless/headless_backend.h"
+#include "tests/display/screen_fixture.h"
 
 using namespace display;
 
 namespace {
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ScreenFixture {
 protected:
-    pc::HeadlessBackend machine;
-    void SetUp() override {
-        pc::useBackend(&machine);
-        resetScreen();
-    }
-    void TearDown() override {
-        resetScreen();
-        pc::useBackend(nullptr);
-    }
-    static uint8_t px(int x, int y) { return backBuffer()[static_cast<size_t>(y) * kScreenWidth + x]; }
     static int countColour(int colour) {
         return static_cast<int>(std::count(backBuffer().begin(), backBuffer().end(), static_cast<uint8_t>(colour)));
     }
