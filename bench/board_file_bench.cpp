@@ -20,16 +20,16 @@
 
 namespace {
 
-using boardedit::GameClass;
+using boardedit::Board;
 
 constexpr int kSmall = 1000;
 constexpr int kLarge = 1000000;
 
 // A board of n rows with every kind of cell the editor makes.
-std::unique_ptr<GameClass> makeBoard(int rows) {
-    auto board = std::make_unique<GameClass>();
+std::unique_ptr<Board> makeBoard(int rows) {
+    auto board = std::make_unique<Board>();
     for (int i = 0; i < rows; ++i) {
-        boardedit::RowClass* row = board->appendRow();
+        boardedit::Row* row = board->appendRow();
         for (int k = 0; k < boardedit::kColumns; ++k) {
             const int n = i * 7 + k;
             boardedit::applyBrush(row->cells[k], static_cast<int8_t>(n % 11), n % 11 == 10 ? 1 : 0);
@@ -88,7 +88,7 @@ void setRows(benchmark::State& state, int rows) {
 void ReadFromDisk(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const std::string path = boardFile(rows);
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     for (auto _ : state) {
         pc::TextReader in;
         if (!in.open(path) || boardedit::readBoard(in, board) != 0) state.SkipWithError("read failed");
@@ -99,7 +99,7 @@ void ReadFromDisk(benchmark::State& state) {
 void ReadFromMemory(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const std::string text = fileText(rows);
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     for (auto _ : state) {
         pc::TextReader in(text);
         if (boardedit::readBoard(in, board) != 0) state.SkipWithError("read failed");
@@ -162,7 +162,7 @@ public:
 double heapBytesPerRow(int rows) {
     const std::string text = fileText(rows);
     const size_t before = mallinfo2().uordblks;
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     pc::TextReader in(text);
     if (boardedit::readBoard(in, board) != 0) return 0;
     const size_t after = mallinfo2().uordblks;
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         std::printf("  %-15s %14.0f %8.2f %14.0f %8.2f %12.0f\n", name, real, real / linear, cpu, cpu / linear,
                     large->second.real / kLarge * 1e9);
     }
-    std::printf("\nMemory: sizeof(RowClass) %zu bytes; heap per row of a %d-row board %.1f bytes\n",
-                sizeof(boardedit::RowClass), kLarge, heapBytesPerRow(kLarge));
+    std::printf("\nMemory: sizeof(Row) %zu bytes; heap per row of a %d-row board %.1f bytes\n",
+                sizeof(boardedit::Row), kLarge, heapBytesPerRow(kLarge));
     return 0;
 }

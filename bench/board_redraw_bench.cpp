@@ -20,7 +20,7 @@
 
 namespace {
 
-using boardedit::GameClass;
+using boardedit::Board;
 
 // The shipped sheet, whose sprites have holes where a real picture has
 // them; a made-up one with holes in a checkerboard when it can't be found.
@@ -39,17 +39,17 @@ const display::SpriteSheet& sheet() {
 }
 
 // n rows of painted value-1 pads, each with a powerup.
-std::unique_ptr<GameClass> fullBoard(int rows) {
-    auto board = std::make_unique<GameClass>();
+std::unique_ptr<Board> fullBoard(int rows) {
+    auto board = std::make_unique<Board>();
     for (int i = 0; i < rows; ++i) {
-        boardedit::RowClass* row = board->appendRow();
+        boardedit::Row* row = board->appendRow();
         for (int k = 0; k < boardedit::kColumns; ++k)
             row->cells[k] = boardedit::Cell{10, 1, 1, static_cast<int8_t>(1 + (i + k) % 5)};
     }
     return board;
 }
 
-void redraw(const GameClass* board) {
+void redraw(const Board* board) {
     boardedit::drawBoardEditorScreen(board, sheet());
     display::presentBackBuffer();
 }

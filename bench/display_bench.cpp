@@ -28,10 +28,10 @@ void ClearAndPresent(benchmark::State& state) {
 
 void FullScreenFill(benchmark::State& state) {
     start(display::kBoardEditorScreen);
-    int colour = 1;
+    int color = 1;
     for (auto _ : state) {
-        display::fillRect(0, 0, 320, 200, colour);
-        colour = colour % 255 + 1;
+        display::fillRect(0, 0, 320, 200, color);
+        color = color % 255 + 1;
         benchmark::DoNotOptimize(display::backBuffer().data());
     }
 }

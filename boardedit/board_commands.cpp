@@ -81,7 +81,7 @@ uint8_t Quoboard::quit() {
 }
 
 uint8_t Quoboard::executeCommand(uint8_t command) {
-    GameClass* b = board.get();
+    Board* b = board.get();
     // The editing commands mark the document changed and ask for a picture.
     const auto changed = [this] {
         modified = 1;

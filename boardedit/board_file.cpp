@@ -19,7 +19,7 @@ void appendNumber(std::string& line, int number) {
     line.append(digits, result.ptr);
 }
 
-void appendRow(std::string& line, const RowClass& row) {
+void appendRow(std::string& line, const Row& row) {
     line.clear();
     for (int k = 0; k < kColumns; ++k) {
         const Cell& cell = row.cells[k];
@@ -39,7 +39,7 @@ bool powerupHasFrame(int8_t powerup) { return powerup >= -45 && powerup <= 74; }
 
 // Reads the seven cells of one line into row. False on any malformed
 // byte or end of input where a byte is needed.
-bool readRow(pc::TextReader& in, RowClass& row) {
+bool readRow(pc::TextReader& in, Row& row) {
     for (int k = 0; k < kColumns; ++k) {
         Cell& cell = row.cells[k];
 
@@ -80,9 +80,9 @@ bool readRow(pc::TextReader& in, RowClass& row) {
 
 }  // namespace
 
-uint8_t writeBoard(const GameClass* board, pc::TextWriter& out) {
+uint8_t writeBoard(const Board* board, pc::TextWriter& out) {
     std::string line;
-    for (const RowClass* row = board ? board->lastRow : nullptr; row; row = row->prev) {
+    for (const Row* row = board ? board->lastRow : nullptr; row; row = row->prev) {
         appendRow(line, *row);
         out.write(line);
         if (row->prev) {
@@ -95,11 +95,11 @@ uint8_t writeBoard(const GameClass* board, pc::TextWriter& out) {
     return out.flush() && out.good() ? 0 : 255;
 }
 
-uint8_t readBoard(pc::TextReader& in, std::unique_ptr<GameClass>& board) {
-    std::unique_ptr<GameClass> fresh(new (std::nothrow) GameClass);
+uint8_t readBoard(pc::TextReader& in, std::unique_ptr<Board>& board) {
+    std::unique_ptr<Board> fresh(new (std::nothrow) Board);
     if (!fresh) return 255;
     while (!in.ended()) {
-        RowClass* row = fresh->currentRow ? fresh->insertRow() : fresh->appendRow();
+        Row* row = fresh->currentRow ? fresh->insertRow() : fresh->appendRow();
         if (!row || !readRow(in, *row)) return 255;
     }
     // A read error ends the input early; what came before it is no board.

@@ -19,9 +19,9 @@ namespace boardedit {
 // Writes the board (nothing for a null or empty board). 0 when every byte
 // was handed to the stream without error, 255 on a stream error (disk
 // full, a failed write); writing stops at the first error.
-uint8_t writeBoard(const GameClass* board, pc::TextWriter& out);
+uint8_t writeBoard(const Board* board, pc::TextWriter& out);
 
-// Reads a whole board into a new GameClass. On success (0) it replaces
+// Reads a whole board into a new Board. On success (0) it replaces
 // board, whose old rows are freed then; on any malformed input, a read
 // error or an allocation failure (255) board is left as it was.
 //
@@ -33,6 +33,6 @@ uint8_t writeBoard(const GameClass* board, pc::TextWriter& out);
 //
 // The new board has the cursor on its first row (the last line), column 0,
 // and the window at the bottom of the board.
-uint8_t readBoard(pc::TextReader& in, std::unique_ptr<GameClass>& board);
+uint8_t readBoard(pc::TextReader& in, std::unique_ptr<Board>& board);
 
 }  // namespace boardedit

@@ -22,7 +22,7 @@ std::string cellViolation(const Cell& cell) {
     return {};
 }
 
-std::string emptyBoardViolation(const GameClass& board) {
+std::string emptyBoardViolation(const Board& board) {
     if (board.currentRow || board.lastRow || board.topRow || board.firstRow || board.bottomRow)
         return "empty board has a row pointer set";
     return {};
@@ -30,7 +30,7 @@ std::string emptyBoardViolation(const GameClass& board) {
 
 }  // namespace
 
-std::string boardInvariantViolation(const GameClass& board, int visibleRows) {
+std::string boardInvariantViolation(const Board& board, int visibleRows) {
     if (board.cursorColumn > kColumns - 1)
         return "cursorColumn " + std::to_string(board.cursorColumn) + " outside 0..6";
     if (board.scrollOffset < 0 || board.scrollOffset > 31)
@@ -45,8 +45,8 @@ std::string boardInvariantViolation(const GameClass& board, int visibleRows) {
     // can't hang the check.
     int index = 0;
     int topIndex = -1, bottomIndex = -1, currentIndex = -1;
-    const RowClass* row = board.firstRow;
-    const RowClass* last = nullptr;
+    const Row* row = board.firstRow;
+    const Row* last = nullptr;
     for (; row && index <= board.rowCount; row = row->next, ++index) {
         if (row->next && row->next->prev != row) return rowName(index) + ": link above is not mutual";
         if (row == board.topRow) topIndex = index;
@@ -74,7 +74,7 @@ std::string boardInvariantViolation(const GameClass& board, int visibleRows) {
     return {};
 }
 
-std::string boardInvariantViolation(const GameClass& board) {
+std::string boardInvariantViolation(const Board& board) {
     return boardInvariantViolation(board, view.visibleRows);
 }
 

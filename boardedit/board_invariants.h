@@ -12,9 +12,9 @@ namespace boardedit {
 // A description of the first broken rule, or an empty string when the board
 // is consistent. visibleRows is the window capacity in force: the window
 // must hold exactly min(rowCount, visibleRows) rows with the cursor in it.
-std::string boardInvariantViolation(const GameClass& board, int visibleRows);
+std::string boardInvariantViolation(const Board& board, int visibleRows);
 
 // The same with the capacity of the current zoom level.
-std::string boardInvariantViolation(const GameClass& board);
+std::string boardInvariantViolation(const Board& board);
 
 }  // namespace boardedit

@@ -21,33 +21,33 @@ void applyBrush(Cell& cell, int8_t brushValue, uint8_t brushPainted) {
     cell.painted = brushPainted;
 }
 
-// ---- RowClass ------------------------------------------------------------
+// ---- Row ------------------------------------------------------------
 
-RowClass::~RowClass() {
+Row::~Row() {
     if (prev) prev->next = next;
     if (next) next->prev = prev;
 }
 
-void RowClass::setRowValues(int8_t v) {
+void Row::setRowValues(int8_t v) {
     for (Cell& cell : cells) setCellValue(cell, v);
 }
 
-void RowClass::setRowPainted(uint8_t p) {
+void Row::setRowPainted(uint8_t p) {
     for (Cell& cell : cells) cell.painted = p;
 }
 
-// ---- GameClass -----------------------------------------------------------
+// ---- Board -----------------------------------------------------------
 
-GameClass::~GameClass() {
+Board::~Board() {
     // Row by row from the bottom, whatever the cursor and window say.
-    while (RowClass* row = firstRow) {
+    while (Row* row = firstRow) {
         firstRow = row->next;
         delete row;
     }
 }
 
-RowClass* GameClass::appendRow() {
-    auto* row = new (std::nothrow) RowClass;
+Row* Board::appendRow() {
+    auto* row = new (std::nothrow) Row;
     if (!row) return nullptr;
     if (lastRow) {
         lastRow->next = row;
@@ -66,9 +66,9 @@ RowClass* GameClass::appendRow() {
     return row;
 }
 
-RowClass* GameClass::insertRow() {
+Row* Board::insertRow() {
     if (!currentRow) return appendRow();
-    auto* row = new (std::nothrow) RowClass;
+    auto* row = new (std::nothrow) Row;
     if (!row) return nullptr;
     ++rowCount;
 
@@ -90,8 +90,8 @@ RowClass* GameClass::insertRow() {
     return row;
 }
 
-uint8_t GameClass::deleteRow() {
-    RowClass* doomed = currentRow;
+uint8_t Board::deleteRow() {
+    Row* doomed = currentRow;
     if (!doomed) return 255;
 
     // Refill the window and take the cursor off the doomed row; the cursor
@@ -118,21 +118,21 @@ uint8_t GameClass::deleteRow() {
     return 0;
 }
 
-bool GameClass::inWindow(const RowClass* row) const {
-    for (const RowClass* r = bottomRow; r; r = r->next) {
+bool Board::inWindow(const Row* row) const {
+    for (const Row* r = bottomRow; r; r = r->next) {
         if (r == row) return true;
         if (r == topRow) break;
     }
     return false;
 }
 
-uint8_t GameClass::moveCurrentUp() {
+uint8_t Board::moveCurrentUp() {
     if (!currentRow || !currentRow->next) return 255;
     currentRow = currentRow->next;
     return 0;
 }
 
-uint8_t GameClass::moveCurrentDown() {
+uint8_t Board::moveCurrentDown() {
     if (!currentRow || !currentRow->prev) return 255;
     currentRow = currentRow->prev;
     return 0;
@@ -140,12 +140,12 @@ uint8_t GameClass::moveCurrentDown() {
 
 // ---- The default board ---------------------------------------------------
 
-void newDefaultBoard(std::unique_ptr<GameClass>& board) {
+void newDefaultBoard(std::unique_ptr<Board>& board) {
     board.reset();
-    board.reset(new (std::nothrow) GameClass);
+    board.reset(new (std::nothrow) Board);
     if (!board) return;
     for (int n = 1; n <= kDefaultBoardRows; ++n) {
-        RowClass* row = board->appendRow();
+        Row* row = board->appendRow();
         if (!row) return;  // keep the rows made so far
         row->setRowValues(1);
         row->setRowPainted(n <= 5 || n > 10 ? 1 : 0);

@@ -24,17 +24,17 @@ static_assert(sizeof(Cell) == 4);
 
 constexpr int kColumns = 7;
 
-class RowClass {
+class Row {
 public:
-    RowClass* next = nullptr;  // the row directly above; null for the last row
-    RowClass* prev = nullptr;  // the row directly below; null for the first row
+    Row* next = nullptr;  // the row directly above; null for the last row
+    Row* prev = nullptr;  // the row directly below; null for the first row
     std::array<Cell, kColumns> cells{};
 
-    RowClass() = default;
+    Row() = default;
     // Unlinks the row from its neighbours.
-    ~RowClass();
-    RowClass(const RowClass&) = delete;
-    RowClass& operator=(const RowClass&) = delete;
+    ~Row();
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
 
     // The brush rule for every cell: v > 9 gives a painted pad of value 1;
     // otherwise value v, and v == 0 also clears the powerup.
@@ -50,35 +50,35 @@ void applyBrush(Cell& cell, int8_t brushValue, uint8_t brushPainted);
 
 // The board. Owns its rows. The window capacity is the current view
 // setting visibleRows (5 zoomed in, 49 zoomed out).
-class GameClass {
+class Board {
 public:
     uint16_t cursorColumn = 0;
-    RowClass* currentRow = nullptr;
-    RowClass* lastRow = nullptr;
-    RowClass* topRow = nullptr;
-    RowClass* firstRow = nullptr;
-    RowClass* bottomRow = nullptr;
+    Row* currentRow = nullptr;
+    Row* lastRow = nullptr;
+    Row* topRow = nullptr;
+    Row* firstRow = nullptr;
+    Row* bottomRow = nullptr;
     int8_t scrollOffset = 0;
     // Wider than the 16 bits a DOS board needed: a board of more than
     // 32,767 rows (a hand-made file) must not wrap the count, which would
     // break the window and leak every row when the board is destroyed.
     int32_t rowCount = 0;
 
-    GameClass() = default;
+    Board() = default;
     // Frees every row.
-    ~GameClass();
-    GameClass(const GameClass&) = delete;
-    GameClass& operator=(const GameClass&) = delete;
+    ~Board();
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
 
     // A new row on top of the board; the window ends at it and the cursor
     // moves onto it. Null (board unchanged) when the row can't be allocated.
     // For building a board: the window must be at the top of the board (or
     // the board empty), as it is while rows are only appended.
-    RowClass* appendRow();
+    Row* appendRow();
     // A new row directly below the cursor row; the cursor moves onto it.
     // On an empty board, appendRow. Null (board unchanged) when the row
     // can't be allocated.
-    RowClass* insertRow();
+    Row* insertRow();
     // Removes the cursor row, keeping the window filled and the cursor in
     // it. 0 done, 255 on an empty board. A cursor row outside the window
     // (where the mouse can put it) is removed without moving the window.
@@ -89,14 +89,14 @@ public:
     uint8_t moveCurrentDown();
 
     // The row lies in the window, from bottomRow up to topRow.
-    bool inWindow(const RowClass* row) const;
+    bool inWindow(const Row* row) const;
 };
 
 // The board a new document starts with: 15 rows of unpainted value-1 pads
 // except the five bottom and the five top rows, which are painted. Destroys
 // the old board first. board stays null when the board can't be allocated;
 // if a row can't be, the rows made so far are kept.
-void newDefaultBoard(std::unique_ptr<GameClass>& board);
+void newDefaultBoard(std::unique_ptr<Board>& board);
 
 constexpr int kDefaultBoardRows = 15;
 

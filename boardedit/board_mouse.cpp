@@ -42,13 +42,13 @@ bool newEvent(DriverQuery query, int16_t button, PointerPosition& remembered, Po
 struct BoardHit {
     bool inArea = false;
     uint8_t part = 0;
-    RowClass* row = nullptr;
+    Row* row = nullptr;
     int column = kNoColumn;
 
     Cell* cell() const { return row && column < kColumns ? &row->cells[column] : nullptr; }
 };
 
-BoardHit hitBoard(const GameClass* board, PointerPosition p) {
+BoardHit hitBoard(const Board* board, PointerPosition p) {
     BoardHit hit;
     if (!boardArea(p, board ? board->scrollOffset : 0)) return hit;
     hit.inArea = true;
@@ -58,7 +58,7 @@ BoardHit hitBoard(const GameClass* board, PointerPosition p) {
     return hit;
 }
 
-void putCursorOn(GameClass& board, const BoardHit& hit) {
+void putCursorOn(Board& board, const BoardHit& hit) {
     board.currentRow = hit.row;
     board.cursorColumn = static_cast<uint16_t>(hit.column);
 }
@@ -193,10 +193,10 @@ bool boardArea(PointerPosition& p, int8_t scrollOffset) {
     return true;
 }
 
-RowClass* rowAt(const GameClass* board, int y) {
+Row* rowAt(const Board* board, int y) {
     if (!board) return nullptr;
     const int k = y / view.rowPitch();
-    RowClass* r = board->topRow;
+    Row* r = board->topRow;
     // Only the window's rows are on screen; a band below its bottom row
     // hits nothing.
     for (int i = 0; i < k && r; ++i) r = r == board->bottomRow ? nullptr : r->prev;

@@ -22,7 +22,7 @@ bool boardArea(PointerPosition& p, int8_t scrollOffset);
 
 // On board coordinates: the window row the position's row band falls in,
 // or null when the window (or the board) has no row there.
-RowClass* rowAt(const GameClass* board, int y);
+Row* rowAt(const Board* board, int y);
 // The column, or kNoColumn.
 constexpr int kNoColumn = 7;
 int columnAt(int x);

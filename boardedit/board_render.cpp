@@ -34,11 +34,11 @@ void drawCellSprites(const SpriteSheet& sheet, const Cell& cell, int x, int y) {
         transparent(sheet, display::powerupFrame(cell.powerup), x + kCellPowerupDx, y + kCellPowerupDy);
 }
 
-void drawZoomedIn(const GameClass& board, const SpriteSheet& sheet) {
+void drawZoomedIn(const Board& board, const SpriteSheet& sheet) {
     int y = board.scrollOffset + kZoomedInTop;
     // From the window's top row down to its bottom row. A row starting at the
     // screen's bottom edge or lower has nothing on screen.
-    for (const RowClass* r = board.topRow; r && r->next != board.bottomRow && y < display::kScreenHeight;
+    for (const Row* r = board.topRow; r && r->next != board.bottomRow && y < display::kScreenHeight;
          r = r->prev, y += view.rowPitch()) {
         for (int j = 0; j < kColumns; ++j) {
             const int x = kBoardLeft + j * view.columnPitch();
@@ -50,22 +50,22 @@ void drawZoomedIn(const GameClass& board, const SpriteSheet& sheet) {
 }
 
 // The colour of a zoomed-out block, or 0 for an empty cell (no block).
-uint8_t blockColour(const Cell& cell, bool isCursor) {
+uint8_t blockColor(const Cell& cell, bool isCursor) {
     if (isCursor) return kBlockCursor;
     if (cell.powerup != 0) return kBlockPowerup;
     if (cell.value != 0) return cell.painted ? kBlockPainted : kBlockPad;
     return 0;
 }
 
-void drawZoomedOut(const GameClass& board) {
+void drawZoomedOut(const Board& board) {
     // As many rows as fit on the screen from the window's top row: the
     // window's capacity, so the picture and the window agree.
     int y = kZoomedOutTop;
-    for (const RowClass* r = board.topRow; r && y < display::kScreenHeight; r = r->prev, y += view.rowPitch()) {
+    for (const Row* r = board.topRow; r && y < display::kScreenHeight; r = r->prev, y += view.rowPitch()) {
         for (int j = 0; j < kColumns; ++j) {
-            const uint8_t colour = blockColour(r->cells[j], j == board.cursorColumn && r == board.currentRow);
-            if (colour != 0)
-                display::fillRect(kBoardLeft + j * view.columnPitch(), y, view.cellWidth, view.cellHeight, colour);
+            const uint8_t color = blockColor(r->cells[j], j == board.cursorColumn && r == board.currentRow);
+            if (color != 0)
+                display::fillRect(kBoardLeft + j * view.columnPitch(), y, view.cellWidth, view.cellHeight, color);
         }
     }
 }
@@ -91,7 +91,7 @@ void drawValueColumn(const SpriteSheet& sheet, int8_t brushValue) {
     }
 }
 
-void drawBoardPicture(const GameClass* board, const SpriteSheet& sheet) {
+void drawBoardPicture(const Board* board, const SpriteSheet& sheet) {
     if (!board || !board->topRow) return;
     if (view.zoomedOut)
         drawZoomedOut(*board);
@@ -103,7 +103,7 @@ void drawDragIcon(const SpriteSheet& sheet, int8_t draggedPowerup, int x, int y)
     transparent(sheet, draggedPowerup, x + kDragIconDx, y + kDragIconDy);
 }
 
-void drawBoardEditorScreen(const GameClass* board, const SpriteSheet& sheet) {
+void drawBoardEditorScreen(const Board* board, const SpriteSheet& sheet) {
     display::clearBackBuffer();
     drawPowerupColumn(sheet);
     drawValueColumn(sheet, editing.brushValue);

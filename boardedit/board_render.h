@@ -51,12 +51,12 @@ void drawPowerupColumn(const display::SpriteSheet& sheet);
 void drawValueColumn(const display::SpriteSheet& sheet, int8_t brushValue);
 // The window of the board at the current zoom level; nothing without a board
 // or on an empty one.
-void drawBoardPicture(const GameClass* board, const display::SpriteSheet& sheet);
+void drawBoardPicture(const Board* board, const display::SpriteSheet& sheet);
 // The icon of frame draggedPowerup with the pointer at screen (x, y).
 void drawDragIcon(const display::SpriteSheet& sheet, int8_t draggedPowerup, int x, int y);
 
 // The whole picture: clear, both columns, the board, and, while a powerup
 // is dragged, its icon at the pointer as the mouse driver reports it.
-void drawBoardEditorScreen(const GameClass* board, const display::SpriteSheet& sheet);
+void drawBoardEditorScreen(const Board* board, const display::SpriteSheet& sheet);
 
 }  // namespace boardedit

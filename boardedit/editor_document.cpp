@@ -17,8 +17,8 @@ constexpr int kBoxX = 20;
 constexpr int kBoxY = 20;
 constexpr int kCharWidth = 8;
 constexpr int kLineHeight = 8;
-constexpr int kBoxColour = 75;   // dark blue bar
-constexpr int kTextColour = 63;  // bright green text
+constexpr int kBoxColor = 75;   // dark blue bar
+constexpr int kTextColor = 63;  // bright green text
 // Where the prompt's typed text starts: behind the 15-character label.
 constexpr int kPromptTextX = 140;
 // "Save " takes five characters before the name in both questions.
@@ -50,8 +50,8 @@ void Editor::showPlainScreen() {
 
 void Editor::messageBox(std::string_view text) {
     drawScreen();
-    display::fillRect(kBoxX, kBoxY, textWidth(text.size() + 1), kLineHeight, kBoxColour);
-    display::drawString(kBoxX, kBoxY, text, kTextColour);
+    display::fillRect(kBoxX, kBoxY, textWidth(text.size() + 1), kLineHeight, kBoxColor);
+    display::drawString(kBoxX, kBoxY, text, kTextColor);
     display::presentBackBuffer();
 }
 
@@ -59,9 +59,9 @@ uint8_t Editor::promptFileName(const char* label) {
     name.clear();
     for (;;) {
         drawScreen();
-        display::fillRect(kBoxX, kBoxY, textWidth(16 + name.size()), kLineHeight, kBoxColour);
-        display::drawString(kBoxX, kBoxY, label, kTextColour);
-        display::drawString(kPromptTextX, kBoxY, name, kTextColour);
+        display::fillRect(kBoxX, kBoxY, textWidth(16 + name.size()), kLineHeight, kBoxColor);
+        display::drawString(kBoxX, kBoxY, label, kTextColor);
+        display::drawString(kPromptTextX, kBoxY, name, kTextColor);
         display::presentBackBuffer();
 
         const display::KeyCode key = display::readKeyCode();
@@ -87,10 +87,10 @@ uint8_t Editor::promptFileName(const char* label) {
 uint8_t Editor::confirmSave() {
     const size_t n = name.size();
     drawScreen();
-    display::fillRect(kBoxX, kBoxY, textWidth(n + 13), kLineHeight, kBoxColour);
-    display::drawString(kBoxX, kBoxY, "Save ", kTextColour);
-    display::drawString(kQuestionNameX, kBoxY, name, kTextColour);
-    display::drawString(kQuestionNameX + textWidth(n), kBoxY, "?(Y/n/c)", kTextColour);
+    display::fillRect(kBoxX, kBoxY, textWidth(n + 13), kLineHeight, kBoxColor);
+    display::drawString(kBoxX, kBoxY, "Save ", kTextColor);
+    display::drawString(kQuestionNameX, kBoxY, name, kTextColor);
+    display::drawString(kQuestionNameX + textWidth(n), kBoxY, "?(Y/n/c)", kTextColor);
     display::presentBackBuffer();
 
     for (;;) {
@@ -114,11 +114,11 @@ uint8_t Editor::confirmOverwrite() {
     const size_t n = name.size();
     const size_t width = n + 11 < 12 ? 12 : n + 11;
     drawScreen();
-    display::fillRect(kBoxX, kBoxY, textWidth(width), 2 * kLineHeight, kBoxColour);
-    display::drawString(kBoxX, kBoxY, "File Exists", kTextColour);
-    display::drawString(kBoxX, kBoxY + kLineHeight, "Save ", kTextColour);
-    display::drawString(kQuestionNameX, kBoxY + kLineHeight, name, kTextColour);
-    display::drawString(kQuestionNameX + textWidth(n), kBoxY + kLineHeight, "?(y/n)", kTextColour);
+    display::fillRect(kBoxX, kBoxY, textWidth(width), 2 * kLineHeight, kBoxColor);
+    display::drawString(kBoxX, kBoxY, "File Exists", kTextColor);
+    display::drawString(kBoxX, kBoxY + kLineHeight, "Save ", kTextColor);
+    display::drawString(kQuestionNameX, kBoxY + kLineHeight, name, kTextColor);
+    display::drawString(kQuestionNameX + textWidth(n), kBoxY + kLineHeight, "?(y/n)", kTextColor);
     display::presentBackBuffer();
 
     for (;;) {

@@ -113,7 +113,7 @@ public:
     uint8_t executeCommand(uint8_t command);
     uint8_t handleMouse();                   // board_mouse.cpp
 
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     uint8_t redraw = 0;
     PointerHistory pointer;
 

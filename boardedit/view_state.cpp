@@ -14,7 +14,7 @@ namespace {
 
 int8_t wrap8(int value) { return static_cast<int8_t>(value); }
 
-Cell* cursorCell(GameClass* board) {
+Cell* cursorCell(Board* board) {
     if (!board || !board->currentRow) return nullptr;
     return &board->currentRow->cells[board->cursorColumn];
 }
@@ -23,7 +23,7 @@ Cell* cursorCell(GameClass* board) {
 
 // ---- Window and cursor ---------------------------------------------------
 
-void anchorTop(GameClass& board, RowClass* r) {
+void anchorTop(Board& board, Row* r) {
     if (!r) return;
     board.topRow = r;
     int count = 1;
@@ -34,7 +34,7 @@ void anchorTop(GameClass& board, RowClass* r) {
     board.bottomRow = r;
 }
 
-void anchorBottom(GameClass& board, RowClass* r) {
+void anchorBottom(Board& board, Row* r) {
     if (!board.firstRow) return;
     board.bottomRow = r;
     int count = 1;
@@ -45,7 +45,7 @@ void anchorBottom(GameClass& board, RowClass* r) {
     board.topRow = r;
 }
 
-uint8_t stepWindowUp(GameClass& board) {
+uint8_t stepWindowUp(Board& board) {
     if (!board.topRow || !board.topRow->next) return 255;
     board.scrollOffset = 0;
     if (board.currentRow == board.bottomRow) board.moveCurrentUp();
@@ -54,7 +54,7 @@ uint8_t stepWindowUp(GameClass& board) {
     return 0;
 }
 
-uint8_t stepWindowDown(GameClass& board) {
+uint8_t stepWindowDown(Board& board) {
     if (!board.bottomRow || !board.bottomRow->prev) return 255;
     board.scrollOffset = wrap8(view.rowPitch() - 1);
     if (board.currentRow == board.topRow) board.moveCurrentDown();
@@ -63,58 +63,58 @@ uint8_t stepWindowDown(GameClass& board) {
     return 0;
 }
 
-uint8_t scrollUp(GameClass& board) {
+uint8_t scrollUp(Board& board) {
     if (!board.topRow || !board.topRow->next) return 255;
     board.scrollOffset = wrap8(board.scrollOffset + scrollStep);
     if (board.scrollOffset >= view.rowGap + 11) return stepWindowUp(board);
     return 0;
 }
 
-uint8_t scrollDown(GameClass& board) {
+uint8_t scrollDown(Board& board) {
     if (!board.bottomRow || !board.bottomRow->prev) return 255;
     board.scrollOffset = wrap8(board.scrollOffset - scrollStep);
     if (board.scrollOffset > 0) return 0;
     return stepWindowDown(board);
 }
 
-uint8_t cursorLeft(GameClass& board) {
+uint8_t cursorLeft(Board& board) {
     if (board.cursorColumn == 0) return 255;
     --board.cursorColumn;
     return 0;
 }
 
-uint8_t cursorRight(GameClass& board) {
+uint8_t cursorRight(Board& board) {
     if (board.cursorColumn >= kColumns - 1) return 255;
     ++board.cursorColumn;
     return 0;
 }
 
-uint8_t cursorUp(GameClass& board) {
+uint8_t cursorUp(Board& board) {
     if (board.currentRow == board.topRow && stepWindowUp(board) != 0) return 255;
     return board.moveCurrentUp();
 }
 
-uint8_t cursorDown(GameClass& board) {
+uint8_t cursorDown(Board& board) {
     if (board.currentRow == board.bottomRow && stepWindowDown(board) != 0) return 255;
     return board.moveCurrentDown();
 }
 
 // ---- Editor operations ---------------------------------------------------
 
-void toggleZoom(GameClass* board) {
+void toggleZoom(Board* board) {
     view = view.zoomedOut ? kZoomedIn : kZoomedOut;
     if (!board) return;
-    RowClass* start = board->currentRow;
+    Row* start = board->currentRow;
     for (int up = 0; start && up < view.visibleRows / 2 && start->next; ++up) start = start->next;
     anchorTop(*board, start);
     anchorBottom(*board, board->bottomRow);
 }
 
-void paintCursorCell(GameClass* board) {
+void paintCursorCell(Board* board) {
     if (Cell* cell = cursorCell(board)) applyBrush(*cell, editing.brushValue, editing.brushPainted);
 }
 
-void pickUpCursorCell(GameClass* board) {
+void pickUpCursorCell(Board* board) {
     const Cell* cell = cursorCell(board);
     editing.brushValue = cell ? cell->value : 0;
     editing.brushPainted = cell ? cell->painted : 0;
@@ -122,31 +122,31 @@ void pickUpCursorCell(GameClass* board) {
 }
 
 namespace {
-void selectBrushEntry(GameClass* board, int entry) {
+void selectBrushEntry(Board* board, int entry) {
     editing.brushValue = wrap8(entry);
     editing.brushPainted = static_cast<uint8_t>(editing.brushValue / 10);
     paintCursorCell(board);
 }
 }  // namespace
 
-void increaseBrush(GameClass* board) { selectBrushEntry(board, (editing.brushValue + 1) % 11); }
+void increaseBrush(Board* board) { selectBrushEntry(board, (editing.brushValue + 1) % 11); }
 
-void decreaseBrush(GameClass* board) {
+void decreaseBrush(Board* board) {
     if (editing.brushValue == 0) editing.brushValue = 11;
     selectBrushEntry(board, (editing.brushValue - 1) % 11);
 }
 
-void toggleDrawMode(GameClass* board) {
+void toggleDrawMode(Board* board) {
     editing.drawMode = editing.drawMode == 0 ? 1 : 0;
     if (editing.drawMode == 1) paintCursorCell(board);
 }
 
-void cyclePowerup(GameClass* board) {
+void cyclePowerup(Board* board) {
     Cell* cell = cursorCell(board);
     if (cell && cell->value != 0) cell->powerup = wrap8((cell->powerup + 1) % 5);
 }
 
-uint8_t moveCursorCommand(GameClass* board, CursorMove move) {
+uint8_t moveCursorCommand(Board* board, CursorMove move) {
     if (!board || move(*board) != 0) return 255;
     if (editing.drawMode)
         paintCursorCell(board);
@@ -155,14 +155,14 @@ uint8_t moveCursorCommand(GameClass* board, CursorMove move) {
     return 0;
 }
 
-RowClass* insertRowCommand(GameClass* board) {
+Row* insertRowCommand(Board* board) {
     if (!board) return nullptr;
-    RowClass* row = board->insertRow();
+    Row* row = board->insertRow();
     // Without a new row the cursor is still on the old one: leave it alone.
     if (row && editing.drawMode) paintCursorCell(board);
     return row;
 }
 
-uint8_t deleteRowCommand(GameClass* board) { return board ? board->deleteRow() : 255; }
+uint8_t deleteRowCommand(Board* board) { return board ? board->deleteRow() : 255; }
 
 }  // namespace boardedit

@@ -59,44 +59,44 @@ void resetViewState();
 // ---- Window and cursor ---------------------------------------------------
 
 // Make r the window's top and fill the window downwards (nothing for null).
-void anchorTop(GameClass& board, RowClass* r);
+void anchorTop(Board& board, Row* r);
 // Make r the window's bottom and fill the window upwards (nothing on an
 // empty board).
-void anchorBottom(GameClass& board, RowClass* r);
+void anchorBottom(Board& board, Row* r);
 
-uint8_t stepWindowUp(GameClass& board);
-uint8_t stepWindowDown(GameClass& board);
-uint8_t scrollUp(GameClass& board);
-uint8_t scrollDown(GameClass& board);
+uint8_t stepWindowUp(Board& board);
+uint8_t stepWindowDown(Board& board);
+uint8_t scrollUp(Board& board);
+uint8_t scrollDown(Board& board);
 
-uint8_t cursorLeft(GameClass& board);
-uint8_t cursorRight(GameClass& board);
-uint8_t cursorUp(GameClass& board);
-uint8_t cursorDown(GameClass& board);
+uint8_t cursorLeft(Board& board);
+uint8_t cursorRight(Board& board);
+uint8_t cursorUp(Board& board);
+uint8_t cursorDown(Board& board);
 
-using CursorMove = uint8_t (*)(GameClass&);
+using CursorMove = uint8_t (*)(Board&);
 
 // ---- Editor operations ---------------------------------------------------
 
 // Switch the zoom level and refill the window around the cursor.
-void toggleZoom(GameClass* board);
+void toggleZoom(Board* board);
 // Put the brush into the cursor cell.
-void paintCursorCell(GameClass* board);
+void paintCursorCell(Board* board);
 // Load the brush from the cursor cell (an empty brush without a cursor row).
-void pickUpCursorCell(GameClass* board);
+void pickUpCursorCell(Board* board);
 // Select the next / previous value column entry and paint with it.
-void increaseBrush(GameClass* board);
-void decreaseBrush(GameClass* board);
+void increaseBrush(Board* board);
+void decreaseBrush(Board* board);
 // Flip draw mode; paint when it turns on.
-void toggleDrawMode(GameClass* board);
+void toggleDrawMode(Board* board);
 // Step the cursor cell's powerup: none, 1, 2, 3, 4, none. A cell without a
 // pad is left alone.
-void cyclePowerup(GameClass* board);
+void cyclePowerup(Board* board);
 // Do the move; after a successful one paint (draw mode) or pick up.
-uint8_t moveCursorCommand(GameClass* board, CursorMove move);
+uint8_t moveCursorCommand(Board* board, CursorMove move);
 // insertRow, then paint the new row's cursor cell in draw mode. The new
 // row, or null when none could be made (then nothing is painted).
-RowClass* insertRowCommand(GameClass* board);
-uint8_t deleteRowCommand(GameClass* board);
+Row* insertRowCommand(Board* board);
+uint8_t deleteRowCommand(Board* board);
 
 }  // namespace boardedit

@@ -32,12 +32,12 @@ void initFont() {
 
 void resetGlyphTable() { glyphTable.reset(); }
 
-void drawChar(int x, int y, uint8_t code, int colour) {
+void drawChar(int x, int y, uint8_t code, int color) {
     // The glyph's rows and columns that lie on the screen.
     const int r0 = std::max(0, -y), r1 = std::min(8, kScreenHeight - y);
     const int k0 = std::max(0, -x), k1 = std::min(8, kScreenWidth - x);
     if (r0 >= r1 || k0 >= k1) return;
-    const auto ink = static_cast<uint8_t>(colour);
+    const auto ink = static_cast<uint8_t>(color);
     for (int r = r0; r < r1; ++r) {
         uint8_t* row = backBuffer().data() + static_cast<size_t>(y + r) * kScreenWidth + x;
         // Selects rather than branches: glyph pixels are too irregular for
@@ -51,18 +51,18 @@ void drawChar(int x, int y, uint8_t code, int colour) {
     }
 }
 
-void drawString(int x, int y, std::string_view text, int colour) {
+void drawString(int x, int y, std::string_view text, int color) {
     for (char c : text) {
-        drawChar(x, y, static_cast<uint8_t>(c), colour);
+        drawChar(x, y, static_cast<uint8_t>(c), color);
         x += 8;
     }
 }
 
-void drawCenteredString(int y, std::string_view text, int colour) {
+void drawCenteredString(int y, std::string_view text, int color) {
     // Computed in 16 unsigned bits as on the original machine; a text wider
     // than the screen lands far to the right and is clipped away.
     auto width = static_cast<uint16_t>(320u - 8u * static_cast<unsigned>(text.size()));
-    drawString(width / 2, y, text, colour);
+    drawString(width / 2, y, text, color);
 }
 
 }  // namespace display

@@ -34,9 +34,9 @@ void destroyFont();
 void initFont();
 void resetGlyphTable();
 
-void drawChar(int x, int y, uint8_t code, int colour);
-void drawString(int x, int y, std::string_view text, int colour);
+void drawChar(int x, int y, uint8_t code, int color);
+void drawString(int x, int y, std::string_view text, int color);
 // Centred on the 320-pixel row: x = (320 - 8n) / 2.
-void drawCenteredString(int y, std::string_view text, int colour);
+void drawCenteredString(int y, std::string_view text, int color);
 
 }  // namespace display

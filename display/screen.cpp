@@ -52,11 +52,11 @@ void restoreTextMode() {
 
 BackBuffer& backBuffer() { return buffer; }
 
-void fillRect(int x, int y, int width, int height, int colour) {
+void fillRect(int x, int y, int width, int height, int color) {
     Clip c = clipBlock(x, y, width, height);
     if (c.empty()) return;
     for (int r = c.y0; r < c.y1; ++r)
-        std::memset(at(x + c.x0, y + r), colour & 0xFF, static_cast<size_t>(c.x1 - c.x0));
+        std::memset(at(x + c.x0, y + r), color & 0xFF, static_cast<size_t>(c.x1 - c.x0));
 }
 
 void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height) {

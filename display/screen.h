@@ -37,7 +37,7 @@ void restoreTextMode();
 BackBuffer& backBuffer();
 
 // All primitives clip to the screen: nothing outside it is written.
-void fillRect(int x, int y, int width, int height, int colour);
+void fillRect(int x, int y, int width, int height, int color);
 void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height);
 // 0-bytes of the block are holes that keep what lies below.
 void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height);

@@ -24,15 +24,15 @@ namespace {
     std::abort();
 }
 
-std::string written(const GameClass& board) {
+std::string written(const Board& board) {
     pc::StringSink sink;
     pc::TextWriter out(sink);
     if (writeBoard(&board, out) != 0) fail("writing to memory failed");
     return sink.bytes();
 }
 
-bool singleDigitFields(const GameClass& board) {
-    for (const RowClass* r = board.firstRow; r; r = r->next)
+bool singleDigitFields(const Board& board) {
+    for (const Row* r = board.firstRow; r; r = r->next)
         for (const Cell& c : r->cells)
             if (c.value < 0 || c.value > 9 || c.powerup < 0 || c.powerup > 9) return false;
     return true;
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0 && (data[0] & 1)) toggleZoom(nullptr);  // read with either window capacity
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     pc::TextReader in(bytes);
     if (readBoard(in, board) != 0) {
         if (board) fail("a failed read handed out a board");
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string first = written(*board);
     if (!singleDigitFields(*board)) return 0;
-    std::unique_ptr<GameClass> again;
+    std::unique_ptr<Board> again;
     pc::TextReader in2(first);
     if (readBoard(in2, again) != 0) fail("a written board does not read back");
     if (written(*again) != first) fail("a board written, read and written again changed");

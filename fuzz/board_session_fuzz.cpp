@@ -145,7 +145,7 @@ void check(const Quoboard& doc, const display::SpriteSheet& sheet, const display
         fuzzsession::fail(kTarget, "the pointer stays hidden after a pass");
 }
 
-std::string written(const GameClass& board) {
+std::string written(const Board& board) {
     pc::StringSink sink;
     pc::TextWriter out(sink);
     writeBoard(&board, out);
@@ -163,7 +163,7 @@ void checkFileHoldsBoard(const Quoboard& doc, uint8_t modifiedBefore) {
     const std::string onDisk = fuzzsession::fileBytes(path);
     const std::string board = written(*doc.board);
     if (onDisk == board) return;
-    std::unique_ptr<GameClass> again;
+    std::unique_ptr<Board> again;
     pc::TextReader in(onDisk);
     if (readBoard(in, again) == 0 && written(*again) == board) return;
     fuzzsession::fail(kTarget, "modified was cleared but " + doc.filePath() + " does not hold the board");

@@ -43,27 +43,27 @@ constexpr std::array<std::string_view, 7> kHelpLines = {
 
 void drawTransparentBlock(int x, int y) {
     display::fillRect(x, y, kZoomBlock, kZoomBlock, 0);
-    display::fillRect(x + 1, y + 1, 1, 1, kStatusColour);
+    display::fillRect(x + 1, y + 1, 1, 1, kStatusColor);
 }
 
 void drawSpriteName(const SpriteDocument& doc) {
-    display::drawString(0, kTextY, display::spriteTable[doc.spriteIndex].name, kStatusColour);
+    display::drawString(0, kTextY, display::spriteTable[doc.spriteIndex].name, kStatusColor);
 }
 
 void drawFrameCounter(const SpriteDocument& doc) {
     const int count = display::spriteTable[doc.spriteIndex].frameCount;
     if (count <= 1) return;
-    display::drawString(223, kTextY, "Frame", kStatusColour);
-    display::drawChar(271, kTextY, static_cast<uint8_t>('1' + doc.frameInSprite), kStatusColour);
-    display::drawString(287, kTextY, "of", kStatusColour);
-    display::drawChar(310, kTextY, static_cast<uint8_t>('0' + count), kStatusColour);
+    display::drawString(223, kTextY, "Frame", kStatusColor);
+    display::drawChar(271, kTextY, static_cast<uint8_t>('1' + doc.frameInSprite), kStatusColor);
+    display::drawString(287, kTextY, "of", kStatusColor);
+    display::drawChar(310, kTextY, static_cast<uint8_t>('0' + count), kStatusColor);
 }
 
 void drawModeLine(const SpriteDocument& doc) {
     if (doc.mode == ChangeColor)
-        display::drawString(kModeLineX, kModeLineY, "Change Color Mode", kStatusColour);
+        display::drawString(kModeLineX, kModeLineY, "Change Color Mode", kStatusColor);
     else if (doc.mode == GetColor)
-        display::drawString(kModeLineX, kModeLineY, "Get Color Mode", kStatusColour);
+        display::drawString(kModeLineX, kModeLineY, "Get Color Mode", kStatusColor);
 }
 
 }  // namespace
@@ -120,17 +120,17 @@ void drawScreen(const SpriteDocument& doc) {
 void showHelp(const SpriteDocument& doc) {
     hidePointer();
     drawScreen(doc);
-    display::fillRect(kHelpX, kHelpY, kHelpWidth, kHelpHeight, kBoxColour);
+    display::fillRect(kHelpX, kHelpY, kHelpWidth, kHelpHeight, kBoxColor);
     // The lines are wider than the box and the last one stands below it:
     // the help box has always looked like this.
     for (size_t i = 0; i < kHelpLines.size(); ++i)
-        display::drawString(kHelpX, kHelpY + kHelpLineHeight * static_cast<int>(i), kHelpLines[i], kBoxTextColour);
+        display::drawString(kHelpX, kHelpY + kHelpLineHeight * static_cast<int>(i), kHelpLines[i], kBoxTextColor);
     display::presentBackBuffer();
     showPointer();
 }
 
 void fillBoxBar(int x, int y, int characters) {
-    display::fillRect(x, y, kCharWidth * characters, kCharWidth, kBoxColour);
+    display::fillRect(x, y, kCharWidth * characters, kCharWidth, kBoxColor);
 }
 
 void hidePointer() {

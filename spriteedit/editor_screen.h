@@ -13,9 +13,9 @@
 namespace spriteedit {
 
 // Colours of the screen.
-constexpr int kStatusColour = 31;  // status texts and the transparent dot
-constexpr int kBoxColour = 75;     // background of every box
-constexpr int kBoxTextColour = 63;
+constexpr int kStatusColor = 31;  // status texts and the transparent dot
+constexpr int kBoxColor = 75;     // background of every box
+constexpr int kBoxTextColor = 63;
 
 // Magnified frame: 3 x 3 blocks at a pitch of 4 from (0, 0).
 constexpr int kZoomPitch = 4;

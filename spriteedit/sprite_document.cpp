@@ -55,7 +55,7 @@ int SpriteDocument::loadSheet(std::optional<std::string_view> name) {
     if (name) {
         result = readSheet(*name);
     } else {
-        promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, kBoxTextColour);
+        promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, kBoxTextColor);
         result = readEntry();
     }
     if (result != 0) showErrorBox();
@@ -70,7 +70,7 @@ int SpriteDocument::saveSheet(std::optional<std::string_view> name) {
         }
         nameEntry = *name;
     } else {
-        promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, kBoxTextColour);
+        promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, kBoxTextColor);
     }
 
     // The sheet goes to a new file beside the old one, which is replaced
@@ -88,17 +88,17 @@ int SpriteDocument::saveSheet(std::optional<std::string_view> name) {
 void SpriteDocument::showErrorBox() {
     drawScreen(*this);
     fillBoxBar(kBoxX, kBoxY, static_cast<int>(kErrorOpening.size()));
-    display::drawString(kBoxX, kBoxY, kErrorOpening, kBoxTextColour);
+    display::drawString(kBoxX, kBoxY, kErrorOpening, kBoxTextColor);
     display::presentBackBuffer();
 }
 
-void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int colour) {
+void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int color) {
     buffer.clear();
     for (;;) {
         drawScreen(*this);
         fillBoxBar(x, y, static_cast<int>(prompt.size() + buffer.size()));
-        display::drawString(x, y, prompt, colour);
-        display::drawString(x + kCharWidth * static_cast<int>(prompt.size()), y, buffer, colour);
+        display::drawString(x, y, prompt, color);
+        display::drawString(x + kCharWidth * static_cast<int>(prompt.size()), y, buffer, color);
         display::presentBackBuffer();
 
         const display::KeyCode key = display::readKeyCode();
@@ -127,9 +127,9 @@ int SpriteDocument::confirmSave() {
     drawScreen(*this);
     const int nameX = kBoxX + kCharWidth * 6;
     fillBoxBar(kBoxX, kBoxY, static_cast<int>(fileName.size()) + 15);
-    display::drawString(kBoxX, kBoxY, "Save ", kBoxTextColour);
-    display::drawString(nameX, kBoxY, fileName, kBoxTextColour);
-    display::drawString(nameX + kCharWidth * static_cast<int>(fileName.size()), kBoxY, "?(y/n/c)", kBoxTextColour);
+    display::drawString(kBoxX, kBoxY, "Save ", kBoxTextColor);
+    display::drawString(nameX, kBoxY, fileName, kBoxTextColor);
+    display::drawString(nameX + kCharWidth * static_cast<int>(fileName.size()), kBoxY, "?(y/n/c)", kBoxTextColor);
     display::presentBackBuffer();
 
     for (;;) {

@@ -52,7 +52,7 @@ public:
     // file stays as it was unless all of the new sheet was written.
     int saveSheet(std::optional<std::string_view> name = std::nullopt);
     // Lets the user type a name of up to kNameLimit characters into buffer.
-    void promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int colour);
+    void promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int color);
     // Asks whether to save unsaved changes: 0 go on, -1 cancel (also when
     // the save it starts fails).
     int confirmSave();

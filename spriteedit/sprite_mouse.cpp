@@ -19,19 +19,19 @@ bool changed(ScreenPoint& remembered, ScreenPoint now) {
     return true;
 }
 
-void applyToPixel(SpriteDocument& doc, uint8_t& pixel, int16_t& buttonColour, int16_t otherColour) {
+void applyToPixel(SpriteDocument& doc, uint8_t& pixel, int16_t& buttonColor, int16_t otherColor) {
     const uint8_t old = pixel;
     switch (doc.mode) {
     case Paint:
-        pixel = static_cast<uint8_t>(buttonColour & 0xFF);
+        pixel = static_cast<uint8_t>(buttonColor & 0xFF);
         break;
     case ChangeColor:
         // Keep the shade, move it from the other colour's ramp to this one's.
-        if (colourGroup(pixel) == colourGroup(otherColour))
-            pixel = static_cast<uint8_t>((buttonColour & 0xE0) + (pixel & 0x1F));
+        if (colorGroup(pixel) == colorGroup(otherColor))
+            pixel = static_cast<uint8_t>((buttonColor & 0xE0) + (pixel & 0x1F));
         break;
     case GetColor:
-        buttonColour = pixel;
+        buttonColor = pixel;
         doc.redraw = 1;
         break;
     default:
@@ -73,14 +73,14 @@ int handleMouse(SpriteDocument& doc, MouseMemory& memory) {
         point = memory.pointer;
         left = (buttons & display::MOUSE_LEFT) != 0;
     }
-    int16_t& buttonColour = left ? doc.leftColor : doc.rightColor;
-    const int16_t otherColour = left ? doc.rightColor : doc.leftColor;
+    int16_t& buttonColor = left ? doc.leftColor : doc.rightColor;
+    const int16_t otherColor = left ? doc.rightColor : doc.leftColor;
 
-    if (const int colour = paletteIndexAt(point.x, point.y); colour >= 0) {
-        buttonColour = static_cast<int16_t>(colour);
+    if (const int color = paletteIndexAt(point.x, point.y); color >= 0) {
+        buttonColor = static_cast<int16_t>(color);
         doc.redraw = 1;
     } else if (const int offset = zoomedPixelAt(point.x, point.y); offset >= 0) {
-        applyToPixel(doc, doc.currentFrame()[offset], buttonColour, otherColour);
+        applyToPixel(doc, doc.currentFrame()[offset], buttonColor, otherColor);
     }
     return 0;
 }

@@ -24,7 +24,7 @@ struct MouseMemory {
 
 // The colour group of a palette index: the shades 1..31 of ramp r are group
 // r + 1, and the shade-0 entry of a ramp joins the ramp before it.
-constexpr int colourGroup(int v) { return (v + 31) / 32; }
+constexpr int colorGroup(int v) { return (v + 31) / 32; }
 
 // Acts on at most one point per call. Reports what it changed through the
 // document's redraw and modified flags; always answers 0.

@@ -60,13 +60,13 @@ bool writePng(const std::string& path, const Image& image) {
 constexpr std::array<uint16_t, 10> kDigits = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
                                               0x79CF, 0x79EF, 0x7292, 0x7BEF, 0x7BCF};
 
-void drawNumber(Image& image, int x, int y, int number, int scale, Rgb colour) {
+void drawNumber(Image& image, int x, int y, int number, int scale, Rgb color) {
     std::string text = std::to_string(number);
     for (char ch : text) {
         uint16_t bits = kDigits[ch - '0'];
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
-                if (bits & (1 << (14 - (row * 3 + col)))) image.block(x + col * scale, y + row * scale, scale, colour);
+                if (bits & (1 << (14 - (row * 3 + col)))) image.block(x + col * scale, y + row * scale, scale, color);
         x += 4 * scale;
     }
 }

@@ -38,7 +38,7 @@ std::string where(const std::string& path, int line) { return path + ":" + std::
 
 // "ramp:shade" or a plain palette index. Shade 0 of every ramp is refused:
 // loading a sheet turns it into the transparent 0.
-std::optional<int> parseColour(const std::string& word) {
+std::optional<int> parseColor(const std::string& word) {
     static const std::map<std::string, int> ramps = {{"grey", 0},    {"green", 1},   {"blue", 2}, {"red", 3},
                                                      {"yellow", 4}, {"magenta", 5}, {"cyan", 6}, {"grey2", 7}};
     auto number = [](const std::string& text) -> std::optional<int> {
@@ -63,16 +63,16 @@ std::optional<int> parseColour(const std::string& word) {
     return index;
 }
 
-using ColourMap = std::map<char, uint8_t>;
-using ColourSets = std::map<std::string, ColourMap>;
+using ColorMap = std::map<char, uint8_t>;
+using ColorSets = std::map<std::string, ColorMap>;
 
-bool loadColourSets(const std::string& path, ColourSets& out, std::string& error) {
+bool loadColorSets(const std::string& path, ColorSets& out, std::string& error) {
     std::vector<Line> lines;
     if (!readLines(path, lines)) {
         error = path + ": cannot be read";
         return false;
     }
-    ColourMap* current = nullptr;
+    ColorMap* current = nullptr;
     for (const Line& line : lines) {
         if (isBlank(line.text) || isComment(line.text)) continue;
         std::istringstream words(line.text);
@@ -85,7 +85,7 @@ bool loadColourSets(const std::string& path, ColourSets& out, std::string& error
                 error = where(path, line.number) + "a set needs a new name";
                 return false;
             }
-            ColourMap map;
+            ColorMap map;
             if (words >> word) {
                 if (word != ":") {
                     error = where(path, line.number) + "expected ':' before the base sets";
@@ -103,14 +103,14 @@ bool loadColourSets(const std::string& path, ColourSets& out, std::string& error
             current = &(out[name] = map);
             continue;
         }
-        std::string colourWord, extra;
-        words >> colourWord;
-        std::optional<int> colour = parseColour(colourWord);
-        if (!current || first.size() != 1 || first[0] == '.' || first[0] == '#' || !colour || (words >> extra)) {
+        std::string colorWord, extra;
+        words >> colorWord;
+        std::optional<int> color = parseColor(colorWord);
+        if (!current || first.size() != 1 || first[0] == '.' || first[0] == '#' || !color || (words >> extra)) {
             error = where(path, line.number) + "expected 'CHAR COLOUR' inside a set (no shade 0, no '.' or '#')";
             return false;
         }
-        (*current)[first[0]] = static_cast<uint8_t>(*colour);
+        (*current)[first[0]] = static_cast<uint8_t>(*color);
     }
     return true;
 }
@@ -124,8 +124,8 @@ bool parseSpriteLine(const std::string& text, SpriteSource& sprite) {
     if (!std::getline(in, sprite.name, '"')) return false;
     if (!(in >> sprite.art)) return false;
     std::string set;
-    while (in >> set) sprite.colourSets.push_back(set);
-    return !sprite.colourSets.empty();
+    while (in >> set) sprite.colorSets.push_back(set);
+    return !sprite.colorSets.empty();
 }
 
 // The frames of one art file, each 336 characters.
@@ -172,8 +172,8 @@ CompileResult compileSheet(const std::string& dir, Sheet& sheet) {
     CompileResult result;
     sheet.fill(0);
 
-    ColourSets colours;
-    if (!loadColourSets(dir + "/colours.txt", colours, result.error)) return result;
+    ColorSets colors;
+    if (!loadColorSets(dir + "/colours.txt", colors, result.error)) return result;
 
     const std::string listPath = dir + "/sheet.txt";
     std::vector<Line> lines;
@@ -196,10 +196,10 @@ CompileResult compileSheet(const std::string& dir, Sheet& sheet) {
         }
         nextFrame += sprite.frameCount;
 
-        ColourMap map;
-        for (const std::string& name : sprite.colourSets) {
-            auto set = colours.find(name);
-            if (set == colours.end()) {
+        ColorMap map;
+        for (const std::string& name : sprite.colorSets) {
+            auto set = colors.find(name);
+            if (set == colors.end()) {
                 result.error = at + "unknown colour set '" + name + "'";
                 return result;
             }
@@ -224,13 +224,13 @@ CompileResult compileSheet(const std::string& dir, Sheet& sheet) {
                     out[i] = 0;
                     continue;
                 }
-                auto colour = map.find(c);
-                if (colour == map.end()) {
+                auto color = map.find(c);
+                if (color == map.end()) {
                     result.error = where(artPath, frameLines[f] + i / kFrameWidth) + "'" + std::string(1, c) +
                                    "' has no colour in the sets of \"" + sprite.name + "\"";
                     return result;
                 }
-                out[i] = colour->second;
+                out[i] = color->second;
                 drawn = true;
             }
             if (!drawn) {

@@ -33,7 +33,7 @@ struct SpriteSource {
     int frameCount = 0;
     std::string name;
     std::string art;
-    std::vector<std::string> colourSets;
+    std::vector<std::string> colorSets;
 };
 
 struct CompileResult {

@@ -7,24 +7,24 @@ namespace pc {
 HeadlessBackend::HeadlessBackend() = default;
 
 HeadlessBackend& HeadlessBackend::gap(uint32_t ms) {
-    eventGap = ms;
+    eventGap_ = ms;
     return *this;
 }
 
 HeadlessBackend& HeadlessBackend::wait(uint32_t ms) {
-    scriptTime += ms;
+    scriptTime_ += ms;
     return *this;
 }
 
 HeadlessBackend& HeadlessBackend::add(const Event& e) {
-    script.push_back(e);
+    script_.push_back(e);
     return *this;
 }
 
 HeadlessBackend& HeadlessBackend::key(int keyCode) {
-    scriptTime += eventGap;
-    if (keyCode >= 256) return add({scriptTime, Kind::Extended, keyCode - 256});
-    return add({scriptTime, Kind::Char, keyCode});
+    scriptTime_ += eventGap_;
+    if (keyCode >= 256) return add({scriptTime_, Kind::Extended, keyCode - 256});
+    return add({scriptTime_, Kind::Char, keyCode});
 }
 
 HeadlessBackend& HeadlessBackend::text(const std::string& s) {
@@ -33,18 +33,18 @@ HeadlessBackend& HeadlessBackend::text(const std::string& s) {
 }
 
 HeadlessBackend& HeadlessBackend::move(int x, int y) {
-    scriptTime += eventGap;
-    return add({scriptTime, Kind::Move, x, y});
+    scriptTime_ += eventGap_;
+    return add({scriptTime_, Kind::Move, x, y});
 }
 
 HeadlessBackend& HeadlessBackend::press(int button) {
-    scriptTime += eventGap;
-    return add({scriptTime, Kind::Press, button});
+    scriptTime_ += eventGap_;
+    return add({scriptTime_, Kind::Press, button});
 }
 
 HeadlessBackend& HeadlessBackend::release(int button) {
-    scriptTime += eventGap;
-    return add({scriptTime, Kind::Release, button});
+    scriptTime_ += eventGap_;
+    return add({scriptTime_, Kind::Release, button});
 }
 
 HeadlessBackend& HeadlessBackend::click(int x, int y, int button) {
@@ -52,38 +52,38 @@ HeadlessBackend& HeadlessBackend::click(int x, int y, int button) {
 }
 
 HeadlessBackend& HeadlessBackend::close() {
-    scriptTime += eventGap;
-    return add({scriptTime, Kind::Close});
+    scriptTime_ += eventGap_;
+    return add({scriptTime_, Kind::Close});
 }
 
 HeadlessBackend& HeadlessBackend::snapshot(const std::string& path) {
-    scriptTime += eventGap;
-    return add({scriptTime, Kind::Snapshot, 0, 0, path});
+    scriptTime_ += eventGap_;
+    return add({scriptTime_, Kind::Snapshot, 0, 0, path});
 }
 
 HeadlessBackend& HeadlessBackend::idleLimit(uint32_t ms) {
-    limitAfterScript = ms;
+    limitAfterScript_ = ms;
     return *this;
 }
 
 HeadlessBackend& HeadlessBackend::withoutMouse() {
-    hasMouse = false;
+    hasMouse_ = false;
     return *this;
 }
 
 HeadlessBackend& HeadlessBackend::withoutDisplay() {
-    hasDisplay = false;
+    hasDisplay_ = false;
     return *this;
 }
 
 const RecordedFrame& HeadlessBackend::lastFrame() const {
-    if (recorded.empty()) throw std::logic_error("no frame was presented");
-    return recorded.back();
+    if (recorded_.empty()) throw std::logic_error("no frame was presented");
+    return recorded_.back();
 }
 
 bool HeadlessBackend::setVideoMode(uint8_t mode) {
-    if (mode == kModeGraphics && !hasDisplay) return false;
-    modeLog.push_back(mode);
+    if (mode == kModeGraphics && !hasDisplay_) return false;
+    modeLog_.push_back(mode);
     return true;
 }
 
@@ -91,11 +91,11 @@ void HeadlessBackend::present(const Machine& machine) {
     RecordedFrame f;
     f.video = machine.video;
     f.dac = machine.dac;
-    f.at = clock;
+    f.at = clock_;
     f.pointerVisible = machine.pointerVisible();
     f.pointerX = machine.pointerX();
     f.pointerY = machine.pointerY();
-    recorded.push_back(f);
+    recorded_.push_back(f);
 }
 
 void HeadlessBackend::deliver(Machine& machine, const Event& e) {
@@ -113,21 +113,21 @@ void HeadlessBackend::deliver(Machine& machine, const Event& e) {
 }
 
 void HeadlessBackend::checkExhausted() const {
-    if (next < script.size()) return;
-    uint32_t last = script.empty() ? 0 : script.back().at;
-    if (clock > last + limitAfterScript)
+    if (next_ < script_.size()) return;
+    uint32_t last = script_.empty() ? 0 : script_.back().at;
+    if (clock_ > last + limitAfterScript_)
         throw ScriptEnded("the program kept running after the input script ended");
 }
 
 void HeadlessBackend::pump(Machine& machine, bool waitForEvent) {
-    if (waitForEvent && next < script.size() && script[next].at > clock) clock = script[next].at;
-    if (waitForEvent && next == script.size())
+    if (waitForEvent && next_ < script_.size() && script_[next_].at > clock_) clock_ = script_[next_].at;
+    if (waitForEvent && next_ == script_.size())
         throw ScriptEnded("the program waits for a key the input script does not give");
-    while (next < script.size() && script[next].at <= clock) deliver(machine, script[next++]);
+    while (next_ < script_.size() && script_[next_].at <= clock_) deliver(machine, script_[next_++]);
 }
 
 void HeadlessBackend::idle() {
-    ++clock;
+    ++clock_;
     checkExhausted();
 }
 

@@ -61,12 +61,12 @@ public:
     HeadlessBackend& withoutDisplay();
 
     // ---- What happened.
-    const std::vector<RecordedFrame>& frames() const { return recorded; }
+    const std::vector<RecordedFrame>& frames() const { return recorded_; }
     const RecordedFrame& lastFrame() const;
-    bool scriptDone() const { return next == script.size(); }
-    uint32_t now() const { return clock; }
+    bool scriptDone() const { return next_ == script_.size(); }
+    uint32_t now() const { return clock_; }
     // The modes set, in order (0x13 on start, 0x03 on return to text).
-    const std::vector<uint8_t>& modes() const { return modeLog; }
+    const std::vector<uint8_t>& modes() const { return modeLog_; }
 
     // ---- Backend.
     bool setVideoMode(uint8_t mode) override;
@@ -74,22 +74,22 @@ public:
     void present(const Machine& machine) override;
     void pump(Machine& machine, bool wait) override;
     void idle() override;
-    uint32_t clockMs() override { return clock; }
-    void delayMs(uint32_t ms) override { clock += ms; }
-    bool mouseInstalled() const override { return hasMouse; }
+    uint32_t clockMs() override { return clock_; }
+    void delayMs(uint32_t ms) override { clock_ += ms; }
+    bool mouseInstalled() const override { return hasMouse_; }
     const char* lastError() const override { return "no display (headless run without one)"; }
 
 private:
-    std::vector<Event> script;
-    size_t next = 0;
-    uint32_t scriptTime = 0;
-    uint32_t eventGap = 20;
-    uint32_t clock = 0;
-    uint32_t limitAfterScript = 10000;
-    bool hasMouse = true;
-    bool hasDisplay = true;
-    std::vector<RecordedFrame> recorded;
-    std::vector<uint8_t> modeLog;
+    std::vector<Event> script_;
+    size_t next_ = 0;
+    uint32_t scriptTime_ = 0;
+    uint32_t eventGap_ = 20;
+    uint32_t clock_ = 0;
+    uint32_t limitAfterScript_ = 10000;
+    bool hasMouse_ = true;
+    bool hasDisplay_ = true;
+    std::vector<RecordedFrame> recorded_;
+    std::vector<uint8_t> modeLog_;
 
     void deliver(Machine& machine, const Event& e);
     void checkExhausted() const;

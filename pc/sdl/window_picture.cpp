@@ -45,8 +45,8 @@ void drawPointer(VideoMemory& picture, int x, int y) {
 }
 
 void composePicture(const Machine& machine, uint32_t* out, int pitch) {
-    std::array<uint32_t, 256> colours;
-    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = argbFrom(machine.dac[i]);
+    std::array<uint32_t, 256> colors;
+    for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = argbFrom(machine.dac[i]);
 
     const VideoMemory* source = &machine.video;
     VideoMemory withPointer;
@@ -58,7 +58,7 @@ void composePicture(const Machine& machine, uint32_t* out, int pitch) {
     for (int y = 0; y < kScreenHeight; ++y) {
         const uint8_t* from = source->data() + y * kScreenWidth;
         uint32_t* to = out + static_cast<std::ptrdiff_t>(y) * pitch;
-        for (int x = 0; x < kScreenWidth; ++x) to[x] = colours[from[x]];
+        for (int x = 0; x < kScreenWidth; ++x) to[x] = colors[from[x]];
     }
 }
 

@@ -272,7 +272,7 @@ TEST_F(Document, FailedReadKeepsBoardNameAndModified) {
     putDatFile("bad", "1 8 0  1 8 0\r\n");
     doc.setFileName("level1");
     doc.modified = 1;
-    const boardedit::GameClass* before = doc.board.get();
+    const boardedit::Board* before = doc.board.get();
     EXPECT_EQ(doc.loadFile("bad"), 255);
     EXPECT_EQ(boxText(last()), "Error Reading File");
     EXPECT_EQ(doc.board.get(), before);
@@ -304,7 +304,7 @@ TEST_F(Document, LoadReadsTextStreams) {
 TEST_F(Document, NewFile) {
     doc.setFileName("level1");
     doc.modified = 1;
-    const boardedit::GameClass* before = doc.board.get();
+    const boardedit::Board* before = doc.board.get();
     machine.key('c');
     EXPECT_EQ(doc.newFile(), 255);
     EXPECT_EQ(doc.board.get(), before);

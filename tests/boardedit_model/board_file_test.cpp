@@ -26,12 +26,12 @@ std::string lineStarting(const std::string& first) { return first + kPlain.subst
 // A line of seven cells: plain pads, then the given last cell.
 std::string lineEnding(const std::string& last) { return kPlain.substr(0, 42) + last; }
 
-uint8_t readBytes(const std::string& bytes, std::unique_ptr<GameClass>& board) {
+uint8_t readBytes(const std::string& bytes, std::unique_ptr<Board>& board) {
     pc::TextReader in(bytes);
     return readBoard(in, board);
 }
 
-std::string written(const GameClass* board) {
+std::string written(const Board* board) {
     pc::StringSink sink;
     pc::TextWriter out(sink);
     EXPECT_EQ(writeBoard(board, out), 0);
@@ -50,7 +50,7 @@ std::string defaultBoardFile() {
 // ---- Writing ---------------------------------------------------------------
 
 TEST_F(BoardFile, DefaultBoardIsWrittenExactly) {
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     boardedit::newDefaultBoard(board);
     const std::string file = written(board.get());
     EXPECT_EQ(file.size(), 733u);
@@ -58,8 +58,8 @@ TEST_F(BoardFile, DefaultBoardIsWrittenExactly) {
 }
 
 TEST_F(BoardFile, WorkedExampleLine) {
-    GameClass board;
-    RowClass* row = board.appendRow();
+    Board board;
+    Row* row = board.appendRow();
     row->cells[0].painted = 1;
     row->cells[1] = {10, 3, 0, 2};
     row->cells[2].value = 0;
@@ -67,7 +67,7 @@ TEST_F(BoardFile, WorkedExampleLine) {
 }
 
 TEST_F(BoardFile, EmptyOrMissingBoardWritesNothing) {
-    GameClass empty;
+    Board empty;
     EXPECT_EQ(written(&empty), "");
     EXPECT_EQ(written(nullptr), "");
 }
@@ -130,7 +130,7 @@ TEST_F(BoardFile, StreamErrorIsReportedAndEndsTheWrite) {
 
 TEST_F(BoardFile, FullDiskIsAWriteError) {
     if (!pc::fileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     boardedit::newDefaultBoard(board);
     pc::SafeReplace file;
     ASSERT_TRUE(file.open("/dev/full"));
@@ -142,21 +142,21 @@ TEST_F(BoardFile, FullDiskIsAWriteError) {
 // ---- Reading ---------------------------------------------------------------
 
 TEST_F(BoardFile, DefaultBoardReadsBack) {
-    std::unique_ptr<GameClass> original;
+    std::unique_ptr<Board> original;
     boardedit::newDefaultBoard(original);
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     ASSERT_EQ(readBytes(written(original.get()), board), 0);
     ASSERT_TRUE(board);
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(snapshotOf(*board).cells, snapshotOf(*original).cells);
     EXPECT_EQ(placeOf(*board), (Place{0, 4, 0, 0, 0})) << "cursor on the bottom row, window at the bottom";
-    for (const RowClass* row : rowsOf(*board))
+    for (const Row* row : rowsOf(*board))
         for (const auto& cell : row->cells) EXPECT_EQ(cell.kind, 10);
 }
 
 TEST_F(BoardFile, ReadWindowFollowsTheZoomLevel) {
     boardedit::toggleZoom(nullptr);
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     ASSERT_EQ(readBytes(written(boardOfRows(60).get()), board), 0);
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(placeOf(*board), (Place{0, 48, 0, 0, 0}));
@@ -178,10 +178,10 @@ class BoardFileReading : public BoardFile, public ::testing::WithParamInterface<
 TEST_P(BoardFileReading, AcceptsOrRejects) {
     const ReadCase& c = GetParam();
     auto previous = boardOfRows(3);
-    GameClass* const previousBoard = previous.get();
+    Board* const previousBoard = previous.get();
     const Snapshot before = snapshotOf(*previous);
 
-    std::unique_ptr<GameClass> board = std::move(previous);
+    std::unique_ptr<Board> board = std::move(previous);
     const uint8_t result = readBytes(c.bytes, board);
     if (!c.accepted) {
         EXPECT_EQ(result, 255);
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return test.param.name; });
 
 TEST_F(BoardFile, PowerupLetterWrittenBackNoLongerReads) {
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     ASSERT_EQ(readBytes(lineStarting("2 8 A"), board), 0);
     EXPECT_EQ(board->firstRow->cells[0].powerup, 17);
     const std::string back = written(board.get());
@@ -260,18 +260,18 @@ TEST_F(BoardFile, PowerupLetterWrittenBackNoLongerReads) {
 
 TEST_F(BoardFile, ReadCellsLandInTheirRowsAndColumns) {
     const std::string file = "1 8 0  3 0 2  0 0 0  1 0 0  1 0 0  1 0 0  9 8 5\r\n" + kPlain;
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     ASSERT_EQ(readBytes(file, board), 0);
     ASSERT_EQ(board->rowCount, 2);
     EXPECT_EQ(rowText(*board->lastRow), "1 1 0  3 0 2  0 0 0  1 0 0  1 0 0  1 0 0  9 1 5");
-    EXPECT_EQ(rowText(*board->firstRow), rowText(RowClass{}));
+    EXPECT_EQ(rowText(*board->firstRow), rowText(Row{}));
 }
 
 TEST_F(BoardFile, MemoryRunningOutFailsTheReadAndKeepsTheBoard) {
     const std::string file = written(boardOfRows(5).get());
     for (long successes : {0L, 1L, 3L, 5L}) {
         auto board = boardOfRows(2);
-        GameClass* const kept = board.get();
+        Board* const kept = board.get();
         const Snapshot before = snapshotOf(*board);
         const long freedBefore = allocation_probe::deallocations();
         uint8_t result = 0;
@@ -292,7 +292,7 @@ TEST_F(BoardFile, LargeBoardRoundTrip) {
     original->firstRow->next->cells[6] = {10, 0, 1, 0};
     const std::string file = written(original.get());
     EXPECT_EQ(file.size(), 49u * 40000 - 2);
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     ASSERT_EQ(readBytes(file, board), 0);
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->rowCount, 40000);
@@ -301,7 +301,7 @@ TEST_F(BoardFile, LargeBoardRoundTrip) {
 
 TEST_F(BoardFile, RoundTripThroughAFileOnDisk) {
     ScratchDir dir;
-    std::unique_ptr<GameClass> original;
+    std::unique_ptr<Board> original;
     boardedit::newDefaultBoard(original);
     original->lastRow->cells[3] = {10, 4, 0, 5};
     {
@@ -315,7 +315,7 @@ TEST_F(BoardFile, RoundTripThroughAFileOnDisk) {
 
     pc::TextReader in;
     ASSERT_TRUE(in.open(dir.path("level1")));
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     ASSERT_EQ(readBoard(in, board), 0);
     EXPECT_EQ(snapshotOf(*board).cells, snapshotOf(*original).cells);
 }

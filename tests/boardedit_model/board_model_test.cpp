@@ -14,7 +14,7 @@ class BoardModel : public ModelTest {};
 
 // Puts the cursor on the row with the given index without touching the
 // window (as the mouse may).
-void putCursor(GameClass& board, int index) { board.currentRow = rowsOf(board)[index]; }
+void putCursor(Board& board, int index) { board.currentRow = rowsOf(board)[index]; }
 
 // ---- Cells and rows ------------------------------------------------------
 
@@ -24,14 +24,14 @@ TEST_F(BoardModel, NewCellAndRowArePlainValueOnePads) {
     EXPECT_EQ(cell.value, 1);
     EXPECT_EQ(cell.painted, 0);
     EXPECT_EQ(cell.powerup, 0);
-    const RowClass row;
+    const Row row;
     EXPECT_EQ(row.next, nullptr);
     EXPECT_EQ(row.prev, nullptr);
     EXPECT_EQ(rowText(row), "1 0 0  1 0 0  1 0 0  1 0 0  1 0 0  1 0 0  1 0 0");
 }
 
 TEST_F(BoardModel, RowValueRule) {
-    RowClass row;
+    Row row;
     for (auto& cell : row.cells) cell.powerup = 3;
     row.setRowValues(7);
     EXPECT_EQ(rowText(row), "7 0 3  7 0 3  7 0 3  7 0 3  7 0 3  7 0 3  7 0 3") << "a pad keeps its powerup";
@@ -44,8 +44,8 @@ TEST_F(BoardModel, RowValueRule) {
 }
 
 TEST_F(BoardModel, DestroyingARowUnlinksIt) {
-    RowClass below, above;
-    auto* middle = new RowClass;
+    Row below, above;
+    auto* middle = new Row;
     below.next = middle;
     middle->prev = &below;
     middle->next = &above;
@@ -58,7 +58,7 @@ TEST_F(BoardModel, DestroyingARowUnlinksIt) {
 // ---- The default board ---------------------------------------------------
 
 TEST_F(BoardModel, DefaultBoardZoomedIn) {
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     boardedit::newDefaultBoard(board);
     ASSERT_TRUE(board);
     ASSERT_CONSISTENT(*board);
@@ -76,7 +76,7 @@ TEST_F(BoardModel, DefaultBoardZoomedIn) {
 
 TEST_F(BoardModel, DefaultBoardZoomedOutShowsAllRows) {
     boardedit::toggleZoom(nullptr);
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
     boardedit::newDefaultBoard(board);
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(placeOf(*board), (Place{0, 14, 14, 0, 0}));
@@ -110,11 +110,11 @@ TEST_F(BoardModel, DefaultBoardWithoutMemory) {
 // ---- Appending -----------------------------------------------------------
 
 TEST_F(BoardModel, AppendKeepsTheWindowAtTheTopWithTheCursorOnTheNewRow) {
-    GameClass board;
+    Board board;
     EXPECT_CONSISTENT(board);
     board.cursorColumn = 3;
     for (int n = 1; n <= 8; ++n) {
-        RowClass* row = board.appendRow();
+        Row* row = board.appendRow();
         ASSERT_NE(row, nullptr);
         ASSERT_CONSISTENT(board);
         EXPECT_EQ(board.lastRow, row);
@@ -125,19 +125,19 @@ TEST_F(BoardModel, AppendKeepsTheWindowAtTheTopWithTheCursorOnTheNewRow) {
 // ---- Inserting -----------------------------------------------------------
 
 TEST_F(BoardModel, InsertIntoAnEmptyBoardAppends) {
-    GameClass board;
-    RowClass* row = board.insertRow();
+    Board board;
+    Row* row = board.insertRow();
     ASSERT_NE(row, nullptr);
     EXPECT_CONSISTENT(board);
     EXPECT_EQ(board.rowCount, 1);
-    for (RowClass* anchor : {board.firstRow, board.lastRow, board.topRow, board.bottomRow, board.currentRow})
+    for (Row* anchor : {board.firstRow, board.lastRow, board.topRow, board.bottomRow, board.currentRow})
         EXPECT_EQ(anchor, row);
 }
 
 TEST_F(BoardModel, InsertAtTheFirstRowMakesANewFirstRow) {
     auto board = boardOfRows(3);
     putCursor(*board, 0);
-    RowClass* row = board->insertRow();
+    Row* row = board->insertRow();
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->firstRow, row);
     EXPECT_EQ(board->currentRow, row);
@@ -150,7 +150,7 @@ TEST_F(BoardModel, InsertAtTheBottomOfAFullWindowSlidesItDown) {
     const auto old = rowsOf(*board);
     putCursor(*board, 5);
     board->cursorColumn = 4;
-    RowClass* row = board->insertRow();
+    Row* row = board->insertRow();
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->bottomRow, row) << "the cursor stays the lowest visible row";
     EXPECT_EQ(board->currentRow, row);
@@ -164,7 +164,7 @@ TEST_F(BoardModel, InsertAboveTheBottomOfAFullWindowPushesTheLowestRowOut) {
     auto board = boardOfRows(10);
     const auto old = rowsOf(*board);
     putCursor(*board, 7);
-    RowClass* row = board->insertRow();
+    Row* row = board->insertRow();
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->topRow, old[9]);
     EXPECT_EQ(board->bottomRow, old[6]);
@@ -176,7 +176,7 @@ TEST_F(BoardModel, InsertIntoASmallBoardGrowsTheWindow) {
     for (int cursor = 0; cursor < 4; ++cursor) {
         auto board = boardOfRows(4);
         putCursor(*board, cursor);
-        RowClass* row = board->insertRow();
+        Row* row = board->insertRow();
         ASSERT_CONSISTENT(*board);
         EXPECT_EQ(placeOf(*board), (Place{0, 4, cursor, 0, 0}));
         EXPECT_EQ(board->currentRow, row);
@@ -252,10 +252,10 @@ TEST_F(BoardModel, DeleteTheOnlyRowThenInsert) {
     EXPECT_EQ(board->deleteRow(), 255) << "nothing left to delete";
     EXPECT_CONSISTENT(*board);
 
-    RowClass* row = board->insertRow();
+    Row* row = board->insertRow();
     ASSERT_NE(row, nullptr);
     ASSERT_CONSISTENT(*board);
-    for (RowClass* anchor : {board->firstRow, board->lastRow, board->topRow, board->bottomRow, board->currentRow})
+    for (Row* anchor : {board->firstRow, board->lastRow, board->topRow, board->bottomRow, board->currentRow})
         EXPECT_EQ(anchor, row);
     EXPECT_EQ(board->cursorColumn, 5);
 }
@@ -306,7 +306,7 @@ TEST_F(BoardModel, DeletingEveryRowFreesEachOne) {
 // ---- Moving the cursor row -----------------------------------------------
 
 TEST_F(BoardModel, MoveCurrentStopsAtTheEndsAndLeavesTheWindow) {
-    GameClass empty;
+    Board empty;
     EXPECT_EQ(empty.moveCurrentUp(), 255);
     EXPECT_EQ(empty.moveCurrentDown(), 255);
 
@@ -325,7 +325,7 @@ TEST_F(BoardModel, MoveCurrentStopsAtTheEndsAndLeavesTheWindow) {
 // ---- Memory ----------------------------------------------------------------
 
 TEST_F(BoardModel, RowsThatCantBeAllocatedChangeNothing) {
-    GameClass empty;
+    Board empty;
     auto board = boardOfRows(8);
     putCursor(*board, 6);
     const Snapshot before = snapshotOf(*board);

@@ -4,15 +4,15 @@
 
 namespace boardtest {
 
-std::vector<RowClass*> rowsOf(const GameClass& board) {
-    std::vector<RowClass*> rows;
-    for (RowClass* row = board.firstRow; row && rows.size() <= static_cast<size_t>(board.rowCount);
+std::vector<Row*> rowsOf(const Board& board) {
+    std::vector<Row*> rows;
+    for (Row* row = board.firstRow; row && rows.size() <= static_cast<size_t>(board.rowCount);
          row = row->next)
         rows.push_back(row);
     return rows;
 }
 
-int indexOf(const GameClass& board, const RowClass* row) {
+int indexOf(const Board& board, const Row* row) {
     if (!row) return -1;
     const auto rows = rowsOf(board);
     const auto found = std::find(rows.begin(), rows.end(), row);
@@ -24,18 +24,18 @@ std::ostream& operator<<(std::ostream& os, const Place& place) {
               << ", column " << place.column << ", offset " << place.offset << "}";
 }
 
-Place placeOf(const GameClass& board) {
+Place placeOf(const Board& board) {
     return {indexOf(board, board.bottomRow), indexOf(board, board.topRow), indexOf(board, board.currentRow),
             board.cursorColumn, board.scrollOffset};
 }
 
-std::unique_ptr<GameClass> boardOfRows(int n) {
-    auto board = std::make_unique<GameClass>();
+std::unique_ptr<Board> boardOfRows(int n) {
+    auto board = std::make_unique<Board>();
     for (int i = 0; i < n; ++i) board->appendRow()->cells[0].value = static_cast<int8_t>(i % 9 + 1);
     return board;
 }
 
-std::string rowText(const RowClass& row) {
+std::string rowText(const Row& row) {
     std::string text;
     for (const auto& cell : row.cells) {
         if (!text.empty()) text += "  ";
@@ -45,13 +45,13 @@ std::string rowText(const RowClass& row) {
     return text;
 }
 
-Snapshot snapshotOf(const GameClass& board) {
+Snapshot snapshotOf(const Board& board) {
     Snapshot shot;
     shot.rows = rowsOf(board);
-    for (const RowClass* row : shot.rows) shot.cells.push_back(rowText(*row));
+    for (const Row* row : shot.rows) shot.cells.push_back(rowText(*row));
     shot.place = placeOf(board);
     shot.rowCount = board.rowCount;
-    RowClass* const pointers[5] = {board.currentRow, board.lastRow, board.topRow, board.firstRow,
+    Row* const pointers[5] = {board.currentRow, board.lastRow, board.topRow, board.firstRow,
                                    board.bottomRow};
     std::copy(std::begin(pointers), std::end(pointers), shot.pointers);
     return shot;

@@ -15,8 +15,8 @@
 
 namespace boardtest {
 
-using boardedit::GameClass;
-using boardedit::RowClass;
+using boardedit::Board;
+using boardedit::Row;
 
 // Every test starts and ends with the start-up view (zoomed in, empty brush).
 class ModelTest : public ::testing::Test {
@@ -29,9 +29,9 @@ protected:
 #define ASSERT_CONSISTENT(board) ASSERT_EQ(boardedit::boardInvariantViolation(board), "")
 
 // The rows from the first (index 0, bottom) to the last (top).
-std::vector<RowClass*> rowsOf(const GameClass& board);
+std::vector<Row*> rowsOf(const Board& board);
 // Index of a row counted from the first row; -1 for null or a stranger.
-int indexOf(const GameClass& board, const RowClass* row);
+int indexOf(const Board& board, const Row* row);
 
 // Window and cursor, rows given as indices from the first row.
 struct Place {
@@ -43,24 +43,24 @@ struct Place {
     bool operator==(const Place&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Place& place);
-Place placeOf(const GameClass& board);
+Place placeOf(const Board& board);
 
 // A board of n rows made by appending. Cell 0 of each row holds the row's
 // index from the first row (mod 9, plus 1) so that rows can be told apart.
-std::unique_ptr<GameClass> boardOfRows(int n);
+std::unique_ptr<Board> boardOfRows(int n);
 
 // Everything about a board: each row's identity and cells, every field.
 struct Snapshot {
-    std::vector<RowClass*> rows;
+    std::vector<Row*> rows;
     std::vector<std::string> cells;
     Place place;
     int rowCount = 0;
-    RowClass* pointers[5]{};
+    Row* pointers[5]{};
     bool operator==(const Snapshot&) const = default;
 };
-Snapshot snapshotOf(const GameClass& board);
+Snapshot snapshotOf(const Board& board);
 
 // A row's cells as value, painted and powerup numbers.
-std::string rowText(const RowClass& row);
+std::string rowText(const Row& row);
 
 }  // namespace boardtest

@@ -17,14 +17,14 @@ class ViewState : public ModelTest {};
 
 // A board of n rows with the window at the bottom and the cursor on the
 // first row, as reading a file leaves it.
-std::unique_ptr<GameClass> boardAtTheBottom(int n) {
+std::unique_ptr<Board> boardAtTheBottom(int n) {
     auto board = boardOfRows(n);
     anchorBottom(*board, board->firstRow);
     board->currentRow = board->firstRow;
     return board;
 }
 
-Cell& cursorCell(GameClass& board) { return board.currentRow->cells[board.cursorColumn]; }
+Cell& cursorCell(Board& board) { return board.currentRow->cells[board.cursorColumn]; }
 
 // ---- Settings --------------------------------------------------------------
 
@@ -80,7 +80,7 @@ TEST_F(ViewState, AnchorsFillTheWindowTowardsTheOtherEnd) {
     anchorTop(*board, nullptr);
     EXPECT_EQ(indexOf(*board, board->topRow), 11);
 
-    GameClass empty;
+    Board empty;
     anchorBottom(empty, nullptr);
     EXPECT_CONSISTENT(empty);
 }
@@ -149,7 +149,7 @@ TEST_F(ViewState, ScrollFailsAtTheEndsAndKeepsTheOffset) {
         EXPECT_EQ(bottom->scrollOffset, offset);
     }
 
-    GameClass empty;
+    Board empty;
     EXPECT_EQ(scrollUp(empty), 255);
     EXPECT_EQ(scrollDown(empty), 255);
 }
@@ -251,7 +251,7 @@ TEST_F(ViewState, ToggleZoomKeepsTheOffset) {
 }
 
 TEST_F(ViewState, ToggleZoomOnAnEmptyBoardChangesOnlyTheSettings) {
-    GameClass empty;
+    Board empty;
     toggleZoom(&empty);
     EXPECT_EQ(view.visibleRows, 49);
     EXPECT_CONSISTENT(empty);
@@ -331,10 +331,10 @@ TEST_F(ViewState, PaintingWithAPickedUpPaintedPad) {
 }
 
 TEST_F(ViewState, CellOperationsWithoutACursorRow) {
-    GameClass empty;
+    Board empty;
     editing.brushValue = 7;
     editing.brushPainted = 1;
-    for (GameClass* board : {&empty, static_cast<GameClass*>(nullptr)}) {
+    for (Board* board : {&empty, static_cast<Board*>(nullptr)}) {
         paintCursorCell(board);
         cyclePowerup(board);
         increaseBrush(board);
@@ -410,12 +410,12 @@ TEST_F(ViewState, InsertRowCommandPaintsTheNewRowInDrawMode) {
     auto board = boardOfRows(3);
     board->cursorColumn = 2;
     editing.brushValue = 7;
-    RowClass* plain = insertRowCommand(board.get());
+    Row* plain = insertRowCommand(board.get());
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->cells[2].value, 1) << "draw mode off";
 
     editing.drawMode = 1;
-    RowClass* painted = insertRowCommand(board.get());
+    Row* painted = insertRowCommand(board.get());
     ASSERT_NE(painted, nullptr);
     EXPECT_EQ(painted->cells[2].value, 7);
     EXPECT_EQ(board->currentRow, painted);

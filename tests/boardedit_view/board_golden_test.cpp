@@ -46,7 +46,7 @@ TEST_F(BoardGoldenTest, DefaultBoardZoomedOut) {
 }
 
 TEST_F(BoardGoldenTest, PowerupDraggedOverTheBoard) {
-    RowClass* top = q.board->topRow;
+    Row* top = q.board->topRow;
     top->cells[2].powerup = 1;
     top->prev->cells[4].powerup = 4;
     top->prev->prev->cells[5].value = 0;

@@ -37,7 +37,7 @@ protected:
         display::detectMouse(buttons);
     }
 
-    GameClass& board() { return *q.board; }
+    Board& board() { return *q.board; }
     Cell& cell(int k, int j) { return screenRow(board(), k)->cells[j]; }
 
     // One pass of the main loop's mouse handling; the board stays sound.
@@ -319,7 +319,7 @@ class LostDropTest : public MouseTest, public ::testing::WithParamInterface<Lost
 TEST_P(LostDropTest, PowerupIsLost) {
     cell(1, 4) = Cell{10, 0, 0, 0};
     cell(0, 1).powerup = 2;
-    RowClass* hidden = board().bottomRow->prev;  // the row below the window
+    Row* hidden = board().bottomRow->prev;  // the row below the window
     ASSERT_NE(hidden, nullptr);
 
     moveTo(iconPoint(0, 1));
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, LostDropTest,
 
 TEST_F(MouseTest, TheBandBelowTheWindowHitsNoRow) {
     setBrush(4);
-    RowClass* hidden = board().bottomRow->prev;
+    Row* hidden = board().bottomRow->prev;
     ASSERT_NE(hidden, nullptr);
     moveTo({14, 190});  // where the hidden row's pad would be
     press(kLeft);
@@ -500,7 +500,7 @@ TEST(RowAtTest, OnlyTheWindowsRowsAreFound) {
     EXPECT_EQ(rowAt(small.get(), 63), small->bottomRow);
     EXPECT_EQ(rowAt(small.get(), 64), nullptr);
     EXPECT_EQ(rowAt(nullptr, 0), nullptr);
-    GameClass empty;
+    Board empty;
     EXPECT_EQ(rowAt(&empty, 0), nullptr);
     EXPECT_EQ(columnAt(0), 0);
     EXPECT_EQ(columnAt(31), 0);

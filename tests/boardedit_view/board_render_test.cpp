@@ -25,13 +25,13 @@ int outRowY(int k) { return 6 + 4 * k; }
 
 class RenderTest : public ViewTest {
 protected:
-    std::unique_ptr<GameClass> board;
+    std::unique_ptr<Board> board;
 
     void SetUp() override {
         ViewTest::SetUp();
         newDefaultBoard(board);
     }
-    Picture draw(const GameClass* b) {
+    Picture draw(const Board* b) {
         drawBoardEditorScreen(b, testSheet());
         return display::backBuffer();
     }
@@ -49,21 +49,21 @@ TEST_F(RenderTest, DefaultBoardZoomedInShowsFivePaintedRowsAndTheCursorTopLeft) 
             SCOPED_TRACE("row " + std::to_string(k) + " column " + std::to_string(j));
             // The pad is copied whole, its hole row included.
             EXPECT_EQ(pixel(x + 1, padY), 0);
-            EXPECT_EQ(pixel(x + 1, padY + 1), frameColour(kFramePaintedPad));
-            EXPECT_EQ(pixel(x + 5, padY + 13), frameColour(kFramePaintedPad));
+            EXPECT_EQ(pixel(x + 1, padY + 1), frameColor(kFramePaintedPad));
+            EXPECT_EQ(pixel(x + 5, padY + 13), frameColor(kFramePaintedPad));
             // The value lies over the pad and lets it show through its holes.
-            EXPECT_EQ(pixel(x + 7, padY + 5), frameColour(1));
-            EXPECT_EQ(pixel(x + 6, padY + 5), frameColour(kFramePaintedPad));
-            EXPECT_EQ(pixel(x + 29, padY + 17), frameColour(1));
+            EXPECT_EQ(pixel(x + 7, padY + 5), frameColor(1));
+            EXPECT_EQ(pixel(x + 6, padY + 5), frameColor(kFramePaintedPad));
+            EXPECT_EQ(pixel(x + 29, padY + 17), frameColor(1));
             // Nothing above the pad but the cursor, and no powerup.
             const bool cursor = k == 0 && j == 0;
-            EXPECT_EQ(pixel(x + 3, padY - 11), cursor ? frameColour(kFrameCursor) : 0);
-            EXPECT_EQ(pixel(x + 9, padY - 7), cursor ? frameColour(kFrameCursor) : 0);
+            EXPECT_EQ(pixel(x + 3, padY - 11), cursor ? frameColor(kFrameCursor) : 0);
+            EXPECT_EQ(pixel(x + 9, padY - 7), cursor ? frameColor(kFrameCursor) : 0);
         }
     }
     // The cursor marker lies over the top of its pad.
-    EXPECT_EQ(pixel(7, 29), frameColour(kFrameCursor));
-    EXPECT_EQ(pixel(7, 30), frameColour(kFramePaintedPad));
+    EXPECT_EQ(pixel(7, 29), frameColor(kFrameCursor));
+    EXPECT_EQ(pixel(7, 30), frameColor(kFramePaintedPad));
     // Below the fifth row and between the board and the columns: black.
     for (int y = 174; y < 200; ++y)
         for (int x = 0; x < 250; ++x) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
@@ -76,14 +76,14 @@ TEST_F(RenderTest, CellSpritesStackPadValuePowerupCursor) {
     board->cursorColumn = 2;
     draw();
     const int x = columnX(2), y = 4;
-    EXPECT_EQ(pixel(x + 1, y + 25), frameColour(kFramePad));   // unpainted pad
-    EXPECT_EQ(pixel(x + 1, y + 37), frameColour(kFramePad));
-    EXPECT_EQ(pixel(x + 9, y + 29), frameColour(powerupFrame(3)));  // powerup over pad and value
-    EXPECT_EQ(pixel(x + 8, y + 29), frameColour(4));           // powerup hole shows the value
-    EXPECT_EQ(pixel(x + 29, y + 35), frameColour(4));          // value below the powerup
-    EXPECT_EQ(pixel(x + 3, y + 13), frameColour(kFrameCursor));  // cursor over everything
-    EXPECT_EQ(pixel(x + 9, y + 25), frameColour(kFrameCursor));
-    EXPECT_EQ(pixel(x + 26, y + 17), frameColour(powerupFrame(3)));
+    EXPECT_EQ(pixel(x + 1, y + 25), frameColor(kFramePad));   // unpainted pad
+    EXPECT_EQ(pixel(x + 1, y + 37), frameColor(kFramePad));
+    EXPECT_EQ(pixel(x + 9, y + 29), frameColor(powerupFrame(3)));  // powerup over pad and value
+    EXPECT_EQ(pixel(x + 8, y + 29), frameColor(4));           // powerup hole shows the value
+    EXPECT_EQ(pixel(x + 29, y + 35), frameColor(4));          // value below the powerup
+    EXPECT_EQ(pixel(x + 3, y + 13), frameColor(kFrameCursor));  // cursor over everything
+    EXPECT_EQ(pixel(x + 9, y + 25), frameColor(kFrameCursor));
+    EXPECT_EQ(pixel(x + 26, y + 17), frameColor(powerupFrame(3)));
 }
 
 TEST_F(RenderTest, EmptyCellShowsOnlyTheCursor) {
@@ -92,7 +92,7 @@ TEST_F(RenderTest, EmptyCellShowsOnlyTheCursor) {
     for (int x = 0; x < 230; ++x)
         for (int y = 0; y < 60; ++y) {
             const bool cursor = x >= 7 && x < 30 && y >= 17 && y < 30;
-            ASSERT_EQ(pixel(x, y), cursor ? frameColour(kFrameCursor) : 0) << x << "," << y;
+            ASSERT_EQ(pixel(x, y), cursor ? frameColor(kFrameCursor) : 0) << x << "," << y;
         }
 }
 
@@ -113,16 +113,16 @@ TEST_F(RenderTest, LargestOffsetDrawsTheBottomRowToTheScreenEdge) {
     board->scrollOffset = 31;
     draw();
     // The fifth row's pad starts at 187; its value runs off the bottom.
-    EXPECT_EQ(pixel(5, 188), frameColour(kFramePaintedPad));
-    EXPECT_EQ(pixel(11, 199), frameColour(1));
-    EXPECT_EQ(pixel(5, 199), frameColour(kFramePaintedPad));
+    EXPECT_EQ(pixel(5, 188), frameColor(kFramePaintedPad));
+    EXPECT_EQ(pixel(11, 199), frameColor(1));
+    EXPECT_EQ(pixel(5, 199), frameColor(kFramePaintedPad));
 }
 
 TEST_F(RenderTest, WindowShorterThanFiveRowsDrawsOnlyItsRows) {
     board = padBoard(2);
     draw();
-    EXPECT_EQ(pixel(5, 29), frameColour(kFramePad));
-    EXPECT_EQ(pixel(5, 61), frameColour(kFramePad));
+    EXPECT_EQ(pixel(5, 29), frameColor(kFramePad));
+    EXPECT_EQ(pixel(5, 61), frameColor(kFramePad));
     for (int y = 78; y < 200; ++y)
         for (int x = 0; x < 230; ++x) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
 }
@@ -142,9 +142,9 @@ TEST_F(RenderTest, DefaultBoardZoomedOutIsFifteenRowsOfBlocks) {
         }
 }
 
-TEST_F(RenderTest, ZoomedOutColoursByFirstRuleThatApplies) {
+TEST_F(RenderTest, ZoomedOutColorsByFirstRuleThatApplies) {
     toggleZoom(board.get());
-    RowClass* top = board->topRow;
+    Row* top = board->topRow;
     top->cells[0].powerup = 2;            // the cursor cell: green all the same
     top->cells[1] = Cell{10, 1, 1, 4};    // painted with a powerup: blue
     top->cells[2] = Cell{10, 3, 0, 0};    // unpainted pad: mid grey
@@ -184,10 +184,10 @@ TEST_F(RenderTest, PowerupColumnIconsOverlapDownwards) {
     for (int i = 1; i <= 5; ++i) {
         const int y = 20 + 10 * (i - 1);
         EXPECT_EQ(pixel(250, y), 0);  // copied with its hole row
-        EXPECT_EQ(pixel(251, y + 1), frameColour(powerupFrame(i)));
-        EXPECT_EQ(pixel(273, y + 9), frameColour(powerupFrame(i)));
+        EXPECT_EQ(pixel(251, y + 1), frameColor(powerupFrame(i)));
+        EXPECT_EQ(pixel(273, y + 9), frameColor(powerupFrame(i)));
     }
-    EXPECT_EQ(pixel(251, 73), frameColour(powerupFrame(5)));  // the last one whole
+    EXPECT_EQ(pixel(251, 73), frameColor(powerupFrame(5)));  // the last one whole
     EXPECT_EQ(pixel(251, 74), 0);
     EXPECT_EQ(pixel(274, 30), 0);
 }
@@ -199,13 +199,13 @@ TEST_F(RenderTest, ValueColumnShowsEachEntryAndMarksTheBrush) {
         const int y = 4 + 14 * k;
         SCOPED_TRACE("entry " + std::to_string(k));
         const int pad = k == 10 ? kFramePaintedPad : kFramePad;
-        EXPECT_EQ(pixel(281, y + 1), frameColour(pad));
+        EXPECT_EQ(pixel(281, y + 1), frameColor(pad));
         const int value = k == 10 ? 1 : k;
-        EXPECT_EQ(pixel(287, y + 5), value == 0 ? frameColour(pad) : frameColour(value));
-        EXPECT_EQ(pixel(309, y + 17), value == 0 ? 0 : frameColour(value));
+        EXPECT_EQ(pixel(287, y + 5), value == 0 ? frameColor(pad) : frameColor(value));
+        EXPECT_EQ(pixel(309, y + 17), value == 0 ? 0 : frameColor(value));
         // Only the marker's left ten columns show, and only at the brush's entry.
-        EXPECT_EQ(pixel(275, y + 1), k == 0 ? frameColour(kFrameCursor) : 0);
-        EXPECT_EQ(pixel(279, y + 13), k == 0 ? frameColour(kFrameCursor) : 0);
+        EXPECT_EQ(pixel(275, y + 1), k == 0 ? frameColor(kFrameCursor) : 0);
+        EXPECT_EQ(pixel(279, y + 13), k == 0 ? frameColor(kFrameCursor) : 0);
     }
 }
 
@@ -218,15 +218,15 @@ TEST_F(RenderTest, BrushOutsideTheColumnMarksNothing) {
     }
     editing.brushValue = 10;
     draw();
-    EXPECT_EQ(pixel(271, 4 + 140 + 1), frameColour(kFrameCursor));
+    EXPECT_EQ(pixel(271, 4 + 140 + 1), frameColor(kFrameCursor));
 }
 
 // ---- Without a board ----------------------------------------------------
 
 TEST_F(RenderTest, WithoutABoardOnlyTheColumnsAreDrawn) {
     const Picture withBoard = draw();
-    GameClass empty;
-    for (const GameClass* b : {static_cast<const GameClass*>(nullptr), static_cast<const GameClass*>(&empty)}) {
+    Board empty;
+    for (const Board* b : {static_cast<const Board*>(nullptr), static_cast<const Board*>(&empty)}) {
         for (bool zoomed : {false, true}) {
             view = zoomed ? kZoomedOut : kZoomedIn;
             const Picture p = draw(b);
@@ -243,10 +243,10 @@ TEST_F(RenderTest, CellNumbersWithoutAFrameDrawNothing) {
     board->currentRow->cells[2] = Cell{10, 2, 1, -60};
     draw();
     const int x1 = columnX(1), x2 = columnX(2);
-    EXPECT_EQ(pixel(x1 + 1, 29), frameColour(17));  // pad frame 10 + 7
-    EXPECT_EQ(pixel(x1 + 7, 33), frameColour(17));  // no value frame -3
+    EXPECT_EQ(pixel(x1 + 1, 29), frameColor(17));  // pad frame 10 + 7
+    EXPECT_EQ(pixel(x1 + 7, 33), frameColor(17));  // no value frame -3
     EXPECT_EQ(pixel(x1 + 9, 21), 0);                // no powerup frame 145
-    EXPECT_EQ(pixel(x2 + 7, 33), frameColour(2));
+    EXPECT_EQ(pixel(x2 + 7, 33), frameColor(2));
     EXPECT_EQ(pixel(x2 + 9, 21), 0);                // no powerup frame -15
 }
 
@@ -256,14 +256,14 @@ TEST_F(RenderTest, DragIconIsDrawnLastAtThePointer) {
     editing.draggedPowerup = static_cast<int8_t>(powerupFrame(2));
     pointerAt(255, 25);  // over the powerup column
     draw();
-    EXPECT_EQ(pixel(252, 21), frameColour(powerupFrame(2)));
-    EXPECT_EQ(pixel(274, 33), frameColour(powerupFrame(2)));
-    EXPECT_EQ(pixel(251, 21), frameColour(powerupFrame(1)));  // through the icon's hole column
+    EXPECT_EQ(pixel(252, 21), frameColor(powerupFrame(2)));
+    EXPECT_EQ(pixel(274, 33), frameColor(powerupFrame(2)));
+    EXPECT_EQ(pixel(251, 21), frameColor(powerupFrame(1)));  // through the icon's hole column
     pointerAt(12, 40);  // over the top-left pad and the cursor
     draw();
-    EXPECT_EQ(pixel(9, 36), frameColour(powerupFrame(2)));
-    EXPECT_EQ(pixel(30, 48), frameColour(powerupFrame(2)));
-    EXPECT_EQ(pixel(8, 36), frameColour(kFramePaintedPad));  // through the hole column
+    EXPECT_EQ(pixel(9, 36), frameColor(powerupFrame(2)));
+    EXPECT_EQ(pixel(30, 48), frameColor(powerupFrame(2)));
+    EXPECT_EQ(pixel(8, 36), frameColor(kFramePaintedPad));  // through the hole column
 }
 
 TEST_F(RenderTest, DragIconAtTheScreenEdgesIsCutOff) {
@@ -281,7 +281,7 @@ TEST_F(RenderTest, DragIconAtTheScreenEdgesIsCutOff) {
                 const int px = x - left, py = y - top;
                 const bool inIcon = px >= 0 && px < 24 && py >= 0 && py < 14 && !isFrameHole(px, py);
                 iconPixels += inIcon;
-                ASSERT_EQ(p[y * 320 + x], inIcon ? frameColour(frame) : plain[y * 320 + x])
+                ASSERT_EQ(p[y * 320 + x], inIcon ? frameColor(frame) : plain[y * 320 + x])
                     << "pointer " << c[0] << "," << c[1] << " at " << x << "," << y;
             }
         EXPECT_GT(iconPixels, 0);

@@ -8,11 +8,11 @@
 namespace viewtest {
 
 // Colours 100..219: none of them is a zoomed-out block colour.
-constexpr uint8_t frameColour(int frame) { return static_cast<uint8_t>(100 + frame); }
+constexpr uint8_t frameColor(int frame) { return static_cast<uint8_t>(100 + frame); }
 
 inline bool isFrameHole(int px, int py) { return px == 0 || py == 0; }
 
-inline uint8_t framePixel(int frame, int px, int py) { return isFrameHole(px, py) ? 0 : frameColour(frame); }
+inline uint8_t framePixel(int frame, int px, int py) { return isFrameHole(px, py) ? 0 : frameColor(frame); }
 
 inline const display::SpriteSheet& testSheet() {
     static const display::SpriteSheet sheet = [] {

@@ -15,21 +15,21 @@
 
 namespace viewtest {
 
-using boardedit::GameClass;
-using boardedit::RowClass;
+using boardedit::Board;
+using boardedit::Row;
 
 // A board of the given number of rows, each of unpainted value-1 pads; the
 // window ends at the last row (the top of the screen) with the cursor on
 // it, in column 0.
-inline std::unique_ptr<GameClass> padBoard(int rows) {
-    auto board = std::make_unique<GameClass>();
+inline std::unique_ptr<Board> padBoard(int rows) {
+    auto board = std::make_unique<Board>();
     for (int n = 0; n < rows; ++n) board->appendRow()->setRowValues(1);
     return board;
 }
 
 // The row k rows below the window's top row (the k-th row on screen).
-inline RowClass* screenRow(const GameClass& board, int k) {
-    RowClass* r = board.topRow;
+inline Row* screenRow(const Board& board, int k) {
+    Row* r = board.topRow;
     for (int i = 0; i < k && r; ++i) r = r->prev;
     return r;
 }

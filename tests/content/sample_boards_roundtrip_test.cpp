@@ -16,7 +16,7 @@ TEST(SampleBoards, TheEditorReadsEachAndWritesItBackByteForByte) {
         std::string bytes;
         ASSERT_TRUE(content::readFileBytes(path, bytes)) << path;
         pc::TextReader in(bytes);
-        std::unique_ptr<boardedit::GameClass> board;
+        std::unique_ptr<boardedit::Board> board;
         ASSERT_EQ(boardedit::readBoard(in, board), 0) << path;
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->rowCount, static_cast<int32_t>(content::parseBoardText(bytes).rows.size())) << path;

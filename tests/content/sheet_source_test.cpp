@@ -35,7 +35,7 @@ protected:
     content::CompileResult compile(content::Sheet& sheet) { return content::compileSheet(dir.string(), sheet); }
 };
 
-TEST_F(SheetSource, CompilesFramesInOrderWithTheirColourSets) {
+TEST_F(SheetSource, CompilesFramesInOrderWithTheirColorSets) {
     write("colours.txt",
           "# sets\n"
           "set base\n"

@@ -17,11 +17,11 @@ namespace {
 class FontTest : public ScreenFixture {
 protected:
     // Columns that hold at least one pixel of the colour.
-    static std::pair<int, int> inkColumns(int colour) {
+    static std::pair<int, int> inkColumns(int color) {
         int lo = 320, hi = -1;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x)
-                if (px(x, y) == colour) {
+                if (px(x, y) == color) {
                     lo = std::min(lo, x);
                     hi = std::max(hi, x);
                 }

@@ -5,10 +5,10 @@
 
 using namespace display;
 
-TEST(Palette, RampRuleGivesTheNamedColours) {
+TEST(Palette, RampRuleGivesTheNamedColors) {
     struct Case {
         int index;
-        pc::DacColor colour;
+        pc::DacColor color;
     };
     const Case cases[] = {
         {0, {0, 0, 0}},       {15, {30, 30, 30}}, {31, {62, 62, 62}},  {63, {0, 62, 0}},
@@ -16,7 +16,7 @@ TEST(Palette, RampRuleGivesTheNamedColours) {
         {127, {62, 0, 0}},    {159, {62, 62, 0}}, {191, {62, 0, 62}},  {223, {0, 62, 62}},
         {224, {0, 0, 0}},     {255, {62, 62, 62}},
     };
-    for (const Case& c : cases) EXPECT_EQ(paletteColor(c.index), c.colour) << "index " << c.index;
+    for (const Case& c : cases) EXPECT_EQ(paletteColor(c.index), c.color) << "index " << c.index;
 }
 
 TEST(Palette, SetPaletteProgramsAllEntriesWithEvenComponentsBelow63) {

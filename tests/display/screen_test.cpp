@@ -13,8 +13,8 @@ namespace {
 
 class ScreenTest : public ScreenFixture {
 protected:
-    static int countColour(int colour) {
-        return static_cast<int>(std::count(backBuffer().begin(), backBuffer().end(), static_cast<uint8_t>(colour)));
+    static int countColor(int color) {
+        return static_cast<int>(std::count(backBuffer().begin(), backBuffer().end(), static_cast<uint8_t>(color)));
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(ScreenTest, PresentKeepsOrClearsTheBackBufferByVariant) {
 
 TEST_F(ScreenTest, FillRectFillsExactlyTheRectangle) {
     fillRect(3, 4, 5, 6, 9);
-    EXPECT_EQ(countColour(9), 30);
+    EXPECT_EQ(countColor(9), 30);
     EXPECT_EQ(px(3, 4), 9);
     EXPECT_EQ(px(7, 9), 9);
     EXPECT_EQ(px(8, 9), 0);
@@ -69,14 +69,14 @@ TEST_F(ScreenTest, FillRectFillsExactlyTheRectangle) {
     EXPECT_EQ(px(2, 4), 0);
 }
 
-TEST_F(ScreenTest, FillRectWithEmptySizesChangesNothingAndColourZeroPaintsBlack) {
+TEST_F(ScreenTest, FillRectWithEmptySizesChangesNothingAndColorZeroPaintsBlack) {
     fillRect(0, 0, 320, 200, 5);
     fillRect(10, 10, 0, 5, 7);
     fillRect(10, 10, 5, 0, 7);
     fillRect(10, 10, 5, -3, 7);
-    EXPECT_EQ(countColour(5), 64000);
+    EXPECT_EQ(countColor(5), 64000);
     fillRect(10, 10, 2, 2, 0);
-    EXPECT_EQ(countColour(0), 4);
+    EXPECT_EQ(countColor(0), 4);
     // Only the low byte of the colour counts.
     fillRect(0, 0, 1, 1, 0x1FF);
     EXPECT_EQ(px(0, 0), 0xFF);
@@ -102,18 +102,18 @@ TEST_F(ScreenTest, PrimitivesClipAtAllFourEdges) {
         SCOPED_TRACE(::testing::Message() << "at " << c.x << "," << c.y);
         clearBackBuffer();
         fillRect(c.x, c.y, 24, 14, 3);
-        EXPECT_EQ(countColour(3), c.visible);
+        EXPECT_EQ(countColor(3), c.visible);
         clearBackBuffer();
         blitOpaque(c.x, c.y, block.data(), 24, 14);
-        EXPECT_EQ(countColour(3), c.visible);
+        EXPECT_EQ(countColor(3), c.visible);
         clearBackBuffer();
         blitTransparent(c.x, c.y, block.data(), 24, 14);
-        EXPECT_EQ(countColour(3), c.visible);
+        EXPECT_EQ(countColor(3), c.visible);
     }
     // A block reaching past the right edge does not wrap onto the next row.
     clearBackBuffer();
     fillRect(316, 10, 10, 1, 4);
-    EXPECT_EQ(countColour(4), 4);
+    EXPECT_EQ(countColor(4), 4);
     EXPECT_EQ(px(0, 11), 0);
 }
 
@@ -142,7 +142,7 @@ TEST_F(ScreenTest, TransparentBlitLeavesHolesWhereTheBlockIsZero) {
 TEST_F(ScreenTest, BlitsOfNoFrameDrawNothing) {
     blitOpaque(0, 0, nullptr, 24, 14);
     blitTransparent(0, 0, nullptr, 24, 14);
-    EXPECT_EQ(countColour(0), 64000);
+    EXPECT_EQ(countColor(0), 64000);
 }
 
 }  // namespace

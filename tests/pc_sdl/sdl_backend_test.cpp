@@ -124,7 +124,7 @@ TEST_F(SdlBackendTest, OtherVideoModesAreRefused) {
     EXPECT_EQ(backend.window(), nullptr);
 }
 
-TEST_F(SdlBackendTest, ShowsVideoMemoryThroughTheColourTable) {
+TEST_F(SdlBackendTest, ShowsVideoMemoryThroughTheColorTable) {
     open();
     setDac(5, 63, 32, 0);
     std::fill_n(videoMemory(), kScreenBytes, uint8_t{5});

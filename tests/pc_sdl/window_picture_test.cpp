@@ -7,7 +7,7 @@
 namespace pc::sdl {
 namespace {
 
-TEST(WindowColours, SixBitComponentsWidenByBitReplication) {
+TEST(WindowColors, SixBitComponentsWidenByBitReplication) {
     EXPECT_EQ(argbFrom({0, 0, 0}), 0xFF000000u);
     EXPECT_EQ(argbFrom({63, 63, 63}), 0xFFFFFFFFu);
     // 1 -> 4, 32 -> 130, 62 -> 251: the top two bits fill the bottom.
@@ -59,7 +59,7 @@ TEST(Pointer, IsCutAtTheScreenEdges) {
     EXPECT_EQ(at(left, 1, 0), 0);
 }
 
-TEST(ComposePicture, ShowsVideoMemoryThroughTheColourTableAndThePointerWhenVisible) {
+TEST(ComposePicture, ShowsVideoMemoryThroughTheColorTableAndThePointerWhenVisible) {
     Machine m;
     m.dac[3] = {63, 0, 0};
     m.dac[0] = {0, 0, 10};

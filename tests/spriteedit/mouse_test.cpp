@@ -22,18 +22,18 @@ std::string sheetWithPixels(std::vector<uint8_t> pixels, uint8_t fill = 0) {
 uint8_t leftSwatch(const pc::RecordedFrame& f) { return pixelOf(f, 200, 164); }
 uint8_t rightSwatch(const pc::RecordedFrame& f) { return pixelOf(f, 248, 164); }
 
-TEST(QuopixColourGroup, ShadeZeroJoinsTheRampBefore) {
+TEST(QuopixColorGroup, ShadeZeroJoinsTheRampBefore) {
     struct Case {
         int v, group;
     } cases[] = {{0, 0}, {1, 1}, {31, 1}, {32, 1}, {33, 2}, {63, 2}, {64, 2}, {65, 3}, {224, 7}, {225, 8}, {255, 8}};
-    for (const auto& c : cases) EXPECT_EQ(spriteedit::colourGroup(c.v), c.group) << c.v;
+    for (const auto& c : cases) EXPECT_EQ(spriteedit::colorGroup(c.v), c.group) << c.v;
 }
 
 // ---- Driver units --------------------------------------------------------------
 
 struct DriverPress {
     int16_t x, y;    // as the driver reports them, x in 640 units
-    int leftColour;  // after the press
+    int leftColor;  // after the press
     int pixel;       // frame 0's byte 23 (pixel (23, 0)) after the press
 };
 
@@ -47,7 +47,7 @@ TEST_P(QuopixDriverUnits, BothUnitsOfAColumnActOnIt) {
     spriteedit::MouseMemory memory;
     pc::machine().mouse.presses[0] = pc::ButtonCounter{1, c.x, c.y};
     EXPECT_EQ(spriteedit::handleMouse(*doc, memory), 0);
-    EXPECT_EQ(doc->leftColor, c.leftColour);
+    EXPECT_EQ(doc->leftColor, c.leftColor);
     EXPECT_EQ(doc->frames[23], c.pixel);
     pc::useBackend(nullptr);
 }
@@ -62,21 +62,21 @@ INSTANTIATE_TEST_SUITE_P(Presses, QuopixDriverUnits,
 
 struct PaletteClick {
     int x, y, button;
-    int colour;  // -1: nothing happens
+    int color;  // -1: nothing happens
 };
 
 class QuopixPaletteGrid : public QuopixSession, public ::testing::WithParamInterface<PaletteClick> {};
 
-TEST_P(QuopixPaletteGrid, ClickSetsTheButtonsColourToTheCellUnderIt) {
+TEST_P(QuopixPaletteGrid, ClickSetsTheButtonsColorToTheCellUnderIt) {
     const PaletteClick& c = GetParam();
     machine.click(c.x, c.y, c.button).key('q');
     EXPECT_EQ(run(), 0);
-    if (c.colour < 0) {
+    if (c.color < 0) {
         EXPECT_EQ(presented(), 1u) << "no redraw";
         return;
     }
     ASSERT_EQ(presented(), 2u);
-    EXPECT_EQ(c.button == kLeft ? leftSwatch(last()) : rightSwatch(last()), c.colour);
+    EXPECT_EQ(c.button == kLeft ? leftSwatch(last()) : rightSwatch(last()), c.color);
     EXPECT_EQ(c.button == kLeft ? rightSwatch(last()) : leftSwatch(last()), c.button == kLeft ? 0 : 31)
         << "the other button keeps its colour";
 }
@@ -135,7 +135,7 @@ TEST_F(QuopixMouse, ADragActsOncePerCallAtThePointer) {
     for (int k = 0; k < 9; ++k) EXPECT_EQ(byteAt(saved, 0, k, 0), expected[k]) << "pixel " << k;
 }
 
-TEST_F(QuopixMouse, ARightDragUsesTheRightColour) {
+TEST_F(QuopixMouse, ARightDragUsesTheRightColor) {
     write("a.pix", sheetWithPixels({}, 50));
     machine.move(zoomX(0), zoomY(1)).press(kRight).move(zoomX(1), zoomY(1)).release(kRight).key('s').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -184,17 +184,17 @@ TEST_F(QuopixMouse, PaintsTheCurrentFrameOfTheCurrentSprite) {
 
 // ---- Colour modes ----------------------------------------------------------------
 
-struct ChangeColourCase {
+struct ChangeColorCase {
     int left, right;  // the colours; 0 for right is the colour it starts with
     uint8_t pixel;
     int button;
     uint8_t after;
 };
 
-class QuopixChangeColourMode : public QuopixSession, public ::testing::WithParamInterface<ChangeColourCase> {};
+class QuopixChangeColorMode : public QuopixSession, public ::testing::WithParamInterface<ChangeColorCase> {};
 
-TEST_P(QuopixChangeColourMode, MovesPixelsOfTheOtherColoursGroupToTheButtonsRamp) {
-    const ChangeColourCase& c = GetParam();
+TEST_P(QuopixChangeColorMode, MovesPixelsOfTheOtherColorsGroupToTheButtonsRamp) {
+    const ChangeColorCase& c = GetParam();
     write("a.pix", sheetWithPixels({c.pixel}, 7));
     machine.click(paletteX(c.left), paletteY(c.left), kLeft);
     if (c.right != 0) machine.click(paletteX(c.right), paletteY(c.right), kRight);
@@ -204,17 +204,17 @@ TEST_P(QuopixChangeColourMode, MovesPixelsOfTheOtherColoursGroupToTheButtonsRamp
     EXPECT_EQ(byteAt(read("a.pix"), 0, 1, 0), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QuopixChangeColourMode,
-                         ::testing::Values(ChangeColourCase{100, 40, 45, kLeft, 109},    // 96 + 13
-                                           ChangeColourCase{100, 40, 20, kLeft, 20},     // other ramp
-                                           ChangeColourCase{100, 40, 100, kRight, 36},   // 32 + 4
-                                           ChangeColourCase{100, 64, 50, kLeft, 114},    // 64 joins ramp 1
-                                           ChangeColourCase{100, 0, 0, kLeft, 96},       // only transparent
-                                           ChangeColourCase{100, 0, 5, kLeft, 5},        //
-                                           ChangeColourCase{31, 0, 0, kLeft, 0},         // ramp 0: stays 0
-                                           ChangeColourCase{200, 100, 97, kLeft, 193}));  // 192 + 1
+INSTANTIATE_TEST_SUITE_P(Cases, QuopixChangeColorMode,
+                         ::testing::Values(ChangeColorCase{100, 40, 45, kLeft, 109},    // 96 + 13
+                                           ChangeColorCase{100, 40, 20, kLeft, 20},     // other ramp
+                                           ChangeColorCase{100, 40, 100, kRight, 36},   // 32 + 4
+                                           ChangeColorCase{100, 64, 50, kLeft, 114},    // 64 joins ramp 1
+                                           ChangeColorCase{100, 0, 0, kLeft, 96},       // only transparent
+                                           ChangeColorCase{100, 0, 5, kLeft, 5},        //
+                                           ChangeColorCase{31, 0, 0, kLeft, 0},         // ramp 0: stays 0
+                                           ChangeColorCase{200, 100, 97, kLeft, 193}));  // 192 + 1
 
-TEST_F(QuopixMouse, ChangeColourOnAPixelItLeavesAloneIsNoChange) {
+TEST_F(QuopixMouse, ChangeColorOnAPixelItLeavesAloneIsNoChange) {
     write("a.pix", sheetWithPixels({20}));
     machine.click(paletteX(100), paletteY(100)).click(paletteX(40), paletteY(40), kRight);
     machine.key(' ').click(zoomX(0), zoomY(0)).key('q');
@@ -222,7 +222,7 @@ TEST_F(QuopixMouse, ChangeColourOnAPixelItLeavesAloneIsNoChange) {
     EXPECT_EQ(presented(), 4u) << "start, two colours, mode; quit did not ask";
 }
 
-TEST_F(QuopixMouse, GetColourOnATransparentPixelTakesZeroAndRedrawsButChangesNothing) {
+TEST_F(QuopixMouse, GetColorOnATransparentPixelTakesZeroAndRedrawsButChangesNothing) {
     write("a.pix", sheetWithPixels({0, 77}));
     machine.key(' ').key(' ').click(zoomX(0), zoomY(0)).click(zoomX(1), zoomY(0), kRight).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -232,7 +232,7 @@ TEST_F(QuopixMouse, GetColourOnATransparentPixelTakesZeroAndRedrawsButChangesNot
     EXPECT_EQ(read("a.pix"), sheetWithPixels({0, 77}));
 }
 
-TEST_F(QuopixMouse, APickedColourPaintsInPaintMode) {
+TEST_F(QuopixMouse, APickedColorPaintsInPaintMode) {
     write("a.pix", sheetWithPixels({0, 77}));
     machine.key(' ').key(' ').click(zoomX(1), zoomY(0)).key(' ').click(zoomX(5), zoomY(5)).key('s').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
