@@ -1,6 +1,5 @@
 #include "display/font.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "display/screen.h"
@@ -34,19 +33,18 @@ void resetGlyphTable() { glyphTable.reset(); }
 
 void drawChar(int x, int y, uint8_t code, int color) {
     // The glyph's rows and columns that lie on the screen.
-    const int r0 = std::max(0, -y), r1 = std::min(8, kScreenHeight - y);
-    const int k0 = std::max(0, -x), k1 = std::min(8, kScreenWidth - x);
-    if (r0 >= r1 || k0 >= k1) return;
+    const Clip c = clipBlock(x, y, 8, 8);
+    if (c.empty()) return;
     const auto ink = static_cast<uint8_t>(color);
-    for (int r = r0; r < r1; ++r) {
+    for (int r = c.y0; r < c.y1; ++r) {
         uint8_t* row = backBuffer().data() + static_cast<size_t>(y + r) * kScreenWidth + x;
         // Selects rather than branches: glyph pixels are too irregular for
         // a branch predictor.
         if (glyphTable) {
             const uint8_t* g = (*glyphTable)[code].data() + 8 * r;
-            for (int k = k0; k < k1; ++k) row[k] = g[k] ? ink : row[k];
+            for (int k = c.x0; k < c.x1; ++k) row[k] = g[k] ? ink : row[k];
         } else if (font) {
-            for (int k = k0; k < k1; ++k) row[k] = font->pixel(code, r, k) ? ink : row[k];
+            for (int k = c.x0; k < c.x1; ++k) row[k] = font->pixel(code, r, k) ? ink : row[k];
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "display/screen.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "display/font.h"
@@ -12,22 +11,6 @@ namespace {
 
 BackBuffer buffer{};
 ScreenVariant variant = kBoardEditorScreen;
-
-// The part of a width x height block at (x, y) that lies on the screen, as
-// offsets into the block.
-struct Clip {
-    int x0, y0, x1, y1;  // block coordinates, half-open
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
-Clip clipBlock(int x, int y, int width, int height) {
-    Clip c{0, 0, width, height};
-    c.x0 = std::max(c.x0, -x);
-    c.y0 = std::max(c.y0, -y);
-    c.x1 = std::min(c.x1, kScreenWidth - x);
-    c.y1 = std::min(c.y1, kScreenHeight - y);
-    return c;
-}
 
 uint8_t* at(int x, int y) { return buffer.data() + static_cast<size_t>(y) * kScreenWidth + x; }
 

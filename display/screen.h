@@ -36,6 +36,20 @@ void restoreTextMode();
 
 BackBuffer& backBuffer();
 
+// The part of a width x height block at (x, y) that lies on the screen, as
+// offsets into the block.
+struct Clip {
+    int x0, y0, x1, y1;  // block coordinates, half-open
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+inline Clip clipBlock(int x, int y, int width, int height) {
+    // Comparisons rather than std::max and std::min: their reference
+    // arguments keep every value in memory in the sanitizer builds, where
+    // this runs a thousand times a picture.
+    return {x < 0 ? -x : 0, y < 0 ? -y : 0, kScreenWidth - x < width ? kScreenWidth - x : width,
+            kScreenHeight - y < height ? kScreenHeight - y : height};
+}
+
 // All primitives clip to the screen: nothing outside it is written.
 void fillRect(int x, int y, int width, int height, int color);
 void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height);

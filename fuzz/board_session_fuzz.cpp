@@ -185,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t setup = in.next();
 
     pc::HeadlessBackend machine;
+    machine.withoutRecording();  // no check looks at the pictures
     if (setup & 1) machine.withoutMouse();
     pc::useBackend(&machine);
     display::resetScreen();

@@ -5,6 +5,7 @@
 // hands the script to the editor one group of events per pass.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +44,37 @@ private:
     size_t pos_ = 0;
 };
 
+// The bytes of a file; empty when there is none.
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0) return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+// Whether the file holds exactly these bytes. Read through a small buffer:
+// a fresh allocation of a whole sheet for every file of every input costs
+// more than the comparison, under the address sanitizer.
+inline bool fileHolds(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) != bytes.size() || error) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[4096];
+    size_t at = 0;
+    bool same = true;
+    for (ssize_t n; same && (n = ::read(fd, buffer, sizeof buffer)) > 0; at += static_cast<size_t>(n)) {
+        const auto got = static_cast<size_t>(n);
+        same = at + got <= bytes.size() && bytes.substr(at, got) == std::string_view(buffer, got);
+    }
+    ::close(fd);
+    return same && at == bytes.size();
+}
+
 // A directory of the fuzzer's own, made once and made the current directory
 // (the editors name their files relative to it), removed at the end. Every input starts with
 // exactly the files given to reset, so that an input does the same thing
@@ -71,29 +102,47 @@ public:
         std::string bytes;
     };
 
-    // Empties the directory, then makes these folders and files in it.
+    // Makes the directory hold exactly these folders and files. Files that
+    // still hold their bytes are left as they are: most inputs change none,
+    // and writing them all anew took a good part of every input's time.
     void reset(std::span<const std::string> folders, std::span<const File> files) const {
         namespace fs = std::filesystem;
         std::error_code ignored;
-        for (const auto& entry : fs::directory_iterator(root_, ignored)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-            fs::remove_all(entry.path(), ignored);
-        }
+        keepOnly(root_, "", folders, files);
         for (const std::string& folder : folders) fs::create_directories(root_ / folder, ignored);
         for (const File& f : files)
-            std::ofstream(root_ / f.path, std::ios::binary)
-                .write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+            if (!fs::exists(root_ / f.path, ignored))
+                std::ofstream(root_ / f.path, std::ios::binary)
+                    .write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
     }
 
 private:
     std::filesystem::path root_;
-};
 
-// The bytes of a file; empty when there is none.
-inline std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+    // Removes from dir (relative path rel) everything that is not one of
+    // the folders, or not one of the files with its bytes.
+    static void keepOnly(const std::filesystem::path& dir, const std::string& rel,
+                         std::span<const std::string> folders, std::span<const File> files) {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(dir, ignored)) {
+            const std::string path = rel + entry.path().filename().string();
+            const fs::file_status status = entry.symlink_status(ignored);
+            const auto has = [&](fs::perms p) { return (status.permissions() & p) == p; };
+            if (status.type() == fs::file_type::directory && has(fs::perms::owner_all) &&
+                std::find(folders.begin(), folders.end(), path) != folders.end()) {
+                keepOnly(entry.path(), path + "/", folders, files);
+                continue;
+            }
+            const auto holdsIt = [&](const File& f) { return f.path == path && fileHolds(entry.path(), f.bytes); };
+            if (status.type() == fs::file_type::regular && has(fs::perms::owner_read | fs::perms::owner_write) &&
+                std::any_of(files.begin(), files.end(), holdsIt))
+                continue;
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            fs::remove_all(entry.path(), ignored);
+        }
+    }
+};
 
 struct Point {
     int x, y;
@@ -193,8 +242,7 @@ public:
     // receives. False when the script has no more.
     bool nextGroup() const {
         const uint32_t now = machine_.now();
-        const auto next = std::upper_bound(events_.begin(), events_.end(), now,
-                                           [](uint32_t t, const pc::HeadlessBackend::Event& e) { return t < e.at; });
+        const auto next = firstAfter(now);
         if (next == events_.end()) return false;
         pc::delayMs(next->at - now);
         return true;
@@ -203,9 +251,8 @@ public:
     // Whether a character key from `keys` arrived after `from` and up to now.
     bool keyArrivedSince(uint32_t from, std::string_view keys) const {
         const uint32_t now = machine_.now();
-        for (const auto& e : events_)
-            if (e.at > from && e.at <= now && e.kind == pc::HeadlessBackend::Kind::Char &&
-                keys.find(static_cast<char>(e.a)) != std::string_view::npos)
+        for (auto e = firstAfter(from); e != events_.end() && e->at <= now; ++e)
+            if (e->kind == pc::HeadlessBackend::Kind::Char && keys.find(static_cast<char>(e->a)) != std::string_view::npos)
                 return true;
         return false;
     }
@@ -216,6 +263,12 @@ private:
     uint32_t time_ = 0;
     bool samePass_ = false;
     Point at_{160, 100};  // where the pointer was last sent
+
+    // The first event later than t (the events are in time order).
+    std::vector<pc::HeadlessBackend::Event>::const_iterator firstAfter(uint32_t t) const {
+        return std::upper_bound(events_.begin(), events_.end(), t,
+                                [](uint32_t at, const pc::HeadlessBackend::Event& e) { return at < e.at; });
+    }
 
     void add(pc::HeadlessBackend::Kind kind, int a, int b = 0) {
         if (!samePass_ || events_.empty()) time_ += kGap;

@@ -121,7 +121,8 @@ void checkState(const SpriteDocument& doc) {
 // being edited, before or after the pass's frame command. Only copy fills the
 // clipboard.
 void checkChanges(const SpriteDocument& doc, const Before& before, const fuzzsession::Script& script) {
-    if (!script.keyArrivedSince(before.keysSince, "LlNn")) {
+    // Most passes change no pixel: one comparison of the whole sheet settles those.
+    if (doc.frames != before.frames && !script.keyArrivedSince(before.keysSince, "LlNn")) {
         for (int k = 0; k < display::kFrameCount; ++k) {
             if (k == before.frameIndex || k == doc.frameIndex) continue;
             const size_t at = static_cast<size_t>(k) * display::kFrameBytes;
@@ -165,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t setup = in.next();
 
     pc::HeadlessBackend machine;
+    machine.withoutRecording();  // no check looks at the pictures
     pc::useBackend(&machine);
     display::resetScreen();
     display::mousePresent = 0;

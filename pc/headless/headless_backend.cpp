@@ -76,6 +76,11 @@ HeadlessBackend& HeadlessBackend::withoutDisplay() {
     return *this;
 }
 
+HeadlessBackend& HeadlessBackend::withoutRecording() {
+    recording_ = false;
+    return *this;
+}
+
 const RecordedFrame& HeadlessBackend::lastFrame() const {
     if (recorded_.empty()) throw std::logic_error("no frame was presented");
     return recorded_.back();
@@ -88,6 +93,7 @@ bool HeadlessBackend::setVideoMode(uint8_t mode) {
 }
 
 void HeadlessBackend::present(const Machine& machine) {
+    if (!recording_) return;
     RecordedFrame f;
     f.video = machine.video;
     f.dac = machine.dac;

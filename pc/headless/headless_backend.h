@@ -59,6 +59,9 @@ public:
     // ---- Machine options.
     HeadlessBackend& withoutMouse();
     HeadlessBackend& withoutDisplay();
+    // Presented pictures are not kept (frames() stays empty): for long runs
+    // that never look at them, which would otherwise copy every picture.
+    HeadlessBackend& withoutRecording();
 
     // ---- What happened.
     const std::vector<RecordedFrame>& frames() const { return recorded_; }
@@ -88,6 +91,7 @@ private:
     uint32_t limitAfterScript_ = 10000;
     bool hasMouse_ = true;
     bool hasDisplay_ = true;
+    bool recording_ = true;
     std::vector<RecordedFrame> recorded_;
     std::vector<uint8_t> modeLog_;
 

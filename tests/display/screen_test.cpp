@@ -40,6 +40,19 @@ TEST_F(ScreenTest, InitScreenFailsWithoutADisplay) {
     EXPECT_NE(std::string(pc::videoError()), "");
 }
 
+TEST_F(ScreenTest, AMachineWithoutRecordingStillShowsThePictureButKeepsNoFrames) {
+    pc::HeadlessBackend quiet;
+    quiet.withoutRecording();
+    pc::useBackend(&quiet);
+    ASSERT_TRUE(initScreen(kBoardEditorScreen));
+    fillRect(10, 10, 5, 5, 42);
+    presentBackBuffer();
+    EXPECT_EQ(pc::videoMemory()[10 * 320 + 10], 42);
+    EXPECT_TRUE(quiet.frames().empty());
+    EXPECT_THROW(quiet.lastFrame(), std::logic_error);
+    restoreTextMode();
+}
+
 TEST_F(ScreenTest, PresentKeepsOrClearsTheBackBufferByVariant) {
     struct Case {
         ScreenVariant variant;
