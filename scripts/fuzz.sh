@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each of them.
 #   scripts/fuzz.sh [seconds per target]    (default 60)
-# Prints, per target, the executions done and whether anything was found.
+# Prints, per target, the executions done, executions per second, the
+# coverage reached (libFuzzer's cov: figure) and whether anything was found.
 # New inputs that reach new code go to build-fuzz/corpus/<target>; crashes
 # to build-fuzz/findings/<target>. Exit status 1 if any target found one.
 set -uo pipefail
@@ -23,8 +24,11 @@ for exe in "$build"/fuzz/*_fuzz; do
     -artifact_prefix="$findings/" "$corpus" "$root/fuzz/corpus/$name" >"$log" 2>&1
   rc=$?
   execs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
+  rate=$(grep -m1 'stat::average_exec_per_sec' "$log" | awk '{print $2}')
+  cov=$(grep -E '^#[0-9]+.* cov: ' "$log" | tail -1 | sed -E 's/.* cov: ([0-9]+).*/\1/')
   found=$(ls "$findings" | wc -l)
-  printf '%-16s executions: %-10s findings: %s\n' "$name" "${execs:-?}" "$found"
+  printf '%-16s executions: %-10s per second: %-8s cov: %-6s findings: %s\n' \
+    "$name" "${execs:-?}" "${rate:-?}" "${cov:-?}" "$found"
   if [ $rc -ne 0 ] || [ "$found" -ne 0 ]; then
     status=1
     grep -m5 -E 'ERROR|SUMMARY|fuzz:' "$log"
