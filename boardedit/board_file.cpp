@@ -80,7 +80,7 @@ bool readRow(pc::TextReader& in, Row& row) {
 
 }  // namespace
 
-uint8_t writeBoard(const Board* board, pc::TextWriter& out) {
+bool writeBoard(const Board* board, pc::TextWriter& out) {
     std::string line;
     for (const Row* row = board ? board->lastRow : nullptr; row; row = row->prev) {
         appendRow(line, *row);
@@ -89,23 +89,23 @@ uint8_t writeBoard(const Board* board, pc::TextWriter& out) {
             out.endLine();
             out.flush();
         }
-        if (!out.good()) return 255;
+        if (!out.good()) return false;
     }
     // The last line is not flushed by the loop: make its errors show too.
-    return out.flush() && out.good() ? 0 : 255;
+    return out.flush() && out.good();
 }
 
-uint8_t readBoard(pc::TextReader& in, std::unique_ptr<Board>& board) {
+bool readBoard(pc::TextReader& in, std::unique_ptr<Board>& board) {
     std::unique_ptr<Board> fresh(new (std::nothrow) Board);
-    if (!fresh) return 255;
+    if (!fresh) return false;
     while (!in.ended()) {
         Row* row = fresh->currentRow ? fresh->insertRow() : fresh->appendRow();
-        if (!row || !readRow(in, *row)) return 255;
+        if (!row || !readRow(in, *row)) return false;
     }
     // A read error ends the input early; what came before it is no board.
-    if (in.failed()) return 255;
+    if (in.failed()) return false;
     board = std::move(fresh);
-    return 0;
+    return true;
 }
 
 }  // namespace boardedit
