@@ -192,9 +192,13 @@ bool Editor::saveFile(const char* given) {
     }
 
     // Only a typed name asks before replacing a file; a file named by the
-    // caller is the document's own. Declined, nothing is saved (the typed
-    // name stays the document's name all the same).
-    if (typed && pc::fileExists(filePath()) && confirmOverwrite() != display::Answer::Yes) return false;
+    // caller is the document's own. A refused name is not taken: the next
+    // plain save must not replace, without a question, the very file the
+    // user just refused to overwrite. Nothing is saved then.
+    if (typed && pc::fileExists(filePath()) && confirmOverwrite() != display::Answer::Yes) {
+        name = kept;
+        return false;
+    }
 
     // The new content goes into a file of its own beside the old one, which
     // is replaced only once the whole board is on disk: a failed save leaves

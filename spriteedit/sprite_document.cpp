@@ -125,8 +125,12 @@ void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::
 bool SpriteDocument::confirmSave() {
     if (!modified) return true;
     const display::Answer answer = askSave();
-    if (answer == display::Answer::Yes) return saveSheet(fileName);
-    return answer == display::Answer::No;
+    if (answer != display::Answer::Yes) return answer == display::Answer::No;
+    if (saveSheet(fileName)) return true;
+    // The command that asked goes on with a redraw; the user must first see
+    // why the changes were not saved.
+    display::readKeyCode();
+    return false;
 }
 
 display::Answer SpriteDocument::askSave() {

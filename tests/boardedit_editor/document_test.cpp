@@ -182,7 +182,7 @@ TEST_F(Document, LoadRefusesANameLongerThanTheFileNamePart) {
     EXPECT_EQ(doc.fileName(), "kept");
 }
 
-TEST_F(Document, FailedSavesReturn255AndChangeNothing) {
+TEST_F(Document, FailedSavesFailAndChangeNothing) {
     namespace fs = std::filesystem;
     const std::string old = boardLine("3 0 2");
     struct Case {
@@ -259,14 +259,16 @@ TEST_F(Document, SaveWithItsOwnNameAsTheArgument) {
     EXPECT_EQ(datFile("level1"), defaultBoardFile());
 }
 
-TEST_F(Document, DeclinedOverwrite) {
+TEST_F(Document, DeclinedOverwriteKeepsTheEarlierName) {
     putDatFile("level1", "old");
+    doc.setFileName("mine");
     doc.modified = 1;
     machine.text("level1").key(KEY_ENTER).key('n');
     EXPECT_FALSE(doc.saveFile(nullptr)) << "nothing was saved";
     EXPECT_EQ(datFile("level1"), "old");
-    EXPECT_EQ(doc.fileName(), "level1");
+    EXPECT_EQ(doc.fileName(), "mine");
     EXPECT_EQ(doc.modified, 1);
+    EXPECT_FALSE(datFileExists("mine"));
 }
 
 TEST_F(Document, FailedReadKeepsBoardNameAndModified) {
