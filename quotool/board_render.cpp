@@ -147,7 +147,7 @@ int run(const Invocation& call) {
                        " asks for more");
 
     static display::SpriteSheet sheet{};
-    if (display::loadSpriteSheet(sheetPath, sheet) != 0)
+    if (!display::loadSpriteSheet(sheetPath, sheet))
         return failure(sheetPath + ": can't read the sprite sheet: " + whyNotReadable(sheetPath));
 
     const Layout layout = pictureLayout();

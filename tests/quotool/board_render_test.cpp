@@ -59,11 +59,11 @@ TEST_F(Render, BottomRowsAreWhatTheZoomedInEditorShows) {
     pc::TextReader in;
     ASSERT_TRUE(in.open(dir.path("b")));
     std::unique_ptr<boardedit::Board> board;
-    ASSERT_EQ(boardedit::readBoard(in, board), 0);
+    ASSERT_TRUE(boardedit::readBoard(in, board));
     board->currentRow = nullptr;
     boardedit::resetViewState();
     display::SpriteSheet sheet{};
-    ASSERT_EQ(display::loadSpriteSheet(dir.path("default.pix"), sheet), 0);
+    ASSERT_TRUE(display::loadSpriteSheet(dir.path("default.pix"), sheet));
     boardedit::drawBoardEditorScreen(board.get(), sheet);
     const display::BackBuffer& screen = display::backBuffer();
 
