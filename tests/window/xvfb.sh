@@ -5,13 +5,21 @@
 #   start_xvfb "$work" 1600x1200x24 -br || { echo "Xvfb did not start"; exit 1; }
 #   "$program" & program_pid=$!
 #   ... drive it, clicking at "$(window_point SX SY)" ...
-#   await_program_end 50 && [ "$program_status" -eq 0 ] || ...
+#   await_program_end 50 && [ "$program_status" -eq 0 ] || fail "..."
 #
 # On exit the program (program_pid) and the server are ended. A script with
 # more to tidy sets its own trap and calls stop_xvfb from it.
 
 xvfb_pid=
 program_pid=
+
+# fail MESSAGE: reports one failed check; the script ends with status 1 when
+# failures is not 0.
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
 
 stop_xvfb() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
