@@ -49,6 +49,21 @@ start_xvfb() {
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 }
 
+# await_window PATTERN
+# Waits up to ten seconds for a window whose title matches PATTERN (an
+# extended regular expression) and sets win to it. Looks again and again:
+# a search that meets a window going away (SDL makes short-lived ones while
+# it starts) ends with an X error instead of waiting.
+await_window() {
+    win=
+    for _ in $(seq 50); do
+        win=$(xdotool search --name "$1" 2>/dev/null | head -n1)
+        [ -n "$win" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # await_program_end TENTHS
 # Waits up to TENTHS tenths of a second for the program to end by itself;
 # then sets program_status to its exit status. Fails while it still runs.

@@ -22,7 +22,7 @@ unset QUOBBLE_NO_MOUSE
 (cd "$work/run" && exec "$program") >"$work/out.txt" 2>"$work/err.txt" &
 program_pid=$!
 
-win=$(timeout 10 xdotool search --sync --name ' - quoboard$' | head -n1)
+await_window ' - quoboard$'
 [ -n "$win" ] || { echo "FAIL: no window titled ... - quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 xdotool windowfocus --sync "$win"
 sleep 0.3
