@@ -50,15 +50,17 @@ start_xvfb() {
 }
 
 # await_window PATTERN
-# Waits up to ten seconds for a window whose title matches PATTERN (an
-# extended regular expression) and sets win to it. Looks again and again:
-# a search that meets a window going away (SDL makes short-lived ones while
-# it starts) ends with an X error instead of waiting.
+# Waits up to ten seconds for a window of the program (program_pid) whose
+# title matches PATTERN (an extended regular expression) and sets win to it;
+# a window of a program that ended before may still be going away. Looks
+# again and again: a search that meets a window going away (SDL makes
+# short-lived ones while it starts) ends with an X error instead of waiting.
 await_window() {
     win=
     for _ in $(seq 50); do
-        win=$(xdotool search --name "$1" 2>/dev/null | head -n1)
+        win=$(xdotool search --pid "$program_pid" --name "$1" 2>/dev/null | head -n1)
         [ -n "$win" ] && return 0
+        kill -0 "$program_pid" 2>/dev/null || return 1
         sleep 0.2
     done
     return 1
