@@ -2,6 +2,7 @@
 // fixed order, the title screen, the paced main loop and the end.
 #include <ostream>
 #include <string_view>
+#include <tuple>
 
 #include "boardedit/command_line.h"
 #include "boardedit/frame_pacing.h"
@@ -48,7 +49,7 @@ void redrawScreen(Quoboard& document) {
 display::RecoveryCopy::Writer boardWriter(Quoboard& document) {
     return [&document](pc::ByteSink& sink) {
         pc::TextWriter out(sink);
-        return document.writeDocument(out) == 0 && out.flush();
+        return document.writeDocument(out) && out.flush();
     };
 }
 
@@ -57,6 +58,11 @@ display::RecoveryCopy::Writer boardWriter(Quoboard& document) {
 int mainLoop(Quoboard& document, std::ostream& err) {
     display::RecoveryCopy recovery(display::recoveryIntervalMs());
     const auto writer = boardWriter(document);
+    // Saved, or the changes given up: the copy has done its work.
+    const auto quitDone = [&recovery] {
+        recovery.discard();
+        return 0;
+    };
     uint32_t schedule = pc::clockMs();
     for (;;) {
         if (const int signal = pc::terminationSignal()) {
@@ -68,17 +74,11 @@ int mainLoop(Quoboard& document, std::ostream& err) {
         // Closing the window asks to quit the way Q does, question and all.
         const uint8_t command =
             display::closeRequested() ? static_cast<uint8_t>(CMD_QUIT) : document.keyCommand();
-        uint8_t result = 0;
-        if (command != CMD_ERROR) result = document.executeCommand(command);
-        if (command == CMD_QUIT && result == 0) {
-            // Saved, or the changes given up: the copy has done its work.
-            recovery.discard();
-            return 0;
-        }
+        if (command != CMD_ERROR && document.executeCommand(command)) return quitDone();
 
         if (display::mousePresent) {
             const uint8_t mouseCommand = document.handleMouse();
-            if (mouseCommand != CMD_ERROR) document.executeCommand(mouseCommand);
+            if (mouseCommand != CMD_ERROR && document.executeCommand(mouseCommand)) return quitDone();
         }
         recovery.pass(document.recoveryPath(), document.modified != 0, writer);
 
@@ -122,7 +122,7 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
         display::mousePresent = 0;
     }
 
-    if (display::loadSpriteSheet(commandLine.spriteSheetPath, frameStore) != 0) {
+    if (!display::loadSpriteSheet(commandLine.spriteSheetPath, frameStore)) {
         out << "Error Loading Sprite File \"" << commandLine.spriteSheetPath << "\"." << std::endl;
         return -1;
     }
@@ -136,8 +136,9 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
 
     const char* boardName = commandLine.boardFileName;
-    const bool loaded = boardName && *boardName && document.loadFile(boardName) == 0;
-    if (!loaded) document.newFile();
+    const bool loaded = boardName && *boardName && document.loadFile(boardName);
+    // Nothing is modified yet, so starting anew asks nothing and can't fail.
+    if (!loaded) std::ignore = document.newFile();
 
     if (display::mousePresent) {
         display::showMouse();

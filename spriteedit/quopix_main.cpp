@@ -69,13 +69,12 @@ int runEditor(SpriteDocument& doc, std::ostream& err) {
         if (const int signal = pc::terminationSignal())
             return recovery.endOnSignal(signal, kProgramName, doc.modified != 0, writer, err);
         display::showDocumentTitle(kProgramName, doc.fileName, doc.modified != 0);
-        // Mouse first, then keyboard: two statements, since the operands
-        // of | may be evaluated in either order.
-        int result = handleMouse(doc, mouse);
-        result |= handleKey(doc);
+        // Mouse first, then keyboard.
+        handleMouse(doc, mouse);
+        bool ended = handleKey(doc);
         // The window's close button asks as the quit key does.
-        if (result == 0 && display::closeRequested()) result = quitCommand(doc);
-        if (result != 0) {
+        if (!ended && display::closeRequested()) ended = quitCommand(doc);
+        if (ended) {
             // Saved, or the changes given up: the copy has done its work.
             recovery.discard();
             return 0;
@@ -126,7 +125,7 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream
 
     // The sheet is read before the screen exists; a failure is shown on
     // the first screen, so the artist knows why the sheet is empty.
-    const bool loadFailed = !fileName.empty() && document.readSheet(fileName) != 0;
+    const bool loadFailed = !fileName.empty() && !document.readSheet(fileName);
 
     tellAboutRecoveryCopy(fileName, out);
 
