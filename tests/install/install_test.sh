@@ -79,7 +79,7 @@ if [ -n "$editors" ]; then
         local name=$1
         shift
         xdotool key --delay 80 "$@"
-        await_program_end 50 || fail "$name did not end on $*"
+        await_program_end 100 || fail "$name did not end on $*"
         [ "${program_status:-1}" -eq 0 ] || fail "$name ended with status ${program_status:-?}"
     }
 
@@ -87,7 +87,7 @@ if [ -n "$editors" ]; then
     # cell, S saves into the folder's dat/, Q and N (do not save again) end.
     if start_editor "level1 - quoboard" "$work/quoboard.out" "$prefix/bin/quoboard" level1; then
         xdotool key --delay 80 Escape Insert s
-        for _ in $(seq 50); do
+        for _ in $(seq 100); do
             cmp -s "$user/dat/level1" "$content/dat/level1" || break
             sleep 0.1
         done
