@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <map>
+#include <array>
 
 #include "display/spritesheet.h"
 #include "pc/dos_file.h"
@@ -22,7 +22,11 @@ struct Decoder {
     std::size_t position = 0;
     int width = 0, height = 0;  // expected, unscaled
     const ShownPalette* palette = nullptr;
-    std::map<uint32_t, uint8_t> indexOfColor;
+    // (colour, index) sorted by colour, the lowest index first among equal
+    // colours; and the last colour looked up, as pictures come in runs.
+    std::array<std::pair<uint32_t, uint8_t>, 256> indexOfColor{};
+    uint32_t lastColor = 0xFFFFFFFF;
+    int lastIndex = -1;
 
     std::string error;  // set before a longjmp or a refusal
     IndexPicture picture;
@@ -68,13 +72,18 @@ int indexOf(Decoder& d, const uint8_t* pixel, long x, long y) {
                   "); pixels must be opaque or fully transparent";
         return -1;
     }
-    auto found = d.indexOfColor.find(colorKey(pixel[0], pixel[1], pixel[2]));
-    if (found == d.indexOfColor.end()) {
-        d.error = at(x, y) + " has the colour " + hexColor(pixel[0], pixel[1], pixel[2]) +
-                  ", which is not in the palette";
-        return -1;
+    const uint32_t key = colorKey(pixel[0], pixel[1], pixel[2]);
+    if (key != d.lastColor) {
+        auto found = std::lower_bound(d.indexOfColor.begin(), d.indexOfColor.end(), std::pair{key, uint8_t{0}});
+        if (found == d.indexOfColor.end() || found->first != key) {
+            d.error = at(x, y) + " has the colour " + hexColor(pixel[0], pixel[1], pixel[2]) +
+                      ", which is not in the palette";
+            return -1;
+        }
+        d.lastColor = key;
+        d.lastIndex = found->second;
     }
-    return found->second;
+    return d.lastIndex;
 }
 
 // Takes one decoded row of the picture into the sheet pixels; false with the
@@ -199,8 +208,9 @@ PngReadResult readIndexPng(std::span<const uint8_t> bytes, int width, int height
     d.width = width;
     d.height = height;
     d.palette = &palette;
-    for (int i = 255; i >= 0; --i)  // lowest index wins among equal colours
-        d.indexOfColor[colorKey(palette[i].red, palette[i].green, palette[i].blue)] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+        d.indexOfColor[i] = {colorKey(palette[i].red, palette[i].green, palette[i].blue), static_cast<uint8_t>(i)};
+    std::sort(d.indexOfColor.begin(), d.indexOfColor.end());
 
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onError, onWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -198,7 +198,9 @@ void placeSprite(Plan& plan, size_t s, const Sheet& painted, const Frames& art, 
 // Writes the planned source into `target` (a copy of the source folder, or
 // the folder itself); the files written are listed.
 bool writePlan(const Plan& plan, const std::string& target, std::vector<std::string>& written) {
-    for (const auto& [name, frames] : plan.drawings) {
+    for (const auto& drawing : plan.drawings) {
+        const std::string& name = drawing.first;
+        const Frames& frames = drawing.second;
         auto old = plan.oldArt.find(name);
         if (old != plan.oldArt.end() && old->second == frames) continue;
         const std::string relative = "art/" + name + ".txt";
