@@ -8,12 +8,15 @@
 #include <span>
 
 #include "quotool/png_reader.h"
+#include "quotool/png_writer.h"
 #include "quotool/sheet_layout.h"
 
 namespace {
 
+const quotool::PngPalette palette = quotool::windowPalette();
+
 void check(std::span<const uint8_t> bytes, int width, int height) {
-    const quotool::PngReadResult result = quotool::readIndexPng(bytes, width, height, quotool::shownPalette());
+    const quotool::PngReadResult result = quotool::readIndexPng(bytes, width, height, palette);
     if (!result.ok) {
         if (result.error.empty()) std::abort();
         return;

@@ -21,7 +21,7 @@ struct Decoder {
     std::span<const uint8_t> bytes;
     std::size_t position = 0;
     int width = 0, height = 0;  // expected, unscaled
-    const ShownPalette* palette = nullptr;
+    const PngPalette* palette = nullptr;
     // (colour, index) sorted by colour, the lowest index first among equal
     // colours; and the last colour looked up, as pictures come in runs.
     std::array<std::pair<uint32_t, uint8_t>, 256> indexOfColor{};
@@ -130,7 +130,7 @@ void notePaletteDifference(Decoder& d, png_structp png, png_infop info) {
     int count = 0;
     if (png_get_PLTE(png, info, &colors, &count) != PNG_INFO_PLTE) return;
     for (int i = 0; i < count && i < 256; ++i) {
-        const Rgb8 ours = (*d.palette)[i];
+        const png_color ours = (*d.palette)[i];
         if (colors[i].red != ours.red || colors[i].green != ours.green || colors[i].blue != ours.blue) {
             d.picture.paletteDiffersAt = i;
             return;
@@ -197,7 +197,7 @@ bool decode(Decoder& d, png_structp png, png_infop info) {
 
 }  // namespace
 
-PngReadResult readIndexPng(std::span<const uint8_t> bytes, int width, int height, const ShownPalette& palette) {
+PngReadResult readIndexPng(std::span<const uint8_t> bytes, int width, int height, const PngPalette& palette) {
     PngReadResult result;
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         result.error = "not a PNG file";
@@ -236,7 +236,7 @@ PngReadResult readIndexPng(std::span<const uint8_t> bytes, int width, int height
     return result;
 }
 
-PngReadResult readIndexPngFile(const std::string& path, int width, int height, const ShownPalette& palette) {
+PngReadResult readIndexPngFile(const std::string& path, int width, int height, const PngPalette& palette) {
     PngReadResult result;
     pc::BinaryReader file;
     if (!file.open(path)) {

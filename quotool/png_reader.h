@@ -17,15 +17,18 @@
 // the header before any pixel memory is taken.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "quotool/shown_palette.h"
+#include <png.h>
 
 namespace quotool {
+
+using PngPalette = std::array<png_color, 256>;
 
 constexpr int kMaxScale = 8;
 // No sheet picture comes near this; larger files are refused unread.
@@ -51,9 +54,9 @@ struct PngReadResult {
 
 // Reads a PNG held in memory; expects width x height (times a scale of 1 to
 // kMaxScale). `palette` gives the colours truecolour pixels must match.
-PngReadResult readIndexPng(std::span<const uint8_t> bytes, int width, int height, const ShownPalette& palette);
+PngReadResult readIndexPng(std::span<const uint8_t> bytes, int width, int height, const PngPalette& palette);
 
 // The same for a file; refuses files larger than kMaxPngFileBytes.
-PngReadResult readIndexPngFile(const std::string& path, int width, int height, const ShownPalette& palette);
+PngReadResult readIndexPngFile(const std::string& path, int width, int height, const PngPalette& palette);
 
 }  // namespace quotool
