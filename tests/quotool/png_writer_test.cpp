@@ -11,6 +11,7 @@
 #include "display/palette.h"
 #include "quotool/png_writer.h"
 #include "tests/pc_files/scratch_dir.h"
+#include "tests/quotool/quotool_runner.h"
 #include "tests/support/file_faults.h"
 #if __has_include("pc/sdl/window_picture.h") && defined(QUOTOOL_TEST_WINDOW)
 #include "pc/sdl/window_picture.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using quotool::IndexedPngWriter;
+using quotooltest::shell;
 
 struct ReadBack {
     bool ok = false;
@@ -72,16 +74,6 @@ bool writePattern(const std::string& path, uint32_t width, uint32_t height, bool
         if (!writer.writeRow(row.data())) break;
     }
     return writer.finish();
-}
-
-std::string shell(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
 }
 
 TEST(QuotoolPngWriter, IndicesPaletteAndSizeReadBackExactly) {
