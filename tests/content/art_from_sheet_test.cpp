@@ -10,7 +10,7 @@
 #include <string>
 
 #include "content/tools/art_from_sheet.h"
-#include "tests/content/case_name.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
 
     void SetUp() override {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / ("quobble_art_from_sheet_" + caseName(info->name()));
+        dir = fs::temp_directory_path() / ("quobble_art_from_sheet_" + testsupport::caseName(info->name()));
         fs::remove_all(dir);
         fs::create_directories(dir / "art");
         for (const auto& [name, text] : kSource) std::ofstream(dir / name, std::ios::binary) << text;
@@ -108,13 +108,13 @@ TEST_F(ArtFromSheet, AColourNoSetHasGetsANewSet) {
 }
 
 struct Refusal {
-    const char* what;
+    const char* name;
     int frame, x, y;
     uint8_t index;  // painted at (x, y) of the frame, or the whole frame cleared when 0
     const char* error;
 };
 
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class ArtFromSheetRefuses : public ArtFromSheet, public testing::WithParamInterface<Refusal> {};
 
@@ -136,6 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ArtFromSheetRefuses,
     testing::Values(Refusal{"a frame that belongs to no sprite", 119, 5, 5, 20, "frame 119 belongs to no sprite"},
                     Refusal{"an empty frame", 1, 0, 0, 0, "frame 1 of \"Two\" is empty"}),
-    [](const testing::TestParamInfo<Refusal>& p) { return caseName(p.param.what); });
+    testsupport::NamedCase{});
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/pc_files/scratch_dir.h"
+#include "tests/support/case_name.h"
 #include "tests/quotool/quotool_runner.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_P(PaletteExport, WritesAllColoursInIndexOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PaletteExport, testing::ValuesIn(kFiles),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         testsupport::NamedCase{});
 
 TEST(PaletteExport, AnUnknownExtensionIsAUsageErrorAndWritesNothing) {
     ScratchDir dir;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/pc_files/scratch_dir.h"
+#include "tests/support/case_name.h"
 #include "tests/quotool/quotool_runner.h"
 
 namespace {
@@ -119,6 +120,6 @@ TEST_P(SheetRefusal, SaysWhyAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SheetRefusal, testing::ValuesIn(kRefusals),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         testsupport::NamedCase{});
 
 }  // namespace

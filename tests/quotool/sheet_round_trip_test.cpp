@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/pc_files/scratch_dir.h"
+#include "tests/support/case_name.h"
 #include "tests/quotool/quotool_runner.h"
 
 namespace {
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SheetRoundTrip,
                          testing::Values(RoundTrip{"Shipped", false, {}}, RoundTrip{"EveryByteValue", true, {}},
                                          RoundTrip{"EveryByteValueScaledThreeTimes", true, {"--scale", "3"}},
                                          RoundTrip{"ShippedScaledEightTimes", false, {"--scale=8"}}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         testsupport::NamedCase{});
 
 // identify and convert read the picture as users' programs will.
 TEST(SheetExport, OtherProgramsSeeAnEightBitPalettePictureWithIndexZeroTransparent) {
