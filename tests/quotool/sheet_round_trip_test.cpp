@@ -169,4 +169,20 @@ TEST(SheetImport, ShadeZeroBlacksBecomeZeroWithOneWarning) {
     EXPECT_TRUE(dir.read("out.pix") == expected);
 }
 
+// A program that re-saves the picture indexed with a palette of its own
+// (ImageMagick's PNG8 sorts and trims it): the indices are kept, as for
+// any indexed picture, but the user is told the colours no longer match.
+TEST(SheetImport, AnIndexedPictureWithAnotherPaletteIsTakenWithAWarning) {
+    ScratchDir dir;
+    quotool({"sheet", "export", kShipped, "-o", dir.path("s.png")});
+    shell("convert " + dir.path("s.png") + " PNG8:" + dir.path("p8.png"));
+    ASSERT_EQ(shell("identify -format '%[png:IHDR.color-type-orig]' " + dir.path("p8.png")), "3");
+    const auto run = runQuotool({"sheet", "import", dir.path("p8.png"), "-o", dir.path("out.pix")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("quotool: " + dir.path("p8.png") + ": warning: its palette differs from the editors' (first at index "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(dir.read("out.pix").size(), 40320u);
+}
+
 }  // namespace
