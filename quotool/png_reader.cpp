@@ -240,18 +240,19 @@ PngReadResult readIndexPngFile(const std::string& path, int width, int height, c
     PngReadResult result;
     pc::BinaryReader file;
     if (!file.open(path)) {
-        result.error = "can't be opened";
+        result.error = pc::fileExists(path) ? "can't be read" : "no such file";
         return result;
     }
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes(64 * 1024);
     std::size_t got = 0;
-    do {
-        bytes.resize(got + 65536);
+    while (true) {
         got += file.read(bytes.data() + got, bytes.size() - got);
-    } while (got == bytes.size() && got <= kMaxPngFileBytes);
-    if (got > kMaxPngFileBytes) {
-        result.error = "too large for a sheet picture (over " + std::to_string(kMaxPngFileBytes >> 20) + " MB)";
-        return result;
+        if (got < bytes.size()) break;
+        if (got > kMaxPngFileBytes) {
+            result.error = "too large for a sheet picture (over " + std::to_string(kMaxPngFileBytes >> 20) + " MB)";
+            return result;
+        }
+        bytes.resize(std::min(bytes.size() * 2, kMaxPngFileBytes + 1));
     }
     bytes.resize(got);
     return readIndexPng(bytes, width, height, palette);

@@ -49,7 +49,7 @@ const Refusal kRefusals[] = {
      "quotool: D/in.png: not a PNG file\n"},
     {"CutShort", "head -c 300 D/s.png > D/in.png", {"sheet", "import", "D/in.png", "-o", "D/out.pix"}, 1,
      "quotool: D/in.png: damaged PNG: the file ends early\n"},
-    {"MissingPicture", "", {"sheet", "import", "D/none.png", "-o", "D/out.pix"}, 1, "quotool: D/none.png: can't be opened\n"},
+    {"MissingPicture", "", {"sheet", "import", "D/none.png", "-o", "D/out.pix"}, 1, "quotool: D/none.png: no such file\n"},
     {"MissingSheet", "", {"sheet", "export", "D/none.pix", "-o", "D/out.png"}, 1, "quotool: D/none.pix: no such file\n"},
     // Outputs onto inputs, or outputs that can't be written: status 1.
     {"ImportOntoItsPicture", "", {"sheet", "import", "D/s.png", "-o", "D/s.png"}, 1,
