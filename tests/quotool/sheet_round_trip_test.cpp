@@ -169,6 +169,21 @@ TEST(SheetImport, ShadeZeroBlacksBecomeZeroWithOneWarning) {
     EXPECT_TRUE(dir.read("out.pix") == expected);
 }
 
+// A sheet file of another size is read the way the editors read it, and
+// the user is told.
+TEST(SheetExport, ASheetOfAnotherSizeIsReadAsTheEditorsReadItWithAWarning) {
+    ScratchDir dir;
+    const std::string tenFrames = everyByteValue().substr(0, 3360);
+    dir.write("short.pix", tenFrames);
+    const auto run = runQuotool({"sheet", "export", dir.path("short.pix"), "-o", dir.path("s.png")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "quotool: " + dir.path("short.pix") +
+                           ": warning: 3360 bytes, not 40320; read as the editors read it (missing bytes transparent, "
+                           "extra ones ignored)\n");
+    quotool({"sheet", "import", dir.path("s.png"), "-o", dir.path("back.pix")});
+    EXPECT_TRUE(dir.read("back.pix") == loaded(tenFrames) + std::string(kSheetBytes - 3360, '\0'));
+}
+
 // A program that re-saves the picture indexed with a palette of its own
 // (ImageMagick's PNG8 sorts and trims it): the indices are kept, as for
 // any indexed picture, but the user is told the colours no longer match.
