@@ -84,6 +84,9 @@ bool IndexedPngWriter::begin(const std::string& path, uint32_t width, uint32_t h
     png_byte opaqueAlpha[1] = {0};
     const bool ok = guarded(png_, [&] {
         png_set_write_fn(png_, this, PngCallbacks::write, PngCallbacks::flush);
+        // libpng keeps pictures under a million rows unless told otherwise;
+        // a long board is taller, and PNG allows up to 2^31 - 1.
+        png_set_user_limits(png_, 0x7FFFFFFF, 0x7FFFFFFF);
         png_set_IHDR(png_, info_, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png_, info_, palette.data(), static_cast<int>(palette.size()));

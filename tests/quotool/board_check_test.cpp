@@ -7,6 +7,7 @@
 
 #include "tests/pc_files/scratch_dir.h"
 #include "tests/quotool/quotool_runner.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_P(BoardCheck, QuietPrintsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quotool, BoardCheck, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
+                         testsupport::NamedCase{});
 
 TEST(QuotoolBoardCheckFiles, EachFileIsCheckedOnItsOwn) {
     ScratchDir dir;

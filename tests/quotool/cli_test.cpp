@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/quotool/quotool_runner.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_P(Cli, AnswersWithStatusAndText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quotool, Cli, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CliCase>& param) { return std::string(param.param.name); });
+                         testsupport::NamedCase{});
 
 TEST(QuotoolCliHelp, ListsEverySubcommandWithItsSummary) {
     const auto run = runQuotool({"-h"});

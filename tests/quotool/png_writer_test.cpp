@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,7 +10,7 @@
 #include "display/palette.h"
 #include "quotool/png_writer.h"
 #include "tests/pc_files/scratch_dir.h"
-#include "tests/quotool/quotool_runner.h"
+#include "tests/quotool/indexed_png.h"
 #include "tests/support/file_faults.h"
 #if __has_include("pc/sdl/window_picture.h") && defined(QUOTOOL_TEST_WINDOW)
 #include "pc/sdl/window_picture.h"
@@ -20,49 +19,8 @@
 namespace {
 
 using quotool::IndexedPngWriter;
-using quotooltest::shell;
-
-struct ReadBack {
-    bool ok = false;
-    png_uint_32 width = 0, height = 0;
-    int bitDepth = 0, colorType = 0;
-    std::vector<png_color> palette;
-    std::vector<png_byte> alpha;  // the tRNS entries; empty without one
-    std::vector<uint8_t> pixels;
-};
-
-// Reads the picture with libpng as it is stored, without transformations.
-ReadBack readBack(const std::string& path) {
-    ReadBack result;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return result;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        result.ok = false;
-        return result;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_get_IHDR(png, info, &result.width, &result.height, &result.bitDepth, &result.colorType, nullptr, nullptr,
-                 nullptr);
-    png_colorp colors = nullptr;
-    int count = 0;
-    if (png_get_PLTE(png, info, &colors, &count)) result.palette.assign(colors, colors + count);
-    png_bytep trans = nullptr;
-    int transCount = 0;
-    if (png_get_tRNS(png, info, &trans, &transCount, nullptr)) result.alpha.assign(trans, trans + transCount);
-    result.pixels.resize(static_cast<std::size_t>(png_get_rowbytes(png, info)) * result.height);
-    for (png_uint_32 y = 0; y < result.height; ++y)
-        png_read_row(png, result.pixels.data() + y * png_get_rowbytes(png, info), nullptr);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    result.ok = true;
-    return result;
-}
+using quotooltest::commandOutput;
+using quotooltest::readIndexedPng;
 
 // Writes width x height pixels whose index is (x + 7 * y) % 256.
 bool writePattern(const std::string& path, uint32_t width, uint32_t height, bool transparentZero) {
@@ -79,7 +37,7 @@ bool writePattern(const std::string& path, uint32_t width, uint32_t height, bool
 TEST(QuotoolPngWriter, IndicesPaletteAndSizeReadBackExactly) {
     ScratchDir dir;
     ASSERT_TRUE(writePattern(dir.path("p.png"), 300, 5, false));
-    const ReadBack png = readBack(dir.path("p.png"));
+    const auto png = readIndexedPng(dir.path("p.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, 300u);
     EXPECT_EQ(png.height, 5u);
@@ -95,7 +53,7 @@ TEST(QuotoolPngWriter, IndicesPaletteAndSizeReadBackExactly) {
 TEST(QuotoolPngWriter, PaletteIsTheEditorsColoursWidenedToEightBits) {
     ScratchDir dir;
     ASSERT_TRUE(writePattern(dir.path("p.png"), 1, 1, false));
-    const ReadBack png = readBack(dir.path("p.png"));
+    const auto png = readIndexedPng(dir.path("p.png"));
     ASSERT_EQ(png.palette.size(), 256u);
     struct Entry {
         int index;
@@ -125,7 +83,7 @@ TEST(QuotoolPngWriter, PaletteIsTheEditorsColoursWidenedToEightBits) {
 TEST(QuotoolPngWriter, TransparentZeroIsOneTrnsEntry) {
     ScratchDir dir;
     ASSERT_TRUE(writePattern(dir.path("t.png"), 4, 4, true));
-    const ReadBack png = readBack(dir.path("t.png"));
+    const auto png = readIndexedPng(dir.path("t.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.alpha, std::vector<png_byte>{0});
 }
@@ -134,10 +92,10 @@ TEST(QuotoolPngWriter, ImageMagickSeesAnEightBitPalettePicture) {
     ScratchDir dir;
     ASSERT_TRUE(writePattern(dir.path("t.png"), 24, 14, true));
     ASSERT_TRUE(writePattern(dir.path("o.png"), 24, 14, false));
-    EXPECT_EQ(shell("identify -format '%w %h %z %[type]' " + dir.path("o.png")), "24 14 8 Palette");
-    EXPECT_EQ(shell("identify -format '%w %h %z %[type]' " + dir.path("t.png")), "24 14 8 PaletteAlpha");
+    EXPECT_EQ(commandOutput("identify -format '%w %h %z %[type]' " + dir.path("o.png")), "24 14 8 Palette");
+    EXPECT_EQ(commandOutput("identify -format '%w %h %z %[type]' " + dir.path("t.png")), "24 14 8 PaletteAlpha");
     // Index 0 of the picture (its top-left pixel) is the transparent one.
-    EXPECT_EQ(shell("convert " + dir.path("t.png") + " -format '%[fx:p{0,0}.a] %[fx:p{1,0}.a]' info:"), "0 1");
+    EXPECT_EQ(commandOutput("convert " + dir.path("t.png") + " -format '%[fx:p{0,0}.a] %[fx:p{1,0}.a]' info:"), "0 1");
 }
 
 TEST(QuotoolPngWriter, MissingFolderIsReportedAndNothingMade) {
@@ -187,6 +145,16 @@ TEST(QuotoolPngWriter, FullDiskLeavesTheOldFile) {
               "quotool: " + dir.path("p.png") + ": error writing: File too large\n");
     EXPECT_EQ(dir.read("p.png"), "old");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"p.png"});
+}
+
+TEST(QuotoolPngWriter, PicturesTallerThanLibpngsReadingLimitAreWritten) {
+    // libpng's default limit is a million rows; a long board is taller.
+    ScratchDir dir;
+    ASSERT_TRUE(writePattern(dir.path("tall.png"), 1, 1200000, false));
+    const auto png = readIndexedPng(dir.path("tall.png"));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.height, 1200000u);
+    EXPECT_EQ(png.at(0, 1199999), (7u * 1199999u) % 256u);
 }
 
 TEST(QuotoolPngWriter, LibpngRefusalIsReportedNotFatal) {

@@ -58,14 +58,4 @@ Run runQuotool(const std::vector<std::string>& args, const std::string& folder) 
     return run;
 }
 
-std::string shell(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
-
 }  // namespace quotooltest

@@ -17,8 +17,4 @@ struct Run {
 // empty), with nothing on its standard input.
 Run runQuotool(const std::vector<std::string>& args, const std::string& folder = {});
 
-// What a shell command (another program: ImageMagick's convert, identify)
-// printed on its standard output.
-std::string shell(const std::string& command);
-
 }  // namespace quotooltest

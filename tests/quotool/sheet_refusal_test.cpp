@@ -8,12 +8,13 @@
 
 #include "tests/pc_files/scratch_dir.h"
 #include "tests/support/case_name.h"
+#include "tests/quotool/indexed_png.h"
 #include "tests/quotool/quotool_runner.h"
 
 namespace {
 
 using quotooltest::runQuotool;
-using quotooltest::shell;
+using quotooltest::commandOutput;
 
 const std::string kShipped = QUOBBLE_SOURCE_DIR "/content/default.pix";
 
@@ -99,7 +100,7 @@ TEST_P(SheetRefusal, SaysWhyAndWritesNothing) {
     std::string old(40320, '\0');
     for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i % 7 + 1);
     dir.write("old.pix", old);
-    if (!c.prepare.empty()) shell(inScratch(c.prepare, folder));
+    if (!c.prepare.empty()) commandOutput(inScratch(c.prepare, folder));
     const std::vector<std::string> before = dir.names();
     const std::string picture = dir.read("s.png");
 

@@ -11,12 +11,13 @@
 
 #include "tests/pc_files/scratch_dir.h"
 #include "tests/support/case_name.h"
+#include "tests/quotool/indexed_png.h"
 #include "tests/quotool/quotool_runner.h"
 
 namespace {
 
 using quotooltest::runQuotool;
-using quotooltest::shell;
+using quotooltest::commandOutput;
 
 const std::string kShipped = QUOBBLE_SOURCE_DIR "/content/default.pix";
 constexpr int kSheetBytes = 40320;
@@ -76,6 +77,30 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SheetRoundTrip,
                                          RoundTrip{"ShippedScaledEightTimes", false, {"--scale=8"}}),
                          testsupport::NamedCase{});
 
+// Read as stored: frame n at column n mod 10, row n div 10, each pixel the
+// sheet's byte as the editors load it, drawn scale x scale.
+TEST(SheetExport, FrameNLiesAtColumnNMod10AndRowNDiv10) {
+    ScratchDir dir;
+    dir.write("every.pix", everyByteValue());
+    quotool({"sheet", "export", dir.path("every.pix"), "-o", dir.path("s.png"), "--scale", "2"});
+    const quotooltest::IndexedPng png = quotooltest::readIndexedPng(dir.path("s.png"));
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.width, 480u);
+    ASSERT_EQ(png.height, 336u);
+    EXPECT_EQ(png.alpha, std::vector<png_byte>{0});
+    const std::string sheet = loaded(everyByteValue());
+    int wrong = 0;
+    for (int n = 0; n < 120; ++n)
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const auto px = static_cast<uint32_t>(2 * ((n % 10) * 24 + x));
+                const auto py = static_cast<uint32_t>(2 * ((n / 10) * 14 + y));
+                const auto want = static_cast<uint8_t>(sheet[n * 336 + y * 24 + x]);
+                for (uint32_t d = 0; d < 4; ++d) wrong += png.at(px + d % 2, py + d / 2) != want;
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
 // identify and convert read the picture as users' programs will.
 TEST(SheetExport, OtherProgramsSeeAnEightBitPalettePictureWithIndexZeroTransparent) {
     ScratchDir dir;
@@ -83,10 +108,10 @@ TEST(SheetExport, OtherProgramsSeeAnEightBitPalettePictureWithIndexZeroTranspare
     quotool({"sheet", "export", dir.path("every.pix"), "-o", dir.path("s.png")});
     quotool({"sheet", "export", dir.path("every.pix"), "-o", dir.path("big.png"), "--scale", "2"});
     const std::string format = "'%w %h %[png:IHDR.bit-depth-orig] %[png:IHDR.color-type-orig] %[png:tRNS]\\n'";
-    EXPECT_EQ(shell("identify -format " + format + " " + dir.path("s.png") + " " + dir.path("big.png")),
+    EXPECT_EQ(commandOutput("identify -format " + format + " " + dir.path("s.png") + " " + dir.path("big.png")),
               "240 168 8 3 chunk was found\n480 336 8 3 chunk was found\n");
     // Pixel (0, 0) holds index 0, (1, 0) index 1, (7, 1) index 31: grey 62 of 63, widened to 251.
-    EXPECT_EQ(shell("convert " + dir.path("s.png") +
+    EXPECT_EQ(commandOutput("convert " + dir.path("s.png") +
                     " -format '%[fx:p{0,0}.a] %[fx:p{1,0}.a] %[fx:round(255*p{7,1}.r)]' info:"),
               "0 1 251");
 }
@@ -108,8 +133,8 @@ TEST(SheetImport, TakesTruecolourAndRgbaPicturesOfAnotherProgram) {
         {"rgba_scaled.png", "-scale 300% PNG32:", "6"},
     };
     for (const auto& picture : kPictures) {
-        shell("convert " + dir.path("s.png") + " " + picture.convert + dir.path(picture.file));
-        EXPECT_EQ(shell("identify -format '%[png:IHDR.color-type-orig]' " + dir.path(picture.file)), picture.colorType)
+        commandOutput("convert " + dir.path("s.png") + " " + picture.convert + dir.path(picture.file));
+        EXPECT_EQ(commandOutput("identify -format '%[png:IHDR.color-type-orig]' " + dir.path(picture.file)), picture.colorType)
             << picture.file;
         quotool({"sheet", "import", dir.path(picture.file), "-o", dir.path("back.pix")});
         EXPECT_TRUE(dir.read("back.pix") == fileBytes(kShipped)) << picture.file;
@@ -123,7 +148,7 @@ TEST(SheetSprite, StripOutAndIntoACopyOfAnotherSheet) {
     dir.write("every.pix", everyByteValue());
     quotool({"sheet", "export", kShipped, "--sprite", "player 2 (DOWNN)", "-o", dir.path("strip.png"), "--data",
              dir.path("strip.json")});
-    EXPECT_EQ(shell("identify -format '%w %h %[type]' " + dir.path("strip.png")), "72 14 PaletteAlpha");
+    EXPECT_EQ(commandOutput("identify -format '%w %h %[type]' " + dir.path("strip.png")), "72 14 PaletteAlpha");
     EXPECT_EQ(dir.read("strip.json"),
               "{\n  \"image\": \"strip.png\",\n  \"width\": 72,\n  \"height\": 14,\n  \"scale\": 1,\n"
               "  \"sprites\": [\n    {\"name\": \"Player 2 (downn)\", \"frames\": ["
@@ -190,8 +215,8 @@ TEST(SheetExport, ASheetOfAnotherSizeIsReadAsTheEditorsReadItWithAWarning) {
 TEST(SheetImport, AnIndexedPictureWithAnotherPaletteIsTakenWithAWarning) {
     ScratchDir dir;
     quotool({"sheet", "export", kShipped, "-o", dir.path("s.png")});
-    shell("convert " + dir.path("s.png") + " PNG8:" + dir.path("p8.png"));
-    ASSERT_EQ(shell("identify -format '%[png:IHDR.color-type-orig]' " + dir.path("p8.png")), "3");
+    commandOutput("convert " + dir.path("s.png") + " PNG8:" + dir.path("p8.png"));
+    ASSERT_EQ(commandOutput("identify -format '%[png:IHDR.color-type-orig]' " + dir.path("p8.png")), "3");
     const auto run = runQuotool({"sheet", "import", dir.path("p8.png"), "-o", dir.path("out.pix")});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("quotool: " + dir.path("p8.png") + ": warning: its palette differs from the editors' (first at index "),
