@@ -2,6 +2,7 @@
 // whether from a key or from the mouse handler, is carried out here.
 #include <array>
 #include <string_view>
+#include <tuple>
 
 #include "boardedit/quoboard.h"
 #include "boardedit/view_state.h"
@@ -70,17 +71,17 @@ void Quoboard::showHelp() {
     if (display::mousePresent) display::showMouse();
 }
 
-uint8_t Quoboard::quit() {
+bool Quoboard::quit() {
     redraw = 1;
     // Asked on every quit, also without changes.
-    if (confirmSave() != 0) return 255;
+    if (!confirmSave()) return false;
     display::restoreTextMode();
     // The window is gone with the graphics mode; the user's terminal and
     // its scrollback are left as they are, so there is nothing to clear.
-    return 0;
+    return true;
 }
 
-uint8_t Quoboard::executeCommand(uint8_t command) {
+bool Quoboard::executeCommand(uint8_t command) {
     Board* b = board.get();
     // The editing commands mark the document changed and ask for a picture.
     const auto changed = [this] {
@@ -100,10 +101,10 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
         redraw = 1;
         break;
     case CMD_SCROLL_UP:
-        if (b && scrollUp(*b) == 0) redraw = 1;
+        if (b && scrollUp(*b)) redraw = 1;
         break;
     case CMD_SCROLL_DOWN:
-        if (b && scrollDown(*b) == 0) redraw = 1;
+        if (b && scrollDown(*b)) redraw = 1;
         break;
     case CMD_VALUE_UP:
         increaseBrush(b);
@@ -118,23 +119,25 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
         changed();
         break;
     case CMD_DELETE_ROW:
-        if (deleteRowCommand(b) == 0) changed();
+        if (deleteRowCommand(b)) changed();
         break;
+    // The file commands end the same way whether they worked or not: their
+    // message box has told the user, and the next picture replaces it.
     case CMD_NEW:
-        newFile();
+        std::ignore = newFile();
         redraw = 1;
         break;
     case CMD_SAVE:
-        saveFile(fileName().c_str());
+        std::ignore = saveFile(fileName().c_str());
         redraw = 1;
         break;
     case CMD_SAVE_AS:
-        saveFile(nullptr);
+        std::ignore = saveFile(nullptr);
         redraw = 1;
         break;
     case CMD_LOAD:
-        if (modified && confirmSave() != 0) break;
-        loadFile(nullptr);
+        if (modified && !confirmSave()) break;
+        std::ignore = loadFile(nullptr);
         redraw = 1;
         break;
     case CMD_ZOOM:
@@ -150,7 +153,7 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
     case CMD_UP:
     case CMD_DOWN: {
         static constexpr std::array<CursorMove, 4> kMoves = {cursorLeft, cursorRight, cursorUp, cursorDown};
-        if (moveCursorCommand(b, kMoves[command - CMD_LEFT]) != 0) break;
+        if (!moveCursorCommand(b, kMoves[command - CMD_LEFT])) break;
         if (editing.drawMode) modified = 1;
         redraw = 1;
         break;
@@ -162,7 +165,7 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
     default:
         break;
     }
-    return 0;
+    return false;
 }
 
 }  // namespace boardedit

@@ -80,13 +80,13 @@ public:
     // can't be allocated.
     Row* insertRow();
     // Removes the cursor row, keeping the window filled and the cursor in
-    // it. 0 done, 255 on an empty board. A cursor row outside the window
+    // it. False on an empty board. A cursor row outside the window
     // (where the mouse can put it) is removed without moving the window.
-    uint8_t deleteRow();
+    [[nodiscard]] bool deleteRow();
     // The cursor row becomes the row above / below; the window is not
-    // touched. 0 done, 255 (no change) at the end of the board or when empty.
-    uint8_t moveCurrentUp();
-    uint8_t moveCurrentDown();
+    // touched. False (no change) at the end of the board or when empty.
+    [[nodiscard]] bool moveCurrentUp();
+    [[nodiscard]] bool moveCurrentDown();
 
     // The row lies in the window, from bottomRow up to topRow.
     bool inWindow(const Row* row) const;

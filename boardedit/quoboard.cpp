@@ -10,10 +10,10 @@ Quoboard::Quoboard(const display::SpriteSheet& frames) : sheet(frames) {
     name.clear();
 }
 
-uint8_t Quoboard::writeDocument(pc::TextWriter& out) { return writeBoard(board.get(), out); }
+bool Quoboard::writeDocument(pc::TextWriter& out) { return writeBoard(board.get(), out); }
 
 // The reader replaces the board only when the whole file was read.
-uint8_t Quoboard::readDocument(pc::TextReader& in) { return readBoard(in, board); }
+bool Quoboard::readDocument(pc::TextReader& in) { return readBoard(in, board); }
 
 void Quoboard::newDocument() { newDefaultBoard(board); }
 

@@ -45,7 +45,7 @@ void applyToPixel(SpriteDocument& doc, uint8_t& pixel, int16_t& buttonColor, int
 
 }  // namespace
 
-int handleMouse(SpriteDocument& doc, MouseMemory& memory) {
+void handleMouse(SpriteDocument& doc, MouseMemory& memory) {
     int16_t x, y, count;
     display::readMouse(x, y);
     const bool moved = changed(memory.pointer, screenPoint(x, y));
@@ -57,7 +57,7 @@ int handleMouse(SpriteDocument& doc, MouseMemory& memory) {
     const bool newRight = changed(memory.rightPress, screenPoint(x, y));
 
     const bool dragging = moved && (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;
-    if (!newLeft && !newRight && !dragging) return 0;
+    if (!newLeft && !newRight && !dragging) return;
 
     // Left before right: a right press seen together with a left one is
     // remembered and never carried out.
@@ -82,7 +82,6 @@ int handleMouse(SpriteDocument& doc, MouseMemory& memory) {
     } else if (const int offset = zoomedPixelAt(point.x, point.y); offset >= 0) {
         applyToPixel(doc, doc.currentFrame()[offset], buttonColor, otherColor);
     }
-    return 0;
 }
 
 }  // namespace spriteedit
