@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,7 +28,8 @@ namespace fs = std::filesystem;
 const display::SpriteSheet& shippedSheet() {
     static const display::SpriteSheet sheet = [] {
         display::SpriteSheet s{};
-        display::loadSpriteSheet(QUOBBLE_SOURCE_DIR "/content/default.pix", s);
+        if (!display::loadSpriteSheet(QUOBBLE_SOURCE_DIR "/content/default.pix", s))
+            std::fprintf(stderr, "the shipped sheet can't be read; the figures are for an empty sheet\n");
         return s;
     }();
     return sheet;

@@ -14,7 +14,7 @@ bool readSheetFile(const std::string& path, display::SpriteSheet& sheet) {
         return false;
     }
     sheet.fill(0);
-    if (display::loadSpriteSheet(path, sheet) != 0) {
+    if (!display::loadSpriteSheet(path, sheet)) {
         failure(path + ": can't be read");
         return false;
     }

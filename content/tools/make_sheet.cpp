@@ -44,7 +44,7 @@ int compile(const std::string& dir, const std::string& output) {
 
 int fromSheet(const std::string& sheetPath, const std::string& dir) {
     content::Sheet painted{};
-    if (display::loadSpriteSheet(sheetPath, painted) != 0) {
+    if (!display::loadSpriteSheet(sheetPath, painted)) {
         std::fprintf(stderr, "make_sheet: %s: cannot be read\n", sheetPath.c_str());
         return 1;
     }
