@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "boardedit/board_file.h"
-#include "boardedit/board_invariants.h"
 #include "boardedit/quoboard.h"
 #include "boardedit/view_state.h"
 #include "display/input.h"
@@ -22,6 +21,7 @@
 #include "display/spritesheet.h"
 #include "fuzz/session_input.h"
 #include "pc/dos_file.h"
+#include "tests/support/board_invariants.h"
 
 using namespace boardedit;
 using fuzzsession::Point;

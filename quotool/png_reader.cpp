@@ -9,6 +9,7 @@
 
 #include "display/spritesheet.h"
 #include "pc/dos_file.h"
+#include "quotool/input_file.h"
 
 namespace quotool {
 
@@ -240,7 +241,7 @@ PngReadResult readIndexPngFile(const std::string& path, int width, int height, c
     PngReadResult result;
     pc::BinaryReader file;
     if (!file.open(path)) {
-        result.error = pc::fileExists(path) ? "can't be read" : "no such file";
+        result.error = whyNotReadable(path);
         return result;
     }
     std::vector<uint8_t> bytes(64 * 1024);

@@ -4,18 +4,15 @@
 #include <filesystem>
 
 #include "pc/dos_file.h"
+#include "quotool/input_file.h"
 #include "quotool/output_file.h"
 
 namespace quotool {
 
 bool readSheetFile(const std::string& path, display::SpriteSheet& sheet) {
-    if (!pc::fileExists(path)) {
-        failure(path + ": no such file");
-        return false;
-    }
     sheet.fill(0);
     if (!display::loadSpriteSheet(path, sheet)) {
-        failure(path + ": can't be read");
+        failure(path + ": " + whyNotReadable(path));
         return false;
     }
     std::error_code error;
