@@ -108,11 +108,11 @@ display::SpriteSheet makeSheet() {
 // One pass of the main loop, without its pacing. False when the quit went
 // through.
 bool pass(Quoboard& doc) {
-    const uint8_t command = display::closeRequested() ? static_cast<uint8_t>(CMD_QUIT) : doc.keyCommand();
-    if (command != CMD_ERROR && doc.executeCommand(command)) return false;
+    const Command command = display::closeRequested() ? Command::Quit : doc.keyCommand();
+    if (command != Command::Unknown && doc.executeCommand(command)) return false;
     if (display::mousePresent) {
-        const uint8_t mouseCommand = doc.handleMouse();
-        if (mouseCommand != CMD_ERROR && doc.executeCommand(mouseCommand)) return false;
+        const Command mouseCommand = doc.handleMouse();
+        if (mouseCommand != Command::Unknown && doc.executeCommand(mouseCommand)) return false;
     }
     if (doc.redraw) {
         if (display::mousePresent) display::hideMouse();
