@@ -13,12 +13,6 @@ work=${3:-$(mktemp -d)}
 mkdir -p "$work"
 rm -f "$work"/*.png "$work"/*.pix "$work"/quopix.out "$work"/quopix.err
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 . "$(dirname "$0")/../window/xvfb.sh"
 start_xvfb "$work" 1280x1024x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 unset QUOBBLE_NO_MOUSE
@@ -28,7 +22,7 @@ cd "$work" || exit 1
 "$quopix" sheet.pix >"$work/quopix.out" 2>"$work/quopix.err" &
 program_pid=$!
 
-win=$(timeout 10 xdotool search --sync --name ' - quopix$' | head -n1)
+await_window ' - quopix$'
 [ -n "$win" ] || { echo "FAIL: no window titled ... - quopix"; cat "$work/quopix.out" "$work/quopix.err"; exit 1; }
 xdotool windowfocus --sync "$win"
 sleep 0.3
