@@ -7,13 +7,8 @@ namespace spriteedit {
 
 namespace {
 
-// The driver counts x in half pixels.
-ScreenPoint screenPoint(int16_t driverX, int16_t driverY) {
-    return ScreenPoint{static_cast<int16_t>(driverX >> 1), driverY};
-}
-
 // Remembers the point; true when it differs from the one remembered.
-bool changed(ScreenPoint& remembered, ScreenPoint now) {
+bool changed(pc::ScreenPoint& remembered, pc::ScreenPoint now) {
     if (now == remembered) return false;
     remembered = now;
     return true;
@@ -48,20 +43,20 @@ void applyToPixel(SpriteDocument& doc, uint8_t& pixel, int16_t& buttonColor, int
 void handleMouse(SpriteDocument& doc, MouseMemory& memory) {
     int16_t x, y, count;
     display::readMouse(x, y);
-    const bool moved = changed(memory.pointer, screenPoint(x, y));
+    const bool moved = changed(memory.pointer, pc::fromDriverUnits(x, y));
 
     display::readMousePress(0, count, x, y);
-    const bool newLeft = changed(memory.leftPress, screenPoint(x, y));
+    const bool newLeft = changed(memory.leftPress, pc::fromDriverUnits(x, y));
 
     const uint16_t buttons = display::readMousePress(1, count, x, y);
-    const bool newRight = changed(memory.rightPress, screenPoint(x, y));
+    const bool newRight = changed(memory.rightPress, pc::fromDriverUnits(x, y));
 
     const bool dragging = moved && (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;
     if (!newLeft && !newRight && !dragging) return;
 
     // Left before right: a right press seen together with a left one is
     // remembered and never carried out.
-    ScreenPoint point;
+    pc::ScreenPoint point;
     bool left;
     if (newLeft) {
         point = memory.leftPress;
