@@ -35,6 +35,8 @@ uint8_t commandForKey(display::KeyCode key) {
     case display::KEY_UP: return CMD_UP;
     case display::KEY_DOWN: return CMD_DOWN;
     case 'P': case 'p': return CMD_POWERUP;
+    case display::KEY_CTRL_Z: return CMD_UNDO;
+    case display::KEY_CTRL_Y: return CMD_REDO;
     default: return CMD_ERROR;
     }
 }
@@ -50,7 +52,33 @@ constexpr std::array<std::string_view, 8> kHelpLines = {
     "Del -Decrease Value|N - New File  ",
 };
 
+// The cursor cell as it was before a command writes it, to report the
+// change to the history afterwards.
+class CursorCellWatch {
+public:
+    explicit CursorCellWatch(Board* board)
+        : row(board ? board->currentRow : nullptr),
+          column(board ? board->cursorColumn : 0),
+          before(row ? row->cells[column] : Cell{}) {}
+
+    void report(BoardHistory& history) const {
+        if (row) history.cellChanged(row, column, before);
+    }
+
+private:
+    Row* row;
+    int column;
+    Cell before;
+};
+
 }  // namespace
+
+void Quoboard::undoCommand(bool redoing) {
+    Board* b = board.get();
+    if (!b || !(redoing ? history.redo(*b) : history.undo(*b))) return;
+    modified = history.matchesSaved(*b) ? 0 : 1;
+    redraw = 1;
+}
 
 uint8_t Quoboard::keyCommand() {
     if (!display::keyWaiting()) return CMD_NONE;
@@ -87,6 +115,15 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
         modified = 1;
         redraw = 1;
     };
+    // A command that writes the cursor cell is one step of its own (a mouse
+    // gesture still open ends before it).
+    const auto cursorCellStep = [this, b](auto edit) {
+        history.endStep();
+        const CursorCellWatch watch(b);
+        edit(b);
+        watch.report(history);
+        history.endStep();
+    };
 
     switch (command) {
     case CMD_NONE:
@@ -106,19 +143,28 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
         if (b && scrollDown(*b) == 0) redraw = 1;
         break;
     case CMD_VALUE_UP:
-        increaseBrush(b);
+        cursorCellStep(increaseBrush);
         changed();
         break;
     case CMD_VALUE_DOWN:
-        decreaseBrush(b);
+        cursorCellStep(decreaseBrush);
         changed();
         break;
     case CMD_INSERT_ROW:
-        insertRowCommand(b);
+        history.endStep();
+        // The new row is recorded with the cell draw mode painted on it.
+        if (Row* row = insertRowCommand(b)) history.rowInserted(row);
+        history.endStep();
         changed();
         break;
     case CMD_DELETE_ROW:
-        if (deleteRowCommand(b) == 0) changed();
+        // The row is kept by the history instead of freed, for undo.
+        if (Row* removed = b ? b->detachCurrentRow() : nullptr) {
+            history.endStep();
+            history.rowDeleted(removed);
+            history.endStep();
+            changed();
+        }
         break;
     case CMD_NEW:
         newFile();
@@ -142,7 +188,7 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
         redraw = 1;
         break;
     case CMD_DRAW_MODE:
-        toggleDrawMode(b);
+        cursorCellStep(toggleDrawMode);
         if (editing.drawMode) changed();
         break;
     case CMD_LEFT:
@@ -150,14 +196,23 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
     case CMD_UP:
     case CMD_DOWN: {
         static constexpr std::array<CursorMove, 4> kMoves = {cursorLeft, cursorRight, cursorUp, cursorDown};
-        if (moveCursorCommand(b, kMoves[command - CMD_LEFT]) != 0) break;
+        // moveCursorCommand in two halves: the cell written is the one the
+        // move reaches.
+        if (!b || kMoves[command - CMD_LEFT](*b) != 0) break;
+        cursorCellStep(brushFollowsCursor);
         if (editing.drawMode) modified = 1;
         redraw = 1;
         break;
     }
     case CMD_POWERUP:
-        cyclePowerup(b);
+        cursorCellStep(cyclePowerup);
         changed();
+        break;
+    case CMD_UNDO:
+        undoCommand(false);
+        break;
+    case CMD_REDO:
+        undoCommand(true);
         break;
     default:
         break;

@@ -205,6 +205,7 @@ uint8_t Editor::saveFile(const char* given) {
         name = kept;
         return 255;
     }
+    documentSaved();
     messageBox(kSavedFile);
     modified = 0;
     return 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "boardedit/board_history.h"
 #include "boardedit/board_model.h"
 #include "display/input.h"
 #include "display/spritesheet.h"
@@ -43,6 +44,9 @@ public:
     virtual uint8_t writeDocument(pc::TextWriter& out) = 0;
     virtual uint8_t readDocument(pc::TextReader& in) = 0;
     virtual void newDocument() = 0;
+    // The document was written to its file (after writeDocument succeeded
+    // and the file is in place).
+    virtual void documentSaved() {}
 
     // The whole path and the file-name part of it.
     std::string filePath() const { return prefix + name; }
@@ -85,6 +89,8 @@ enum : uint8_t {
     CMD_UP = 25,
     CMD_DOWN = 26,
     CMD_POWERUP = 27,
+    CMD_UNDO = 28,
+    CMD_REDO = 29,
     CMD_ERROR = 255,
 };
 
@@ -108,6 +114,7 @@ public:
     uint8_t writeDocument(pc::TextWriter& out) override;  // quoboard.cpp
     uint8_t readDocument(pc::TextReader& in) override;
     void newDocument() override;
+    void documentSaved() override;
 
     uint8_t keyCommand();                    // board_commands.cpp
     uint8_t executeCommand(uint8_t command);
@@ -116,11 +123,17 @@ public:
     std::unique_ptr<Board> board;
     uint8_t redraw = 0;
     PointerHistory pointer;
+    // The steps of this board that can be undone and redone.
+    BoardHistory history;
 
 private:
     const display::SpriteSheet& sheet;
     void showHelp();
     uint8_t quit();
+    // Undo (or redo) one step from the main loop: the cursor goes where it
+    // happened, modified tells whether the board differs from the saved one.
+    // Nothing at all happens when there is no step or a gesture is going on.
+    void undoCommand(bool redoing);
 };
 
 // The board editor's main routine, from the command line to the end of the

@@ -35,6 +35,7 @@ void SpriteDocument::newSheet() {
     frames.fill(0);
     modified = 0;
     fileName.clear();
+    history.reset(frames);
 }
 
 int SpriteDocument::readSheet(std::string_view name) {
@@ -47,6 +48,7 @@ int SpriteDocument::readSheet(std::string_view name) {
 int SpriteDocument::readEntry() {
     if (display::loadSpriteSheet(nameEntry, frames) != 0) return -1;
     fileName = nameEntry;
+    history.reset(frames);
     return 0;
 }
 
@@ -82,6 +84,7 @@ int SpriteDocument::saveSheet(std::optional<std::string_view> name) {
         return -1;
     }
     fileName = nameEntry;
+    history.markSaved(frames);
     return 0;
 }
 

@@ -46,7 +46,8 @@ TEST_F(Commands, KeysAndTheirCodes) {
         {'L', CMD_LOAD},        {'l', CMD_LOAD},          {'Z', CMD_ZOOM},
         {'z', CMD_ZOOM},        {' ', CMD_DRAW_MODE},     {256 + 75, CMD_LEFT},
         {256 + 77, CMD_RIGHT},  {256 + 72, CMD_UP},       {256 + 80, CMD_DOWN},
-        {'P', CMD_POWERUP},     {'p', CMD_POWERUP},
+        {'P', CMD_POWERUP},     {'p', CMD_POWERUP},       {26, CMD_UNDO},
+        {25, CMD_REDO},
         // Keys without a command.
         {'/', CMD_ERROR},       {'x', CMD_ERROR},         {13, CMD_ERROR},
         {8, CMD_ERROR},         {256 + 0x3B, CMD_ERROR},  {256 + 0x47, CMD_ERROR},
