@@ -153,7 +153,7 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
     case CMD_INSERT_ROW:
         history.endStep();
         // The new row is recorded with the cell draw mode painted on it.
-        if (Row* row = insertRowCommand(b)) history.rowInserted(row);
+        if (Row* row = insertRowCommand(b)) history.rowInserted(row, b->cursorColumn);
         history.endStep();
         changed();
         break;
@@ -161,7 +161,7 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
         // The row is kept by the history instead of freed, for undo.
         if (Row* removed = b ? b->detachCurrentRow() : nullptr) {
             history.endStep();
-            history.rowDeleted(removed);
+            history.rowDeleted(removed, b->cursorColumn);
             history.endStep();
             changed();
         }

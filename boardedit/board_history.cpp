@@ -58,14 +58,14 @@ void BoardHistory::cellChanged(Row* row, int column, const Cell& before) {
     pending.push_back({row, Kind::Cell, static_cast<uint8_t>(column), before, after});
 }
 
-void BoardHistory::rowInserted(Row* row) {
+void BoardHistory::rowInserted(Row* row, int column) {
     rowSum += rowContentHash(*row);
-    pending.push_back({row, Kind::InsertRow, 0, {}, {}});
+    pending.push_back({row, Kind::InsertRow, static_cast<uint8_t>(column), {}, {}});
 }
 
-void BoardHistory::rowDeleted(Row* row) {
+void BoardHistory::rowDeleted(Row* row, int column) {
     rowSum -= rowContentHash(*row);
-    pending.push_back({row, Kind::DeleteRow, 0, {}, {}});
+    pending.push_back({row, Kind::DeleteRow, static_cast<uint8_t>(column), {}, {}});
 }
 
 void BoardHistory::endStep() {
@@ -125,10 +125,8 @@ bool BoardHistory::undo(Board& board) {
     Row* focus = nullptr;
     for (auto edit = step.rbegin(); edit != step.rend(); ++edit) {
         focus = apply(board, *edit, false);
-        if (edit->kind == Kind::Cell)
-            board.cursorColumn = edit->column;
-        else
-            rowsChanged = true;
+        board.cursorColumn = edit->column;
+        rowsChanged |= edit->kind != Kind::Cell;
     }
     --done;
     showCursorAt(board, focus, !rowsChanged);
@@ -144,10 +142,8 @@ bool BoardHistory::redo(Board& board) {
     Row* focus = nullptr;
     for (const Edit& edit : step) {
         focus = apply(board, edit, true);
-        if (edit.kind == Kind::Cell)
-            board.cursorColumn = edit.column;
-        else
-            rowsChanged = true;
+        board.cursorColumn = edit.column;
+        rowsChanged |= edit.kind != Kind::Cell;
     }
     ++done;
     showCursorAt(board, focus, !rowsChanged);

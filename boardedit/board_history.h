@@ -52,10 +52,11 @@ public:
     // The cell in column of row was before and now holds what it holds;
     // nothing is recorded when its content did not change.
     void cellChanged(Row* row, int column, const Cell& before);
-    // The row was linked into the board (and holds its final content).
-    void rowInserted(Row* row);
+    // The row was linked into the board (and holds its final content);
+    // column is the cursor's, to come back to.
+    void rowInserted(Row* row, int column);
     // The row was detached from the board; the history now owns it.
-    void rowDeleted(Row* row);
+    void rowDeleted(Row* row, int column);
     // Closes the step being recorded; an empty one is no step.
     void endStep();
 
@@ -96,7 +97,7 @@ private:
     struct Edit {
         Row* row;
         Kind kind;
-        uint8_t column;
+        uint8_t column;  // of the cell, or of the cursor at a row's edit
         Cell before, after;
     };
     using Step = std::vector<Edit>;

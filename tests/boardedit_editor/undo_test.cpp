@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "boardedit/board_file.h"
@@ -14,6 +15,7 @@
 #include "display/screen.h"
 #include "pc/dos_file.h"
 #include "tests/boardedit_editor/editor_fixture.h"
+#include "tests/support/pointer_steps.h"
 
 namespace editortest {
 namespace {
@@ -87,23 +89,14 @@ protected:
         EXPECT_TRUE(doc.history.rowSumMatches(doc.board.get()));
     }
 
-    // One pass of the main loop's mouse handling.
-    void mousePass() {
+    // Each followed by one pass of the main loop's mouse handling.
+    testsupport::PointerSteps hand{[this] {
         const uint8_t command = doc.handleMouse();
         if (command != CMD_ERROR) doc.executeCommand(command);
-    }
-    void moveTo(Point p) {
-        pc::machine().pointerMoved(p.x, p.y);
-        mousePass();
-    }
-    void press(int button) {
-        pc::machine().buttonPressed(button);
-        mousePass();
-    }
-    void release(int button) {
-        pc::machine().buttonReleased(button);
-        mousePass();
-    }
+    }};
+    void moveTo(Point p) { hand.moveTo(p.x, p.y); }
+    void press(int button) { hand.press(button); }
+    void release(int button) { hand.release(button); }
     // Keys through keyCommand, as the main loop reads them.
     void key(int code) {
         if (code >= 256)
@@ -179,83 +172,85 @@ TEST_P(BoardUndoSteps, UndoGivesBackTheBoardBeforeAndRedoTheBoardAfter) {
     EXPECT_EQ(content(), after);
 }
 
+std::string caseName(const ::testing::TestParamInfo<StepCase>& param) { return param.param.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BoardUndoSteps,
     ::testing::Values(
-        StepCase{"IncreaseValue", [](BoardUndoSteps& t) { t.key(display::KEY_INS); }, {0, 0}, {0, 0}},
-        StepCase{"DecreaseValue", [](BoardUndoSteps& t) { t.key(display::KEY_DEL); }, {0, 0}, {0, 0}},
-        StepCase{"Powerup", [](BoardUndoSteps& t) { t.key('p'); }, {0, 0}, {0, 0}},
-        StepCase{"DrawModeOnPaints", [](BoardUndoSteps& t) { t.key(' '); }, {0, 0}, {0, 0}},
+        StepCase{"IncreaseValue", [](BoardUndoSteps& editor) { editor.key(display::KEY_INS); }, {0, 0}, {0, 0}},
+        StepCase{"DecreaseValue", [](BoardUndoSteps& editor) { editor.key(display::KEY_DEL); }, {0, 0}, {0, 0}},
+        StepCase{"Powerup", [](BoardUndoSteps& editor) { editor.key('p'); }, {0, 0}, {0, 0}},
+        StepCase{"DrawModeOnPaints", [](BoardUndoSteps& editor) { editor.key(' '); }, {0, 0}, {0, 0}},
         StepCase{"ArrowInDrawModePaints",
-                 [](BoardUndoSteps& t) {
+                 [](BoardUndoSteps& editor) {
                      editing.drawMode = 1;
-                     t.key(display::KEY_UP);
+                     editor.key(display::KEY_UP);
                  },
                  {1, 0}, {1, 0}},
-        StepCase{"InsertRow", [](BoardUndoSteps& t) { t.key('i'); }, {0, 0}, {0, 0}},
+        StepCase{"InsertRow", [](BoardUndoSteps& editor) { editor.key('i'); }, {0, 0}, {0, 0}},
         StepCase{"InsertRowInDrawMode",
-                 [](BoardUndoSteps& t) {
+                 [](BoardUndoSteps& editor) {
                      editing.drawMode = 1;
                      editing.brushValue = 10;
                      editing.brushPainted = 1;
-                     t.key('I');
+                     editor.key('I');
                  },
                  {0, 0}, {0, 0}},
-        StepCase{"DeleteRow", [](BoardUndoSteps& t) { t.key('d'); }, {0, 0}, {0, 0}},
+        StepCase{"DeleteRow", [](BoardUndoSteps& editor) { editor.key('d'); }, {0, 0}, {0, 0}},
         StepCase{"DeleteRowInTheMiddle",
-                 [](BoardUndoSteps& t) {
-                     t.key(display::KEY_UP);
-                     t.key(display::KEY_UP);
-                     t.key(display::KEY_RIGHT);
-                     t.key('D');
+                 [](BoardUndoSteps& editor) {
+                     editor.key(display::KEY_UP);
+                     editor.key(display::KEY_UP);
+                     editor.key(display::KEY_RIGHT);
+                     editor.key('D');
                  },
                  {2, 1}, {1, 1}},
         StepCase{"LeftStroke",
-                 [](BoardUndoSteps& t) {
+                 [](BoardUndoSteps& editor) {
                      // Window row 0 is the board's row 4.
-                     t.moveTo(padPoint(0, 0));
-                     t.press(0);
-                     t.moveTo(padPoint(0, 1));
-                     t.moveTo(padPoint(1, 1));
-                     t.moveTo(padPoint(1, 2));
-                     t.release(0);
+                     editor.moveTo(padPoint(0, 0));
+                     editor.press(0);
+                     editor.moveTo(padPoint(0, 1));
+                     editor.moveTo(padPoint(1, 1));
+                     editor.moveTo(padPoint(1, 2));
+                     editor.release(0);
                  },
                  {4, 0}, {3, 2}},
         StepCase{"RightPress",
-                 [](BoardUndoSteps& t) {
+                 [](BoardUndoSteps& editor) {
                      editing.brushValue = 0;
-                     t.moveTo(padPoint(1, 5));
-                     t.press(1);
-                     t.release(1);
+                     editor.moveTo(padPoint(1, 5));
+                     editor.press(1);
+                     editor.release(1);
                  },
                  {3, 5}, {3, 5}},
         StepCase{"PowerupFromTheColumn",
-                 [](BoardUndoSteps& t) {
-                     t.moveTo(powerupColumnPoint(5));
-                     t.press(0);
-                     t.moveTo(padPoint(2, 1));
-                     t.release(0);
+                 [](BoardUndoSteps& editor) {
+                     editor.moveTo(powerupColumnPoint(5));
+                     editor.press(0);
+                     editor.moveTo(padPoint(2, 1));
+                     editor.release(0);
                  },
                  {2, 1}, {2, 1}},
         StepCase{"PowerupFromCellToCell",
-                 [](BoardUndoSteps& t) {
+                 [](BoardUndoSteps& editor) {
                      // Board row 4 (the fifth line from the bottom, line 3)
                      // carries powerup 3 in column 3.
-                     t.moveTo(iconPoint(0, 3));
-                     t.press(0);
-                     t.moveTo(padPoint(3, 6));
-                     t.release(0);
+                     editor.moveTo(iconPoint(0, 3));
+                     editor.press(0);
+                     editor.moveTo(padPoint(3, 6));
+                     editor.release(0);
                  },
                  {4, 3}, {1, 6}},
         StepCase{"PowerupLiftedAndLost",
-                 [](BoardUndoSteps& t) {
-                     t.moveTo(iconPoint(0, 3));
-                     t.press(0);
-                     t.moveTo({300, 190});
-                     t.release(0);
+                 [](BoardUndoSteps& editor) {
+                     editor.moveTo(iconPoint(0, 3));
+                     editor.press(0);
+                     editor.moveTo({300, 190});
+                     editor.release(0);
                  },
                  {4, 3}, {4, 3}}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 // ---- The history ------------------------------------------------------------
 
@@ -269,7 +264,8 @@ TEST_F(BoardUndo, NothingToUndoOrRedoDoesNothing) {
 }
 
 TEST_F(BoardUndo, MovesZoomAndBrushChoiceAreNoSteps) {
-    for (int k : {display::KEY_UP, display::KEY_RIGHT, display::KEY_PGUP, display::KEY_PGDN, int('z'), int('z')}) key(k);
+    for (int k : std::initializer_list<int>{display::KEY_UP, display::KEY_RIGHT, display::KEY_PGUP, display::KEY_PGDN, 'z', 'z'})
+        key(k);
     moveTo({285, 4 + 14 * 3 + 6});  // value column
     press(0);
     release(0);

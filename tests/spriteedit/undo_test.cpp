@@ -8,6 +8,7 @@
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_mouse.h"
 #include "tests/spriteedit/quopix_session.h"
+#include "tests/support/pointer_steps.h"
 
 namespace quopixtest {
 namespace {
@@ -15,7 +16,9 @@ namespace {
 using spriteedit::SheetPlace;
 
 // Every byte a shade that survives the load rule, frames unlike each other.
-uint8_t patternByte(size_t i) { return static_cast<uint8_t>((i / display::kFrameBytes * 5 + i) % 31 + 1); }
+uint8_t patternByte(size_t i) {
+    return static_cast<uint8_t>((i / display::kFrameBytes * 5 + i % display::kFrameBytes) % 31 + 1);
+}
 const std::string kPattern = makeSheet(patternByte);
 
 class SpriteUndo : public QuopixSession {
@@ -40,18 +43,10 @@ public:
             pc::machine().keyChar(static_cast<uint8_t>(code));
         pass();
     }
-    void moveTo(int x, int y) {
-        pc::machine().pointerMoved(x, y);
-        pass();
-    }
-    void press(int button) {
-        pc::machine().buttonPressed(button);
-        pass();
-    }
-    void release(int button) {
-        pc::machine().buttonReleased(button);
-        pass();
-    }
+    testsupport::PointerSteps hand{[this] { pass(); }};
+    void moveTo(int x, int y) { hand.moveTo(x, y); }
+    void press(int button) { hand.press(button); }
+    void release(int button) { hand.release(button); }
     // A click on magnified pixel (k, r) of the current frame; nudge moves
     // the point within the pixel's block, so that a second click on the
     // same pixel is a new press.
@@ -86,7 +81,7 @@ TEST_P(SpriteUndoSteps, UndoGivesBackTheSheetBeforeAndRedoTheSheetAfter) {
     const std::string before = sheet();
     c.step(*this);
     const std::string after = sheet();
-    ASSERT_NE(after, before) << "the step changed nothing";
+    ASSERT_TRUE(after != before) << "the step changed nothing";
     EXPECT_EQ(doc->history.undoCount(), 1u) << "one step";
     // Somewhere else before undoing.
     key(display::KEY_PGDN);
@@ -94,7 +89,7 @@ TEST_P(SpriteUndoSteps, UndoGivesBackTheSheetBeforeAndRedoTheSheetAfter) {
 
     doc->redraw = 0;
     undo();
-    EXPECT_EQ(sheet(), before);
+    EXPECT_TRUE(sheet() == before);
     EXPECT_EQ(place(), c.afterUndo);
     EXPECT_EQ(doc->frameIndex, display::spriteTable[c.afterUndo.spriteIndex].firstFrame + c.afterUndo.frameInSprite);
     EXPECT_EQ(doc->modified, 0) << "back to the loaded sheet";
@@ -103,55 +98,57 @@ TEST_P(SpriteUndoSteps, UndoGivesBackTheSheetBeforeAndRedoTheSheetAfter) {
     key(display::KEY_PGDN);
     doc->redraw = 0;
     redo();
-    EXPECT_EQ(sheet(), after);
+    EXPECT_TRUE(sheet() == after);
     EXPECT_EQ(place(), c.afterRedo);
     EXPECT_EQ(doc->modified, 1) << "the sheet differs from the loaded one";
     EXPECT_EQ(doc->redraw, 1);
 }
 
+std::string caseName(const ::testing::TestParamInfo<StepCase>& param) { return param.param.name; }
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SpriteUndoSteps,
     ::testing::Values(
         StepCase{"LeftStroke",
-                 [](SpriteUndo& t) {
-                     t.moveTo(zoomX(3), zoomY(2));
-                     t.press(kLeft);
-                     t.moveTo(zoomX(4), zoomY(2));
-                     t.moveTo(zoomX(5), zoomY(3));
-                     t.moveTo(zoomX(3), zoomY(2));  // over its first pixel again
-                     t.release(kLeft);
+                 [](SpriteUndo& editor) {
+                     editor.moveTo(zoomX(3), zoomY(2));
+                     editor.press(kLeft);
+                     editor.moveTo(zoomX(4), zoomY(2));
+                     editor.moveTo(zoomX(5), zoomY(3));
+                     editor.moveTo(zoomX(3), zoomY(2));  // over its first pixel again
+                     editor.release(kLeft);
                  },
                  {0, 0}, {0, 0}},
-        StepCase{"RightClick", [](SpriteUndo& t) { t.clickPixel(10, 7, kRight); }, {0, 0}, {0, 0}},
+        StepCase{"RightClick", [](SpriteUndo& editor) { editor.clickPixel(10, 7, kRight); }, {0, 0}, {0, 0}},
         StepCase{"StrokeAcrossAFrameChange",
-                 [](SpriteUndo& t) {
-                     for (int i = 0; i < 18; ++i) t.key(display::KEY_PGUP);  // a sprite of 3 frames
-                     t.moveTo(zoomX(1), zoomY(1));
-                     t.press(kLeft);
-                     t.key('+');
-                     t.moveTo(zoomX(2), zoomY(1));
-                     t.release(kLeft);
+                 [](SpriteUndo& editor) {
+                     for (int i = 0; i < 18; ++i) editor.key(display::KEY_PGUP);  // a sprite of 3 frames
+                     editor.moveTo(zoomX(1), zoomY(1));
+                     editor.press(kLeft);
+                     editor.key('+');
+                     editor.moveTo(zoomX(2), zoomY(1));
+                     editor.release(kLeft);
                  },
                  {18, 0}, {18, 1}},
         StepCase{"ChangeColorClick",
-                 [](SpriteUndo& t) {
+                 [](SpriteUndo& editor) {
                      // The other colour's group is ramp 0's, the pattern's:
                      // the pixel moves to ramp 3, keeping its shade.
-                     t.doc->rightColor = 5;
-                     t.doc->leftColor = 100;
-                     t.key(' ');
-                     t.clickPixel(6, 6);
+                     editor.doc->rightColor = 5;
+                     editor.doc->leftColor = 100;
+                     editor.key(' ');
+                     editor.clickPixel(6, 6);
                  },
                  {0, 0}, {0, 0}},
         StepCase{"Paste",
-                 [](SpriteUndo& t) {
-                     t.key('c');
-                     t.key(display::KEY_PGUP);
-                     t.key(display::KEY_PGUP);
-                     t.key('p');
+                 [](SpriteUndo& editor) {
+                     editor.key('c');
+                     editor.key(display::KEY_PGUP);
+                     editor.key(display::KEY_PGUP);
+                     editor.key('p');
                  },
                  {2, 0}, {2, 0}}),
-    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 // ---- The history ------------------------------------------------------------
 
@@ -186,7 +183,7 @@ TEST_F(SpriteUndo, ANewStepDropsTheStepsThatCouldBeRedone) {
     const std::string now = sheet();
     doc->redraw = 0;
     redo();
-    EXPECT_EQ(sheet(), now);
+    EXPECT_TRUE(sheet() == now);
     EXPECT_EQ(doc->redraw, 0);
     EXPECT_EQ(doc->history.undoCount(), 2u);
     EXPECT_EQ(doc->history.redoCount(), 0u);
@@ -202,14 +199,14 @@ TEST_F(SpriteUndo, UndoAndRedoAreRefusedWhileAButtonIsHeld) {
     const std::string midStroke = sheet();
     doc->redraw = 0;
     undo();
-    EXPECT_EQ(sheet(), midStroke);
+    EXPECT_TRUE(sheet() == midStroke);
     EXPECT_EQ(doc->redraw, 0);
     moveTo(zoomX(7), zoomY(5));
     release(kRight);
     undo();
-    EXPECT_EQ(sheet(), afterClick) << "the whole stroke is one step";
+    EXPECT_TRUE(sheet() == afterClick) << "the whole stroke is one step";
     undo();
-    EXPECT_EQ(sheet(), before);
+    EXPECT_TRUE(sheet() == before);
 }
 
 TEST_F(SpriteUndo, APasteInTheMiddleOfAStrokeIsAStepOfItsOwn) {
@@ -230,7 +227,7 @@ TEST_F(SpriteUndo, HoldsSixHundredSteps) {
         clickPixel(i % 24, i / 24 % 14);
     }
     for (int i = 0; i < 600; ++i) undo();
-    EXPECT_EQ(sheet(), before);
+    EXPECT_TRUE(sheet() == before);
     EXPECT_EQ(doc->history.undoCount(), 0u);
 }
 
@@ -240,7 +237,7 @@ TEST_F(SpriteUndo, ModifiedIsClearExactlyWhenTheSheetIsBackToTheSavedOne) {
     clickPixel(1, 1);
     key('s');  // saved as a.pix
     ASSERT_EQ(doc->modified, 0);
-    ASSERT_EQ(read("a.pix"), sheet());
+    ASSERT_TRUE(read("a.pix") == sheet());
     clickPixel(2, 2);
     undo();
     EXPECT_EQ(doc->modified, 0) << "back to the saved sheet";
@@ -284,7 +281,7 @@ TEST_F(SpriteUndo, NewAndLoadClearTheHistory) {
     key('N');
     doc->redraw = 0;
     undo();
-    EXPECT_EQ(sheet(), std::string(display::kSheetBytes, '\0'));
+    EXPECT_TRUE(sheet() == std::string(display::kSheetBytes, '\0'));
     EXPECT_EQ(doc->redraw, 0);
 
     clickPixel(1, 2);
@@ -292,7 +289,7 @@ TEST_F(SpriteUndo, NewAndLoadClearTheHistory) {
     key('L');
     doc->redraw = 0;
     undo();
-    EXPECT_EQ(sheet(), kPattern);
+    EXPECT_TRUE(sheet() == kPattern);
     EXPECT_EQ(doc->redraw, 0);
 }
 
