@@ -186,8 +186,13 @@ uint8_t Editor::saveFile(const char* given) {
     }
 
     // Only a typed name asks before replacing a file; a file named by the
-    // caller is the document's own.
-    if (typed && pc::fileExists(filePath()) && confirmOverwrite() == 0) return 0;
+    // caller is the document's own. A refused name is not taken: the next
+    // plain save must not replace, without a question, the very file the
+    // user just refused to overwrite.
+    if (typed && pc::fileExists(filePath()) && confirmOverwrite() == 0) {
+        name = kept;
+        return 0;
+    }
 
     // The new content goes into a file of its own beside the old one, which
     // is replaced only once the whole board is on disk: a failed save leaves

@@ -1,6 +1,7 @@
 // The board editor's main routine: the command line, the start-up in its
 // fixed order, the title screen, the paced main loop and the end.
 #include <ostream>
+#include <string_view>
 
 #include "boardedit/command_line.h"
 #include "boardedit/frame_pacing.h"
@@ -10,16 +11,17 @@
 #include "display/input.h"
 #include "display/screen.h"
 #include "display/spritesheet.h"
+#include "display/window_title.h"
 #include "pc/pc.h"
 
 namespace boardedit {
 
 namespace {
 
+constexpr std::string_view kProgramName = "quoboard";
+
 // The frame store of the sprite sheet, in static storage for the run.
 display::SpriteSheet frameStore{};
-
-
 
 void showTitleScreen(Quoboard& document) {
     document.drawScreen();
@@ -27,6 +29,10 @@ void showTitleScreen(Quoboard& document) {
     display::drawCenteredString(80, "Quobble Board Editor", 63);
     display::drawCenteredString(90, "? - For Help", 63);
     display::presentBackBuffer();
+}
+
+void showTitle(const Quoboard& document) {
+    display::showDocumentTitle(kProgramName, document.fileName(), document.modified != 0);
 }
 
 void redrawScreen(Quoboard& document) {
@@ -41,6 +47,7 @@ void redrawScreen(Quoboard& document) {
 void mainLoop(Quoboard& document) {
     uint32_t schedule = pc::clockMs();
     for (;;) {
+        showTitle(document);
         // Closing the window asks to quit the way Q does, question and all.
         const uint8_t command =
             display::closeRequested() ? static_cast<uint8_t>(CMD_QUIT) : document.keyCommand();
@@ -101,6 +108,7 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out) {
         display::showMouse();
         display::hideMouse();
     }
+    showTitle(document);
     showTitleScreen(document);
     if (display::mousePresent) display::showMouse();
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "pc/code_page_437.h"
+
 namespace pc {
 
 namespace {
@@ -27,6 +29,7 @@ private:
 NullBackend nullBackend;
 Backend* current = &nullBackend;
 Machine theMachine;
+std::string shownTitle;
 
 int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
@@ -126,6 +129,7 @@ void Machine::resetInput() {
 
 void useBackend(Backend* b) {
     current = b ? b : &nullBackend;
+    shownTitle.clear();
     theMachine.video.fill(0);
     theMachine.dac.fill(DacColor{});
     theMachine.mode = kModeText;
@@ -250,6 +254,13 @@ int getch() {
 bool takeCloseRequest() {
     pollInput();
     return theMachine.takeClose();
+}
+
+void setWindowTitle(std::string_view text) {
+    std::string title = codePage437ToUtf8(text);
+    if (title == shownTitle) return;
+    shownTitle = std::move(title);
+    current->setTitle(shownTitle);
 }
 
 uint32_t clockMs() { return current->clockMs(); }

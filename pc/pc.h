@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace pc {
 
@@ -64,6 +66,8 @@ public:
     // Why the last setVideoMode failed, for a one-line message.
     virtual const char* lastError() const { return "no display"; }
     virtual int16_t mouseButtonCount() const { return 3; }
+    // The window's title, in UTF-8. Called only when it changes.
+    virtual void setTitle(const std::string& /*utf8*/) {}
 };
 
 // The machine itself: the state that the BIOS, the VGA and the drivers keep.
@@ -147,6 +151,10 @@ int getch();
 // The window's close button was pressed since the last call (main loops
 // turn this into their quit command).
 bool takeCloseRequest();
+
+// The window's title, given in the PC's character set (code page 437) and
+// shown in the host's. Nothing happens when it is already the title.
+void setWindowTitle(std::string_view text);
 
 // Clock.
 uint32_t clockMs();

@@ -7,6 +7,7 @@
 #include "display/input.h"
 #include "display/palette.h"
 #include "display/screen.h"
+#include "display/window_title.h"
 #include "pc/pc.h"
 #include "spriteedit/editor_screen.h"
 #include "spriteedit/sprite_commands.h"
@@ -16,6 +17,8 @@
 namespace spriteedit {
 
 namespace {
+
+constexpr std::string_view kProgramName = "quopix";
 
 // The one document of the run. It holds the whole sheet, so it lives in
 // static storage rather than on the stack.
@@ -53,6 +56,7 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::string& file
 void runEditor(SpriteDocument& doc) {
     MouseMemory mouse;
     for (;;) {
+        display::showDocumentTitle(kProgramName, doc.fileName, doc.modified != 0);
         // Mouse first, then keyboard: two statements, since the operands
         // of | may be evaluated in either order.
         int result = handleMouse(doc, mouse);

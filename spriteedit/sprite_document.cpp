@@ -140,7 +140,13 @@ int SpriteDocument::confirmSave() {
         switch (key) {
         case 'Y':
         case 'y':
-            return saveSheet(fileName);
+            if (saveSheet(fileName) != 0) {
+                // The command that asked goes on with a redraw; the user
+                // must first see why the changes were not saved.
+                display::readKeyCode();
+                return -1;
+            }
+            return 0;
         case 'N':
         case 'n':
             return 0;

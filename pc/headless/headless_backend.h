@@ -67,6 +67,9 @@ public:
     uint32_t now() const { return clock_; }
     // The modes set, in order (0x13 on start, 0x03 on return to text).
     const std::vector<uint8_t>& modes() const { return modeLog_; }
+    // The window titles set, in order (UTF-8); empty before the first.
+    const std::vector<std::string>& titles() const { return titles_; }
+    std::string title() const { return titles_.empty() ? std::string() : titles_.back(); }
 
     // ---- Backend.
     bool setVideoMode(uint8_t mode) override;
@@ -78,6 +81,7 @@ public:
     void delayMs(uint32_t ms) override { clock_ += ms; }
     bool mouseInstalled() const override { return hasMouse_; }
     const char* lastError() const override { return "no display (headless run without one)"; }
+    void setTitle(const std::string& utf8) override { titles_.push_back(utf8); }
 
 private:
     std::vector<Event> script_;
@@ -90,6 +94,7 @@ private:
     bool hasDisplay_ = true;
     std::vector<RecordedFrame> recorded_;
     std::vector<uint8_t> modeLog_;
+    std::vector<std::string> titles_;
 
     void deliver(Machine& machine, const Event& e);
     void checkExhausted() const;

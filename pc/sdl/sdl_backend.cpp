@@ -165,6 +165,11 @@ void SdlBackend::detectLayout() {
     keys_.setLayout(us ? sdl::KeyboardLayout::Us : sdl::KeyboardLayout::Host);
 }
 
+void SdlBackend::setTitle(const std::string& utf8) {
+    title_ = utf8;
+    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
 void SdlBackend::refresh(const Machine& machine) {
     shown_ = &machine;
     pictureChanged_ = true;

@@ -49,6 +49,7 @@ public:
     uint32_t clockMs() override;
     void delayMs(uint32_t ms) override;
     const char* lastError() const override { return error_.c_str(); }
+    void setTitle(const std::string& utf8) override;
 
     // For tests and tools.
     SDL_Window* window() const { return window_; }

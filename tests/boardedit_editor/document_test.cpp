@@ -258,14 +258,16 @@ TEST_F(Document, SaveWithItsOwnNameAsTheArgument) {
     EXPECT_EQ(datFile("level1"), defaultBoardFile());
 }
 
-TEST_F(Document, DeclinedOverwrite) {
+TEST_F(Document, DeclinedOverwriteKeepsTheEarlierName) {
     putDatFile("level1", "old");
+    doc.setFileName("mine");
     doc.modified = 1;
     machine.text("level1").key(KEY_ENTER).key('n');
     EXPECT_EQ(doc.saveFile(nullptr), 0);
     EXPECT_EQ(datFile("level1"), "old");
-    EXPECT_EQ(doc.fileName(), "level1");
+    EXPECT_EQ(doc.fileName(), "mine");
     EXPECT_EQ(doc.modified, 1);
+    EXPECT_FALSE(datFileExists("mine"));
 }
 
 TEST_F(Document, FailedReadKeepsBoardNameAndModified) {

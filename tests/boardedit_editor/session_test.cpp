@@ -55,13 +55,24 @@ TEST_F(Session, SaveAsOntoAnExistingFile) {
     }
 }
 
-TEST_F(Session, DeclinedOverwriteKeepsTheTypedNameForThePlainSave) {
+TEST_F(Session, APlainSaveAfterADeclinedOverwriteLeavesTheRefusedFileAlone) {
+    // level2 is open; save as level1, refused: the document stays level2,
+    // so S writes level2 and level1 keeps what it held.
     putDatFile("level1", kOldContent);
-    // n keeps level1's content, but the document is now named level1: S
-    // then writes it without a question.
+    putDatFile("level2", kOldContent);
+    machine.key(KEY_INS).key('a').text("level1").key(KEY_ENTER).key('n').key('s').key('q').key('n');
+    ASSERT_EQ(run({"level2"}), 0);
+    EXPECT_EQ(datFile("level1"), kOldContent);
+    EXPECT_NE(datFile("level2"), kOldContent);
+    EXPECT_TRUE(framesShow(machine.frames(), "Saved File"));
+}
+
+TEST_F(Session, APlainSaveOfANewBoardAfterADeclinedOverwriteHasNoName) {
+    putDatFile("level1", kOldContent);
     machine.key('a').text("level1").key(KEY_ENTER).key('n').key('s').key('q').key('n');
     ASSERT_EQ(run(), 0);
-    EXPECT_EQ(datFile("level1"), defaultBoardFile());
+    EXPECT_EQ(datFile("level1"), kOldContent);
+    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
 }
 
 TEST_F(Session, OverwriteQuestionShowsTheName) {

@@ -15,6 +15,7 @@
 #include "display/screen.h"
 #include "pc/dos_file.h"
 #include "tests/boardedit_editor/editor_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/pointer_steps.h"
 
 namespace editortest {
@@ -172,8 +173,6 @@ TEST_P(BoardUndoSteps, UndoGivesBackTheBoardBeforeAndRedoTheBoardAfter) {
     EXPECT_EQ(content(), after);
 }
 
-std::string caseName(const ::testing::TestParamInfo<StepCase>& param) { return param.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BoardUndoSteps,
     ::testing::Values(
@@ -250,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                      editor.release(0);
                  },
                  {4, 3}, {4, 3}}),
-    caseName);
+    testsupport::NamedCase{});
 
 // ---- The history ------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "tests/boardedit_model/allocation_probe.h"
 #include "tests/boardedit_model/board_test_support.h"
 #include "tests/pc_files/scratch_dir.h"
+#include "tests/support/case_name.h"
 
 namespace boardtest {
 namespace {
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"PowerupByte80", lineStarting("1 0 \x80"), false, ""},
         ReadCase{"PowerupByteFF", lineStarting("1 0 \xFF"), false, ""},
         ReadCase{"EmptyCellPowerupByteNotLookedAt", lineStarting("0 0 \x01"), true, lineStarting("0 0 0")}),
-    [](const auto& test) { return test.param.name; });
+    testsupport::NamedCase{});
 
 TEST_F(BoardFile, PowerupLetterWrittenBackNoLongerReads) {
     std::unique_ptr<Board> board;

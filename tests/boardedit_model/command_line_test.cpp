@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
+
 namespace {
 
 using boardedit::readCommandLine;
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HelpAfterAFileName", {"level1", "-h"}, kUsage, 0},
         Case{"SpriteOptionLast", {"-s"}, "-s - missing sprite filename\n", -1},
         Case{"SpriteOptionLastAfterOthers", {"level1", "/S"}, "/S - missing sprite filename\n", -1}),
-    [](const auto& test) { return test.param.name; });
+    testsupport::NamedCase{});
 
 TEST(CommandLine, NoArguments) {
     const Outcome outcome = run({});

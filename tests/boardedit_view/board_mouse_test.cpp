@@ -3,6 +3,7 @@
 #include "boardedit/board_mouse.h"
 #include "boardedit/quoboard.h"
 #include "tests/boardedit_view/view_fixture.h"
+#include "tests/support/case_name.h"
 #include "tests/support/pointer_steps.h"
 
 using namespace boardedit;
@@ -186,7 +187,7 @@ struct ColumnCase {
 void PrintTo(const ColumnCase& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ") -> " << int(c.expected); }
 
 std::string columnCaseName(const ::testing::TestParamInfo<ColumnCase>& c) {
-    return "x" + std::to_string(c.param.x) + "_y" + std::to_string(c.param.y);
+    return testsupport::pointName(c.param.x, c.param.y);
 }
 
 class PowerupColumnTest : public MouseTest, public ::testing::WithParamInterface<ColumnCase> {};
@@ -334,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, LostDropTest,
                                            LostDrop{"PowerupColumn", {254, 25}}, LostDrop{"ValueColumn", {290, 50}},
                                            LostDrop{"LeftEdge", {3, 60}}, LostDrop{"AboveBoard", {100, 3}},
                                            LostDrop{"BelowWindow", {14, 190}}),
-                         [](const ::testing::TestParamInfo<LostDrop>& target) { return std::string(target.param.name); });
+                         testsupport::NamedCase{});
 
 // ---- Below the window and zoomed out ------------------------------------
 

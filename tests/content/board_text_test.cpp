@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/content/case_name.h"
+#include "tests/support/case_name.h"
 #include "content/tools/board_text.h"
 
 namespace {
@@ -27,11 +27,11 @@ TEST(BoardText, ReadsCellsTopLineFirstAndWritesThemBack) {
 }
 
 struct BadBoard {
-    const char* what;
+    const char* name;
     std::string text;
 };
 
-void PrintTo(const BadBoard& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadBoard& c, std::ostream* os) { *os << c.name; }
 
 class BoardTextRefuses : public testing::TestWithParam<BadBoard> {};
 
@@ -62,6 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadBoard{"powerup 6", with(kRow, 11, '6')},
                     BadBoard{"powerup on an empty cell", with(kRow, 18, '4')},
                     BadBoard{"a bad second line", kRow + "\r\n" + with(kRow, 44, '9')}),
-    [](const testing::TestParamInfo<BadBoard>& p) { return caseName(p.param.what); });
+    testsupport::NamedCase{});
 
 }  // namespace

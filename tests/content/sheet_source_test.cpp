@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "tests/content/case_name.h"
+#include "tests/support/case_name.h"
 #include "content/tools/sheet_source.h"
 
 namespace {
@@ -69,12 +69,12 @@ TEST_F(SheetSource, CompilesFramesInOrderWithTheirColorSets) {
 }
 
 struct BadSource {
-    const char* what;
+    const char* name;
     std::map<std::string, std::string> files;  // over a good one-sprite source
     const char* error;                          // part of the message
 };
 
-void PrintTo(const BadSource& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadSource& c, std::ostream* os) { *os << c.name; }
 
 class SheetSourceRefuses : public SheetSource, public testing::WithParamInterface<BadSource> {};
 
@@ -116,6 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"beyond frame 119", {{"sheet.txt", "0 121 \"A\" a s\n"}}, "within 120 frames"},
         BadSource{"a name without quotes", {{"sheet.txt", "0 1 A a s\n"}}, "sheet.txt:1:"},
         BadSource{"a missing art file", {{"sheet.txt", "0 1 \"A\" b s\n"}}, "b.txt: cannot be read"}),
-    [](const testing::TestParamInfo<BadSource>& p) { return caseName(p.param.what); });
+    testsupport::NamedCase{});
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/pc_files/scratch_dir.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"CtrlZFirst", "\x1A" "abc", ""},
                       ReadCase{"CrBeforeCtrlZ", "a\r\x1A\r\n", "a"},
                       ReadCase{"OtherBytesPass", "\x00\x01\x7F\x80\xFF\x1B"s, "\x00\x01\x7F\x80\xFF\x1B"s}),
-    [](const auto& test) { return test.param.name; });
+    testsupport::NamedCase{});
 
 TEST(TextReader, RulesHoldAcrossBufferRefills) {
     // Larger than the reader's buffer, with CR and the Ctrl-Z far in.

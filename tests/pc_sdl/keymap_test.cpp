@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "tests/support/case_name.h"
+
 namespace pc::sdl {
 namespace {
 
@@ -110,7 +112,7 @@ TEST_P(UsKeys, GiveTheBiosKeyCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UsKeys, ::testing::ValuesIn(kUsKeys),
-                         [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
+                         testsupport::NamedCase{});
 
 TEST(UsKeys, ExtendedKeysComeAsZeroThenScanCode) {
     PcKey up = translateKey(SDL_SCANCODE_UP, SDLK_UP, {});

@@ -31,6 +31,7 @@ TEST_F(QuopixKeyboard, CopyThenNextSpriteThenPasteCopiesTheFrameWithoutMarkingAC
 // Where the current frame is after some keys: the frame a paste of frame 0
 // (copied at the start) lands in.
 struct Navigation {
+    const char* name;
     std::vector<int> keys;
     int frame;
 };
@@ -61,19 +62,23 @@ TEST_P(QuopixFrameAndSpriteKeys, WrapAroundAndStartSpritesAtTheirFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, QuopixFrameAndSpriteKeys,
-    ::testing::Values(Navigation{{KEY_PGDN}, 111},                       // sprite 0 back to 42
-                      Navigation{{KEY_PGDN, KEY_PGDN}, 103},             // sprite 41
-                      Navigation{repeat(KEY_PGUP, 44), 1},               // 42 forward to 0, then 1
-                      Navigation{repeat(KEY_PGUP, 17), 17},              // two frames: 17, 18
-                      Navigation{repeat(KEY_PGUP, 17, {'+'}), 18},       //
-                      Navigation{repeat(KEY_PGUP, 17, {'+', '+', '+'}), 18},
-                      Navigation{repeat(KEY_PGUP, 18, {'-'}), 21},       // three frames: - from the first
-                      Navigation{repeat(KEY_PGUP, 18, {'+', '+'}), 21},  //
-                      Navigation{repeat(KEY_PGUP, 18, {'-', '-', '-', '-'}), 21},
-                      Navigation{repeat(KEY_PGUP, 18, {'+', KEY_PGUP}), 22},  // next sprite at its first frame
-                      Navigation{repeat(KEY_PGUP, 18, {'+', KEY_PGDN}), 17},  //
-                      Navigation{{KEY_PGUP, '+', '-', '-'}, 1},                // one frame: stays
-                      Navigation{{KEY_PGDN, '-'}, 118}));                      // eight frames
+    ::testing::Values(
+        Navigation{"PgDnOnTheFirstSpriteWrapsToTheLast", {KEY_PGDN}, 111},
+        Navigation{"PgDnTwiceReachesTheOneBeforeTheLast", {KEY_PGDN, KEY_PGDN}, 103},
+        Navigation{"PgUpPastTheLastSpriteWrapsToTheFirst", repeat(KEY_PGUP, 44), 1},
+        // Sprite 17 has two frames: 17, 18.
+        Navigation{"PgUpStartsASpriteAtItsFirstFrame", repeat(KEY_PGUP, 17), 17},
+        Navigation{"PlusGoesToTheNextFrame", repeat(KEY_PGUP, 17, {'+'}), 18},
+        Navigation{"PlusWrapsWithinTheSprite", repeat(KEY_PGUP, 17, {'+', '+', '+'}), 18},
+        // Sprite 18 has three frames: 19, 20, 21.
+        Navigation{"MinusOnTheFirstFrameWrapsToTheLast", repeat(KEY_PGUP, 18, {'-'}), 21},
+        Navigation{"PlusTwiceReachesTheThirdFrame", repeat(KEY_PGUP, 18, {'+', '+'}), 21},
+        Navigation{"MinusWrapsWithinTheSprite", repeat(KEY_PGUP, 18, {'-', '-', '-', '-'}), 21},
+        Navigation{"PgUpFromALaterFrameStartsTheNextSpriteAtItsFirst", repeat(KEY_PGUP, 18, {'+', KEY_PGUP}), 22},
+        Navigation{"PgDnFromALaterFrameStartsThePreviousSpriteAtItsFirst", repeat(KEY_PGUP, 18, {'+', KEY_PGDN}), 17},
+        Navigation{"PlusAndMinusOnAOneFrameSpriteStay", {KEY_PGUP, '+', '-', '-'}, 1},
+        Navigation{"MinusOnTheEightFrameSpriteWrapsToItsLast", {KEY_PGDN, '-'}, 118}),
+    testsupport::NamedCase{});
 
 TEST_F(QuopixKeyboard, FrameKeysOnASingleFrameSpriteStillRedraw) {
     machine.key('+').key('-');

@@ -37,6 +37,10 @@ struct DriverPress {
     int pixel;       // frame 0's byte 23 (pixel (23, 0)) after the press
 };
 
+std::string driverPressName(const ::testing::TestParamInfo<DriverPress>& c) {
+    return testsupport::pointName(c.param.x, c.param.y);
+}
+
 class QuopixDriverUnits : public ::testing::TestWithParam<DriverPress> {};
 
 TEST_P(QuopixDriverUnits, BothUnitsOfAColumnActOnIt) {
@@ -56,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, QuopixDriverUnits,
                          ::testing::Values(DriverPress{590, 7, 15, 0}, DriverPress{591, 7, 15, 0},  // column 295
                                            DriverPress{592, 7, 31, 0},                            // 296: off
                                            DriverPress{190, 3, 31, 31}, DriverPress{191, 3, 31, 31},  // 95
-                                           DriverPress{192, 3, 31, 0}));                               // 96: off
+                                           DriverPress{192, 3, 31, 0}),                                // 96: off
+                         driverPressName);
 
 // ---- Palette grid ------------------------------------------------------------
 
@@ -64,6 +69,10 @@ struct PaletteClick {
     int x, y, button;
     int color;  // -1: nothing happens
 };
+
+std::string paletteClickName(const ::testing::TestParamInfo<PaletteClick>& c) {
+    return testsupport::pointName(c.param.x, c.param.y) + (c.param.button == kLeft ? "_left" : "_right");
+}
 
 class QuopixPaletteGrid : public QuopixSession, public ::testing::WithParamInterface<PaletteClick> {};
 
@@ -89,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteClick{295, 159, kLeft, 255}, PaletteClick{296, 5, kLeft, -1},
                       PaletteClick{319, 5, kLeft, -1}, PaletteClick{212, 160, kLeft, -1},
                       PaletteClick{250, 165, kLeft, -1},  // the swatches do not react
-                      PaletteClick{199, 5, kRight, -1}));
+                      PaletteClick{199, 5, kRight, -1}),
+    paletteClickName);
 
 // ---- Painting ------------------------------------------------------------------
 
@@ -191,6 +201,12 @@ struct ChangeColorCase {
     uint8_t after;
 };
 
+std::string changeColorName(const ::testing::TestParamInfo<ChangeColorCase>& c) {
+    const ChangeColorCase& k = c.param;
+    return "left" + std::to_string(k.left) + (k.right != 0 ? "_right" + std::to_string(k.right) : "") + "_pixel" +
+           std::to_string(k.pixel) + (k.button == kLeft ? "_leftClick" : "_rightClick");
+}
+
 class QuopixChangeColorMode : public QuopixSession, public ::testing::WithParamInterface<ChangeColorCase> {};
 
 TEST_P(QuopixChangeColorMode, MovesPixelsOfTheOtherColorsGroupToTheButtonsRamp) {
@@ -212,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuopixChangeColorMode,
                                            ChangeColorCase{100, 0, 0, kLeft, 96},       // only transparent
                                            ChangeColorCase{100, 0, 5, kLeft, 5},        //
                                            ChangeColorCase{31, 0, 0, kLeft, 0},         // ramp 0: stays 0
-                                           ChangeColorCase{200, 100, 97, kLeft, 193}));  // 192 + 1
+                                           ChangeColorCase{200, 100, 97, kLeft, 193}),  // 192 + 1
+                         changeColorName);
 
 TEST_F(QuopixMouse, ChangeColorOnAPixelItLeavesAloneIsNoChange) {
     write("a.pix", sheetWithPixels({20}));

@@ -22,6 +22,7 @@
 #include "display/spritesheet.h"
 #include "pc/headless/headless_backend.h"
 #include "spriteedit/quopix_main.h"
+#include "tests/support/case_name.h"
 #include "tests/support/golden.h"
 
 namespace quopixtest {

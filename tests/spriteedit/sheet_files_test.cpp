@@ -178,19 +178,23 @@ protected:
         return errors;
     }
 
-    // Paint, S, then Q answered y and Q answered n: both saves are meant to
-    // fail.
+    static constexpr uint32_t kReadTime = 3000;  // the user reads the box
+
+    // Paint, S, then Q answered y, a key after a while, and Q answered n:
+    // both saves are meant to fail.
     void scriptTwoFailedSaves() {
-        machine.click(zoomX(0), zoomY(0)).key('s').wait(100).key('q').key('y').wait(100).key('q').key('n');
+        machine.click(zoomX(0), zoomY(0)).key('s').wait(100).key('q').key('y');
+        machine.wait(kReadTime).key(KEY_ESC).key('q').key('n');
     }
 
     void expectTwoFailedSaves(const std::string& name) const {
-        // Start, paint, then error box and question twice; quit asked for a
-        // redraw before its question, so the second box goes at once.
+        // Start, paint, then error box and question twice. The error box of
+        // the yes to quit stays until the next key, which only takes it away.
         ASSERT_EQ(presented(), 7u);
         EXPECT_TRUE(showsErrorBox(frame(2))) << "S";
         EXPECT_TRUE(showsQuestion(frame(3), name)) << "the changes are still unsaved";
         EXPECT_TRUE(showsErrorBox(frame(4))) << "yes to quit";
+        EXPECT_GE(frame(5).at, frame(4).at + kReadTime) << "the box stayed until the key";
         EXPECT_TRUE(showsNoBox(frame(5)));
         EXPECT_TRUE(showsQuestion(frame(6), name)) << "the editor still runs";
         EXPECT_TRUE(machine.scriptDone());

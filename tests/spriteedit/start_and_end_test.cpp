@@ -13,6 +13,7 @@ const std::string kUsage =
 using QuopixStartAndEnd = QuopixSession;
 
 struct EndsEarly {
+    const char* name;
     std::vector<std::string> args;
     int status;
     std::string printed;
@@ -33,13 +34,16 @@ TEST_P(QuopixCommandLineEndsEarly, BeforeAnythingElseAlsoWithoutAMouse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, QuopixCommandLineEndsEarly,
-    ::testing::Values(EndsEarly{{"-?"}, 0, kUsage}, EndsEarly{{"/h"}, 0, kUsage}, EndsEarly{{"-H"}, 0, kUsage},
-                      EndsEarly{{"/?"}, 0, kUsage}, EndsEarly{{"-help"}, 0, kUsage},
-                      EndsEarly{{"sheet.pix", "-h", "-x"}, 0, kUsage},
-                      EndsEarly{{"-q"}, -1, "-q - invalid command line option\n"},
-                      EndsEarly{{"-x1"}, -1, "-x1 - invalid command line option\n"},
-                      EndsEarly{{"/Z", "-?"}, -1, "/Z - invalid command line option\n"},
-                      EndsEarly{{"-", "sheet.pix", "-s", "x"}, -1, "-s - invalid command line option\n"}));
+    ::testing::Values(EndsEarly{"DashQuestion", {"-?"}, 0, kUsage}, EndsEarly{"SlashH", {"/h"}, 0, kUsage},
+                      EndsEarly{"UpperH", {"-H"}, 0, kUsage}, EndsEarly{"SlashQuestion", {"/?"}, 0, kUsage},
+                      EndsEarly{"OnlySecondCharacterCounts", {"-help"}, 0, kUsage},
+                      EndsEarly{"HelpAfterAFileNameBeforeInvalid", {"sheet.pix", "-h", "-x"}, 0, kUsage},
+                      EndsEarly{"InvalidOption", {"-q"}, -1, "-q - invalid command line option\n"},
+                      EndsEarly{"WholeArgumentShown", {"-x1"}, -1, "-x1 - invalid command line option\n"},
+                      EndsEarly{"InvalidBeforeHelp", {"/Z", "-?"}, -1, "/Z - invalid command line option\n"},
+                      EndsEarly{"InvalidAfterLoneDashAndFileName", {"-", "sheet.pix", "-s", "x"}, -1,
+                                "-s - invalid command line option\n"}),
+    testsupport::NamedCase{});
 
 TEST_F(QuopixStartAndEnd, LoneDashStartsTheEditorOnAnEmptySheetAndQuitEndsInTextMode) {
     machine.key('q');
@@ -161,6 +165,7 @@ TEST_F(QuopixStartAndEnd, QuitWithoutChangesEndsAtOnceWithoutAsking) {
 }
 
 struct QuitAnswer {
+    const char* name;
     std::vector<int> keys;  // after Q
     bool saved;
     size_t questions;
@@ -185,12 +190,15 @@ TEST_P(QuopixQuitWithChanges, AsksAndActsOnTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, QuopixQuitWithChanges,
-    ::testing::Values(QuitAnswer{{'y'}, true, 1}, QuitAnswer{{'Y'}, true, 1}, QuitAnswer{{'n'}, false, 1},
-                      QuitAnswer{{'N'}, false, 1},
+    ::testing::Values(QuitAnswer{"YesSaves", {'y'}, true, 1}, QuitAnswer{"UpperYesSaves", {'Y'}, true, 1},
+                      QuitAnswer{"NoLeavesTheFile", {'n'}, false, 1},
+                      QuitAnswer{"UpperNoLeavesTheFile", {'N'}, false, 1},
                       // F9's scan code is 67, "C": it must not cancel. Other keys are ignored.
-                      QuitAnswer{{KEY_F9, 'x', KEY_ENTER, 'n'}, false, 1},
+                      QuitAnswer{"OtherKeysAreIgnored", {KEY_F9, 'x', KEY_ENTER, 'n'}, false, 1},
                       // Cancel: the editor stays and redraws; the next quit asks again.
-                      QuitAnswer{{'c', 'q', 'y'}, true, 2}, QuitAnswer{{'C', 'Q', 'n'}, false, 2}));
+                      QuitAnswer{"CancelThenQuitAsksAgain", {'c', 'q', 'y'}, true, 2},
+                      QuitAnswer{"UpperCancelThenQuitAsksAgain", {'C', 'Q', 'n'}, false, 2}),
+    testsupport::NamedCase{});
 
 TEST_F(QuopixStartAndEnd, CancelledQuitRedrawsTheScreenWithoutTheQuestion) {
     write("a.pix", makeSheet([](size_t) { return 1; }));

@@ -8,6 +8,7 @@
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_mouse.h"
 #include "tests/spriteedit/quopix_session.h"
+#include "tests/support/case_name.h"
 #include "tests/support/pointer_steps.h"
 
 namespace quopixtest {
@@ -104,8 +105,6 @@ TEST_P(SpriteUndoSteps, UndoGivesBackTheSheetBeforeAndRedoTheSheetAfter) {
     EXPECT_EQ(doc->redraw, 1);
 }
 
-std::string caseName(const ::testing::TestParamInfo<StepCase>& param) { return param.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SpriteUndoSteps,
     ::testing::Values(
@@ -148,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                      editor.key('p');
                  },
                  {2, 0}, {2, 0}}),
-    caseName);
+    testsupport::NamedCase{});
 
 // ---- The history ------------------------------------------------------------
 

@@ -2,7 +2,8 @@
 # quoboard in a real window: Ins paints the cursor cell, a click on the
 # value column picks brush 5 and a click on a pad paints it (both clicks
 # through the letterboxed window's scaling), A saves as win1, Q and n end
-# the program. The saved file must hold exactly the edited default board.
+# the program. The saved file must hold exactly the edited default board,
+# and the window's title must follow the name and the unsaved changes.
 #
 # usage: quoboard_session_test.sh PATH/TO/quoboard PATH/TO/default.pix [WORK_DIR]
 set -u
@@ -27,8 +28,8 @@ unset QUOBBLE_NO_MOUSE
 (cd "$work/run" && exec "$program") >"$work/out.txt" 2>"$work/err.txt" &
 program_pid=$!
 
-win=$(timeout 10 xdotool search --sync --name '^quoboard$' | head -n1)
-[ -n "$win" ] || { echo "FAIL: no window titled quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
+win=$(timeout 10 xdotool search --sync --name ' - quoboard$' | head -n1)
+[ -n "$win" ] || { echo "FAIL: no window titled ... - quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 xdotool windowfocus --sync "$win"
 sleep 0.3
 
@@ -63,6 +64,10 @@ if command -v import >/dev/null; then
     import -window "$win" "$work/edited.png" || fail "no screenshot"
 fi
 
+# The title names the board and marks the unsaved changes.
+title=$(xdotool getwindowname "$win")
+[ "$title" = "untitled* - quoboard" ] || fail "title before the save: '$title'"
+
 xdotool key --delay 60 a w i n 1 Return
 for _ in $(seq 50); do
     [ -s "$work/run/dat/win1" ] && break
@@ -70,6 +75,8 @@ for _ in $(seq 50); do
 done
 [ -s "$work/run/dat/win1" ] || fail "nothing saved as dat/win1"
 sleep 0.3
+title=$(xdotool getwindowname "$win")
+[ "$title" = "win1 - quoboard" ] || fail "title after the save: '$title'"
 xdotool key --delay 60 q n
 
 if ! await_program_end 100; then

@@ -27,8 +27,8 @@ cd "$work" || exit 1
 "$quopix" sheet.pix >"$work/quopix.out" 2>"$work/quopix.err" &
 program_pid=$!
 
-win=$(timeout 10 xdotool search --sync --name '^quopix$' | head -n1)
-[ -n "$win" ] || { echo "FAIL: no window titled quopix"; cat "$work/quopix.out" "$work/quopix.err"; exit 1; }
+win=$(timeout 10 xdotool search --sync --name ' - quopix$' | head -n1)
+[ -n "$win" ] || { echo "FAIL: no window titled ... - quopix"; cat "$work/quopix.out" "$work/quopix.err"; exit 1; }
 xdotool windowfocus --sync "$win"
 sleep 0.3
 

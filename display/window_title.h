@@ -1,0 +1,17 @@
+// The window's title says what is open: the document's file name, a mark
+// while it has unsaved changes, and the program, as "level1* - quoboard".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace display {
+
+// What a document without a file name is called.
+constexpr std::string_view kUntitled = "untitled";
+
+std::string documentTitle(std::string_view program, std::string_view fileName, bool modified);
+// Puts that title on the window (only a change reaches the window).
+void showDocumentTitle(std::string_view program, std::string_view fileName, bool modified);
+
+}  // namespace display

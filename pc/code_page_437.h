@@ -1,0 +1,20 @@
+// The PC's character set, code page 437, and the host's text, UTF-8. Keys
+// typed in the host's layout come into the machine as code page 437 bytes;
+// names the programs build from them go out to the host (file names, the
+// window's title) as the same characters in UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+// Host text as code page 437 bytes; characters that have no code there,
+// and control characters, are dropped, as are malformed bytes.
+std::string utf8ToCodePage437(std::string_view utf8);
+
+// Code page 437 bytes as host text: bytes 128 to 255 become the characters
+// they show on the PC; every byte below 128 stays as it is.
+std::string codePage437ToUtf8(std::string_view text);
+
+}  // namespace pc
