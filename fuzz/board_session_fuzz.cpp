@@ -195,28 +195,31 @@ void checkBoardSound(const Quoboard& doc, const char* after) {
         fuzzsession::fail(kTarget, std::string("after ") + after + ": the history's row sum is off");
 }
 
-// Undoes (or redoes) every step there is, one at a time, checking the board
+// Undoes (or redoes) that many steps, one at a time, checking the board
 // after each.
-void walkToTheEnd(Quoboard& doc, bool redoing) {
+void walk(Quoboard& doc, bool redoing, size_t steps) {
     const char* what = redoing ? "redo" : "undo";
     const auto stepsLeft = [&] { return redoing ? doc.history.redoCount() : doc.history.undoCount(); };
-    while (stepsLeft() > 0) {
-        const size_t steps = stepsLeft();
+    for (; steps > 0; --steps) {
+        const size_t before = stepsLeft();
         doc.executeCommand(redoing ? CMD_REDO : CMD_UNDO);
-        if (stepsLeft() != steps - 1) fuzzsession::fail(kTarget, std::string(what) + " did not walk one step");
+        if (stepsLeft() + 1 != before) fuzzsession::fail(kTarget, std::string(what) + " did not walk one step");
         checkBoardSound(doc, what);
     }
 }
 
 // At the end of a session: undoing every step gives back the board the
-// history starts from, and redoing them all the board the session ended with.
+// history starts from, and redoing them the board the session ended with.
+// Steps the session undid and left for redoing are redone last.
 void walkTheWholeHistory(Quoboard& doc, const std::string& start) {
     doc.history.setGestureActive(false);  // the session may end with a button held
     const std::string end = written(*doc.board);
-    walkToTheEnd(doc, false);
+    const size_t done = doc.history.undoCount();
+    walk(doc, false, done);
     if (written(*doc.board) != start) fuzzsession::fail(kTarget, "undoing every step did not give the start back");
-    walkToTheEnd(doc, true);
+    walk(doc, true, done);
     if (written(*doc.board) != end) fuzzsession::fail(kTarget, "redoing every step did not give the end back");
+    walk(doc, true, doc.history.redoCount());
 }
 
 }  // namespace

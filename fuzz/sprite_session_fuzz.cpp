@@ -161,28 +161,31 @@ void checkFileHoldsSheet(const SpriteDocument& doc, const Before& before) {
 // The history holds every step a session can make.
 static_assert(fuzzsession::Script::kMaxSteps < SpriteHistory::kMaxSteps);
 
-// Undoes (or redoes) every step there is, one at a time, checking the
-// document after each.
-void walkToTheEnd(SpriteDocument& doc, bool redoing) {
+// Undoes (or redoes) that many steps, one at a time, checking the document
+// after each.
+void walk(SpriteDocument& doc, bool redoing, size_t steps) {
     const auto stepsLeft = [&] { return redoing ? doc.history.redoCount() : doc.history.undoCount(); };
-    while (stepsLeft() > 0) {
-        const size_t steps = stepsLeft();
+    for (; steps > 0; --steps) {
+        const size_t before = stepsLeft();
         undoCommand(doc, redoing);
-        if (stepsLeft() != steps - 1)
+        if (stepsLeft() + 1 != before)
             fuzzsession::fail(kTarget, redoing ? "redo did not walk one step" : "undo did not walk one step");
         checkDocument(doc);  // the session may have quit: the machine is in text mode
     }
 }
 
 // At the end of a session: undoing every step gives back the sheet the
-// history starts from, and redoing them all the sheet the session ended with.
+// history starts from, and redoing them the sheet the session ended with.
+// Steps the session undid and left for redoing are redone last.
 void walkTheWholeHistory(SpriteDocument& doc, const display::SpriteSheet& start) {
     doc.history.setStrokeActive(false);  // the session may end with a button held
     const display::SpriteSheet end = doc.frames;
-    walkToTheEnd(doc, false);
+    const size_t done = doc.history.undoCount();
+    walk(doc, false, done);
     if (doc.frames != start) fuzzsession::fail(kTarget, "undoing every step did not give the start back");
-    walkToTheEnd(doc, true);
+    walk(doc, true, done);
     if (doc.frames != end) fuzzsession::fail(kTarget, "redoing every step did not give the end back");
+    walk(doc, true, doc.history.redoCount());
 }
 
 }  // namespace
