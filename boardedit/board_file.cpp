@@ -38,41 +38,63 @@ int8_t digitValue(int byte) { return static_cast<int8_t>(byte - '0'); }
 bool powerupHasFrame(int8_t powerup) { return powerup >= -45 && powerup <= 74; }
 
 // Reads the seven cells of one line into row. False on any malformed
-// byte or end of input where a byte is needed.
-bool readRow(pc::TextReader& in, Row& row) {
+// byte or end of input where a byte is needed; the report, when there is
+// one, says which and notes what the editor would not have written.
+bool readRow(pc::TextReader& in, Row& row, LineReport* report) {
+    const auto fault = [report](LineFault kind, int column, int byte) {
+        if (byte < 0 && kind != LineFault::kNoLine) kind = LineFault::kEndOfInput;
+        if (report) {
+            report->fault = kind;
+            report->column = column;
+            report->byte = byte;
+        }
+        return false;
+    };
     for (int k = 0; k < kColumns; ++k) {
         Cell& cell = row.cells[k];
 
         const int valueByte = in.get();
-        if (valueByte < 0) return false;
+        if (valueByte < 0) return fault(k == 0 ? LineFault::kNoLine : LineFault::kEndOfInput, k, valueByte);
         const int8_t value = digitValue(valueByte);
-        if (value < 0) return false;  // no pad has a negative value
+        if (value < 0) return fault(LineFault::kValue, k, valueByte);  // no pad has a negative value
+        if (report && value > 9) report->valueAboveNine |= static_cast<uint8_t>(1u << k);
         setCellValue(cell, value);
 
-        if (in.get() != kSpace) return false;
+        int byte = in.get();
+        if (byte != kSpace) return fault(LineFault::kSeparator, k, byte);
         const int paintedByte = in.get();
         if (paintedByte == '0')
             cell.painted = 0;
         else if (paintedByte == '8')
             cell.painted = 1;
         else
-            return false;
-        if (in.get() != kSpace) return false;
+            return fault(LineFault::kPainted, k, paintedByte);
+        byte = in.get();
+        if (byte != kSpace) return fault(LineFault::kSeparator, k, byte);
 
         // An empty cell's powerup byte is not looked at, not even for the
         // end of input.
         const int powerupByte = in.get();
+        if (report && powerupByte == kLineFeed) report->lineEndPowerup |= static_cast<uint8_t>(1u << k);
         if (cell.value != 0) {
-            if (powerupByte < 0) return false;
+            if (powerupByte < 0) return fault(LineFault::kEndOfInput, k, -1);
             cell.powerup = digitValue(powerupByte);
-            if (!powerupHasFrame(cell.powerup)) return false;
+            if (!powerupHasFrame(cell.powerup)) return fault(LineFault::kPowerup, k, powerupByte);
+        } else if (report && powerupByte != '0') {
+            if (powerupByte < 0)
+                report->cutShort = true;
+            else
+                report->ignoredPowerup |= static_cast<uint8_t>(1u << k);
         }
 
         if (k < kColumns - 1) {
-            if (in.get() != kSpace || in.get() != kSpace) return false;
+            byte = in.get();
+            if (byte == kSpace) byte = in.get();
+            if (byte != kSpace) return fault(LineFault::kSeparator, k, byte);
         } else {
             // The end of input stands for the line end after the last row.
-            if (in.get() != kLineFeed && !in.ended()) return false;
+            byte = in.get();
+            if (byte != kLineFeed && !in.ended()) return fault(LineFault::kLineEnd, k, byte);
         }
     }
     return true;
@@ -98,14 +120,20 @@ uint8_t writeBoard(const Board* board, pc::TextWriter& out) {
 uint8_t readBoard(pc::TextReader& in, std::unique_ptr<Board>& board) {
     std::unique_ptr<Board> fresh(new (std::nothrow) Board);
     if (!fresh) return 255;
-    while (!in.ended()) {
+    BoardLineReader lines(in);
+    while (lines.more()) {
         Row* row = fresh->currentRow ? fresh->insertRow() : fresh->appendRow();
-        if (!row || !readRow(in, *row)) return 255;
+        if (!row || !lines.next(*row)) return 255;
     }
     // A read error ends the input early; what came before it is no board.
-    if (in.failed()) return 255;
+    if (lines.failed()) return 255;
     board = std::move(fresh);
     return 0;
+}
+
+bool BoardLineReader::next(Row& row, LineReport* report) {
+    if (report) *report = LineReport{};
+    return readRow(in_, row, report);
 }
 
 }  // namespace boardedit

@@ -35,4 +35,48 @@ uint8_t writeBoard(const Board* board, pc::TextWriter& out);
 // and the window at the bottom of the board.
 uint8_t readBoard(pc::TextReader& in, std::unique_ptr<Board>& board);
 
+// Why a line is no row of a board.
+enum class LineFault : uint8_t {
+    kNone,
+    kNoLine,      // the input ended before the line's first byte
+    kEndOfInput,  // the input ended within the line
+    kValue,       // a value byte that gives no pad value
+    kSeparator,   // where a space belongs, another byte
+    kPainted,     // a painted byte other than '0' and '8'
+    kPowerup,     // a pad's powerup byte that gives no frame of the sheet
+    kLineEnd,     // after the seventh cell, a byte other than the line end
+};
+
+// What a line held: why it was refused, and what it holds that the reader
+// accepts but the editor never writes itself.
+struct LineReport {
+    LineFault fault = LineFault::kNone;
+    int column = 0;   // the cell (0..6) of the fault
+    int byte = -1;    // the offending byte, -1 at the end of input
+    uint8_t valueAboveNine = 0;  // bit k: cell k's value byte was above '9' (read as 1)
+    uint8_t ignoredPowerup = 0;  // bit k: cell k is empty, its powerup byte was not '0'
+    uint8_t lineEndPowerup = 0;  // bit k: cell k's powerup byte was a line end, so the row goes on
+                                 // on the next line
+    bool cutShort = false;       // the input ended where the last empty cell's powerup byte goes
+};
+
+// The board's lines one at a time, top line first, by the reader's rules:
+// readBoard reads through it, and a tool that looks at or draws each row
+// without keeping the board uses it directly.
+class BoardLineReader {
+public:
+    explicit BoardLineReader(pc::TextReader& in) : in_(in) {}
+    // Another line follows: the input has not ended yet.
+    bool more() const { return !in_.ended(); }
+    // Reads the next line into row; false when it is malformed. A report,
+    // when given, is filled for this line.
+    bool next(Row& row, LineReport* report = nullptr);
+    // Once more() is false: the input ended in a read error, not at the
+    // file's end, so what was read is no board.
+    bool failed() const { return in_.failed(); }
+
+private:
+    pc::TextReader& in_;
+};
+
 }  // namespace boardedit

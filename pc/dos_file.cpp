@@ -102,8 +102,15 @@ std::string entryIgnoringCase(const std::string& directory, const std::string& n
 
 }  // namespace
 
+namespace {
+PathStyle pathStyle = PathStyle::kDos;
+}  // namespace
+
+void setPathStyle(PathStyle style) { pathStyle = style; }
+
 std::string hostPath(std::string_view dosPath) {
     std::string path(dosPath);
+    if (pathStyle == PathStyle::kHost) return path;
     std::replace(path.begin(), path.end(), '\\', '/');
 
     // DOS names ignore case: a name typed as LEVEL1 finds level1. Each part

@@ -21,6 +21,13 @@ namespace pc {
 // written is matched ignoring case (".\DAT\LEVEL1" finds "./dat/level1").
 std::string hostPath(std::string_view dosPath);
 
+// How the paths given to this layer are read. The editors take DOS paths
+// (above); a command-line tool of the host takes the host's own paths as the
+// shell gives them, backslashes and case included, so that an output named
+// Out.png never replaces an out.png. Chosen once, before any file is opened.
+enum class PathStyle { kDos, kHost };
+void setPathStyle(PathStyle style);
+
 // True when something other than a directory exists at the path (a file the
 // program could open). Looks only; creates, opens and changes nothing.
 bool fileExists(std::string_view dosPath);

@@ -1,0 +1,255 @@
+#include "quotool/board_file_check.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/dos_file.h"
+
+namespace quotool {
+
+namespace {
+
+using boardedit::LineFault;
+using boardedit::LineReport;
+
+constexpr int kLineFeed = '\n';
+constexpr int kCarriageReturn = pc::TextReader::kCarriageReturn;
+constexpr int kEndOfText = pc::TextReader::kEndOfText;
+
+// A byte as a user can read it in a message.
+std::string shown(int byte) {
+    if (byte >= 0x20 && byte < 0x7F) return std::string("'") + static_cast<char>(byte) + "'";
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%02X", byte & 0xFF);
+    return hex;
+}
+
+std::string cellName(int column) { return "cell " + std::to_string(column + 1); }
+
+// What the editor accepts but does not write, each kind reported once, at the
+// first line it is seen, with how many more lines have it.
+enum Oddity {
+    kValueAboveNine,
+    kIgnoredPowerup,
+    kForeignPowerup,
+    kLineEndPowerup,
+    kCutShort,
+    kBareLineFeed,
+    kStrayReturn,
+    kEndOfTextByte,
+    kOddityCount
+};
+
+class Oddities {
+public:
+    void note(Oddity kind, int64_t line, const std::string& reason) {
+        Seen& seen = seen_[kind];
+        if (seen.lines++ == 0) {
+            seen.line = line;
+            seen.reason = reason;
+        }
+    }
+    // Only the first line of each kind needs its text made.
+    bool seen(Oddity kind) const { return seen_[kind].lines > 0; }
+
+    std::vector<Finding> findings() const {
+        std::vector<Finding> list;
+        for (const Seen& seen : seen_) {
+            if (seen.lines == 0) continue;
+            std::string reason = seen.reason;
+            if (seen.lines > 1)
+                reason += " (and on " + std::to_string(seen.lines - 1) + (seen.lines == 2 ? " more line)" : " more lines)");
+            list.push_back({seen.line, reason});
+        }
+        std::stable_sort(list.begin(), list.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        return list;
+    }
+
+private:
+    struct Seen {
+        int64_t lines = 0;
+        int64_t line = 0;
+        std::string reason;
+    };
+    std::array<Seen, kOddityCount> seen_{};
+};
+
+int firstBit(uint8_t bits) { return std::countr_zero(static_cast<unsigned>(bits)); }
+
+// What an accepted row holds that the editor would not have written.
+void noteRow(const boardedit::Row& row, const LineReport& report, int64_t line, Oddities& odd) {
+    if (report.valueAboveNine)
+        odd.note(kValueAboveNine, line,
+                 "value byte above '9' in " + cellName(firstBit(report.valueAboveNine)) + " reads as value 1");
+    if (report.ignoredPowerup)
+        odd.note(kIgnoredPowerup, line,
+                 "powerup byte of the empty " + cellName(firstBit(report.ignoredPowerup)) + " is ignored");
+    if (report.lineEndPowerup)
+        odd.note(kLineEndPowerup, line,
+                 "line end taken as the powerup of " + cellName(firstBit(report.lineEndPowerup)) +
+                     ", so the row goes on on the next line");
+    if (report.cutShort) odd.note(kCutShort, line, "the last cell's powerup digit is missing");
+    for (int k = 0; k < boardedit::kColumns; ++k) {
+        const boardedit::Cell& cell = row.cells[k];
+        if (cell.value != 0 && (cell.powerup < 0 || cell.powerup > 5)) {
+            odd.note(kForeignPowerup, line,
+                     "powerup " + std::to_string(cell.powerup) + " in " + cellName(k) +
+                         " is not one of the editor's five");
+            break;
+        }
+    }
+}
+
+// Line ends and the end-of-text byte, which the text stream hides from the
+// reader: the editor writes CR LF between lines and no byte 0x1A.
+void noteRawBytes(const std::string& path, Oddities& odd) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return;
+    static char buffer[64 * 1024];
+    int64_t line = 1;
+    int64_t offset = 0;
+    int previous = -1;
+    bool pendingReturn = false;  // a CR whose next byte is not read yet
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        for (std::size_t i = 0; i < count; ++i, ++offset) {
+            const int byte = static_cast<unsigned char>(buffer[i]);
+            if (pendingReturn) {
+                if (byte != kLineFeed) odd.note(kStrayReturn, line, "CR byte inside a line is ignored");
+                pendingReturn = false;
+            }
+            if (byte > kCarriageReturn && byte != kEndOfText) {
+                previous = byte;
+                continue;
+            }
+            if (byte == kCarriageReturn) {
+                pendingReturn = true;
+            } else if (byte == kLineFeed) {
+                if (previous != kCarriageReturn)
+                    odd.note(kBareLineFeed, line, "line end without CR (the editor writes CR LF)");
+                ++line;
+            } else if (byte == kEndOfText) {
+                struct stat info {};
+                const int64_t after = fstat(fileno(file), &info) == 0 ? info.st_size - offset - 1 : 0;
+                odd.note(kEndOfTextByte, line,
+                         after > 0 ? "byte 0x1A (Ctrl-Z) ends the board; the " + std::to_string(after) +
+                                         " bytes after it are ignored"
+                                   : std::string("byte 0x1A (Ctrl-Z) at the end (the editor writes none)"));
+                std::fclose(file);
+                return;
+            }
+            previous = byte;
+        }
+    }
+    if (pendingReturn) odd.note(kStrayReturn, line, "CR byte inside a line is ignored");
+    std::fclose(file);
+}
+
+// Why a file can't be opened for reading, in a user's words.
+std::string openFailure(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return "no such file";
+        return std::string("can't read: ") + std::strerror(errno);
+    }
+    if (S_ISDIR(info.st_mode)) return "is a folder, not a board file";
+    errno = 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+        return "can't read";
+    }
+    return std::string("can't read: ") + std::strerror(errno);
+}
+
+}  // namespace
+
+std::string faultReason(const LineReport& report) {
+    const std::string where = " (" + cellName(report.column) + ")";
+    const bool lineEnd = report.byte == kLineFeed;
+    switch (report.fault) {
+        case LineFault::kNone:
+            return "no fault";
+        case LineFault::kNoLine:
+            return "line end after the last line (the editor writes none)";
+        case LineFault::kEndOfInput:
+            return "line too short: the file ends in the middle of it";
+        case LineFault::kValue:
+            if (lineEnd) return report.column == 0 ? "empty line" : "line too short";
+            return "value byte " + shown(report.byte) + " is not a pad value" + where;
+        case LineFault::kSeparator:
+            if (lineEnd) return "line too short";
+            return (report.byte == '\t' ? std::string("a tab") : shown(report.byte)) + " where a space belongs" + where;
+        case LineFault::kPainted:
+            if (lineEnd) return "line too short";
+            return "painted byte " + shown(report.byte) + " is neither '0' nor '8'" + where;
+        case LineFault::kPowerup:
+            return "powerup byte " + shown(report.byte) + " is no powerup the sprite sheet can draw" + where;
+        case LineFault::kLineEnd:
+            if (report.byte == ' ') return "line too long: more than seven cells";
+            return shown(report.byte) + " after the seventh cell, where the line should end";
+    }
+    return "malformed line";
+}
+
+BoardFileCheck checkBoardFile(const std::string& path) {
+    BoardFileCheck result;
+    pc::TextReader in;
+    if (!in.open(path)) {
+        result.error = Finding{0, openFailure(pc::hostPath(path))};
+        return result;
+    }
+    boardedit::BoardLineReader lines(in);
+    boardedit::Row row;
+    LineReport report;
+    Oddities odd;
+    int64_t line = 1;  // where the next row starts
+    int64_t rows = 0;
+    while (lines.more()) {
+        const bool read = lines.next(row, &report);
+        // A line end read as a powerup byte moves the row on to the next line.
+        const int64_t spanned = std::popcount(static_cast<unsigned>(report.lineEndPowerup));
+        if (!read) {
+            // The bad byte's line: lines that line ends read as powerups
+            // moved the row on count too.
+            const unsigned upToCell = report.lineEndPowerup & ((2u << report.column) - 1u);
+            int64_t at = line + std::popcount(upToCell);
+            std::string reason = faultReason(report);
+            if (report.fault == LineFault::kNoLine) {
+                if (rows == 0) reason = "the file is empty";
+                at = rows == 0 ? 1 : line - 1;
+            } else if ((report.lineEndPowerup >> report.column) & 1u) {
+                // The line ended early and the reader went on into the next.
+                reason = "line too short";
+                --at;
+            }
+            result.error = Finding{at, reason};
+            return result;
+        }
+        noteRow(row, report, line, odd);
+        line += 1 + spanned;
+        ++rows;
+    }
+    if (lines.failed()) {
+        result.error = Finding{0, "read error"};
+        return result;
+    }
+    noteRawBytes(pc::hostPath(path), odd);
+    result.warnings = odd.findings();
+    result.rows = rows;
+    return result;
+}
+
+std::string findingLine(const std::string& path, const Finding& finding, bool warning) {
+    std::string text = path;
+    if (finding.line > 0) text += ":" + std::to_string(finding.line);
+    text += warning ? ": warning: " : ": ";
+    return text + finding.reason;
+}
+
+}  // namespace quotool

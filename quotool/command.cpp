@@ -1,0 +1,177 @@
+#include "quotool/command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+namespace quotool {
+
+namespace {
+
+// The commands themselves, kept where they will not move.
+std::deque<Command>& store() {
+    static std::deque<Command> commands;
+    return commands;
+}
+
+// Pointers to them, ordered by group and verb.
+std::vector<const Command*>& table() {
+    static std::vector<const Command*> registered;
+    return registered;
+}
+
+void printError(const std::string& text) {
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+std::string usageLine(const Command& command) {
+    std::string line = "usage: " + commandName(command);
+    if (*command.synopsis) line += std::string(" ") + command.synopsis;
+    return line + "\n";
+}
+
+const Option* findLong(const Command& command, std::string_view name) {
+    for (const Option& option : command.options)
+        if (name == option.longName) return &option;
+    return nullptr;
+}
+
+const Option* findShort(const Command& command, char name) {
+    for (const Option& option : command.options)
+        if (option.shortName != 0 && option.shortName == name) return &option;
+    return nullptr;
+}
+
+}  // namespace
+
+bool Arguments::has(std::string_view longName) const { return value(longName) != nullptr; }
+
+const std::string* Arguments::value(std::string_view longName) const {
+    const std::string* found = nullptr;
+    for (const auto& [name, given] : given_)
+        if (name == longName) found = &given;
+    return found;
+}
+
+void Arguments::add(std::string_view longName, std::string value) { given_.emplace_back(longName, std::move(value)); }
+
+Registration::Registration(const Command& given) {
+    const Command& command = store().emplace_back(given);
+    auto& registered = table();
+    const auto before = [](const Command* a, const Command* b) {
+        const int byGroup = std::strcmp(a->group, b->group);
+        return byGroup != 0 ? byGroup < 0 : std::strcmp(a->verb, b->verb) < 0;
+    };
+    registered.insert(std::upper_bound(registered.begin(), registered.end(), &command, before), &command);
+}
+
+std::vector<const Command*> commands() { return table(); }
+
+const Command* findCommand(std::string_view group, std::string_view verb) {
+    for (const Command* command : table())
+        if (group == command->group && verb == command->verb) return command;
+    return nullptr;
+}
+
+bool isGroup(std::string_view group) {
+    return std::any_of(table().begin(), table().end(), [&](const Command* c) { return group == c->group; });
+}
+
+std::string commandName(const Command& command) {
+    return std::string("quotool ") + command.group + " " + command.verb;
+}
+
+int usageError(const Command& command, std::string_view message) {
+    printError(commandName(command) + ": " + std::string(message) + "\n" + usageLine(command) + "Try 'quotool help " +
+               command.group + " " + command.verb + "' for more.\n");
+    return kBadUsage;
+}
+
+int failure(std::string_view message) {
+    printError("quotool: " + std::string(message) + "\n");
+    return kFailed;
+}
+
+namespace {
+
+// "  -o, --output OUT.png    where the picture goes"
+std::string optionLine(char shortName, const std::string& longName, const char* valueName, const char* description) {
+    std::string left = "  ";
+    left += shortName ? std::string("-") + shortName + ", " : std::string("    ");
+    left += "--" + longName;
+    if (valueName) left += std::string(" ") + valueName;
+    left.resize(std::max<std::size_t>(left.size() + 2, 28), ' ');
+    return left + description + "\n";
+}
+
+}  // namespace
+
+std::string helpText(const Command& command) {
+    std::string summary = command.summary;
+    if (!summary.empty()) summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
+    std::string text = usageLine(command) + "\n" + summary + ".\n";
+    if (*command.details) text += std::string("\n") + command.details + "\n";
+    text += "\nOptions:\n";
+    for (const Option& option : command.options)
+        text += optionLine(option.shortName, option.longName, option.valueName, option.description);
+    text += optionLine('h', "help", nullptr, "show this help");
+    return text;
+}
+
+int runCommand(const Command& command, std::span<const std::string_view> args) {
+    Arguments arguments;
+    bool optionsEnd = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            arguments.operands.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(helpText(command).c_str(), stdout);
+            return kDone;
+        }
+        const Option* option = nullptr;
+        std::string_view attached;  // a value given in the same argument
+        bool hasAttached = false;
+        if (arg[1] == '-') {
+            std::string_view name = arg.substr(2);
+            if (const auto equals = name.find('='); equals != std::string_view::npos) {
+                attached = name.substr(equals + 1);
+                hasAttached = true;
+                name = name.substr(0, equals);
+            }
+            option = findLong(command, name);
+        } else {
+            option = findShort(command, arg[1]);
+            if (arg.size() > 2) {
+                attached = arg.substr(2);
+                hasAttached = true;
+            }
+        }
+        if (!option) return usageError(command, "unknown option '" + std::string(arg) + "'");
+        const std::string shown = std::string("--") + option->longName;
+        if (!option->valueName) {
+            if (hasAttached) return usageError(command, "option " + shown + " takes no value");
+            arguments.add(option->longName, "");
+            continue;
+        }
+        if (hasAttached) {
+            arguments.add(option->longName, std::string(attached));
+        } else if (i + 1 < args.size()) {
+            arguments.add(option->longName, std::string(args[++i]));
+        } else {
+            return usageError(command, "option " + shown + " needs a value (" + option->valueName + ")");
+        }
+    }
+    return command.run(Invocation{command, arguments});
+}
+
+}  // namespace quotool

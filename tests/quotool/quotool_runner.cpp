@@ -1,0 +1,61 @@
+#include "tests/quotool/quotool_runner.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace quotooltest {
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+Run runQuotool(const std::vector<std::string>& args, const std::string& folder) {
+    char outName[] = "/tmp/quotool-out-XXXXXX";
+    char errName[] = "/tmp/quotool-err-XXXXXX";
+    const int outFd = mkstemp(outName);
+    const int errFd = mkstemp(errName);
+    Run run;
+    if (outFd < 0 || errFd < 0) return run;
+
+    std::vector<char*> argv;
+    std::string program = QUOTOOL_BINARY;
+    argv.push_back(program.data());
+    std::vector<std::string> copies(args);
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int waitStatus = 0;
+    if (child > 0 && waitpid(child, &waitStatus, 0) == child && WIFEXITED(waitStatus))
+        run.status = WEXITSTATUS(waitStatus);
+    close(outFd);
+    close(errFd);
+    run.out = slurp(outName);
+    run.err = slurp(errName);
+    unlink(outName);
+    unlink(errName);
+    return run;
+}
+
+}  // namespace quotooltest
