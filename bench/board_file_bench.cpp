@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -45,7 +46,7 @@ std::string fileText(int rows) {
     if (text.empty()) {
         pc::StringSink sink;
         pc::TextWriter out(sink);
-        boardedit::writeBoard(makeBoard(rows).get(), out);
+        if (!boardedit::writeBoard(makeBoard(rows).get(), out)) std::abort();  // memory does not fill up
         text = sink.bytes();
     }
     return text;
@@ -91,7 +92,7 @@ void ReadFromDisk(benchmark::State& state) {
     std::unique_ptr<Board> board;
     for (auto _ : state) {
         pc::TextReader in;
-        if (!in.open(path) || boardedit::readBoard(in, board) != 0) state.SkipWithError("read failed");
+        if (!in.open(path) || !boardedit::readBoard(in, board)) state.SkipWithError("read failed");
     }
     setRows(state, rows);
 }
@@ -102,7 +103,7 @@ void ReadFromMemory(benchmark::State& state) {
     std::unique_ptr<Board> board;
     for (auto _ : state) {
         pc::TextReader in(text);
-        if (boardedit::readBoard(in, board) != 0) state.SkipWithError("read failed");
+        if (!boardedit::readBoard(in, board)) state.SkipWithError("read failed");
     }
     setRows(state, rows);
 }
@@ -114,7 +115,7 @@ void WriteToDisk(benchmark::State& state) {
     for (auto _ : state) {
         pc::SafeReplace file;
         pc::TextWriter out(file);
-        if (!file.open(path) || boardedit::writeBoard(board.get(), out) != 0 || !file.commit())
+        if (!file.open(path) || !boardedit::writeBoard(board.get(), out) || !file.commit())
             state.SkipWithError("write failed");
     }
     setRows(state, rows);
@@ -126,7 +127,7 @@ void WriteToMemory(benchmark::State& state) {
     for (auto _ : state) {
         pc::StringSink sink;
         pc::TextWriter out(sink);
-        boardedit::writeBoard(board.get(), out);
+        benchmark::DoNotOptimize(boardedit::writeBoard(board.get(), out));
         benchmark::DoNotOptimize(sink.bytes().data());
     }
     setRows(state, rows);
@@ -164,7 +165,7 @@ double heapBytesPerRow(int rows) {
     const size_t before = mallinfo2().uordblks;
     std::unique_ptr<Board> board;
     pc::TextReader in(text);
-    if (boardedit::readBoard(in, board) != 0) return 0;
+    if (!boardedit::readBoard(in, board)) return 0;
     const size_t after = mallinfo2().uordblks;
     return static_cast<double>(after - before) / rows;
 }

@@ -30,7 +30,7 @@ const display::SpriteSheet& sheet() {
     static display::SpriteSheet s{};
     static const bool loaded = [] {
         const auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "content" / "default.pix";
-        if (display::loadSpriteSheet(path.string(), s) == 0) return true;
+        if (display::loadSpriteSheet(path.string(), s)) return true;
         for (size_t i = 0; i < s.size(); ++i) s[i] = ((i + i / display::kFrameWidth) % 2) ? 0 : 40;
         return false;
     }();

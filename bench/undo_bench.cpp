@@ -93,12 +93,15 @@ void timeUndoRedo(benchmark::State& state, Undo undo, Redo redo) {
     state.counters["redo_us"] = redoSeconds / n * 1e6;
 }
 
-void undoBoard(Quoboard& doc, bool redoing) { doc.executeCommand(redoing ? boardedit::CMD_REDO : boardedit::CMD_UNDO); }
+// Undo and redo never end the editor: what executeCommand answers is moot.
+void command(Quoboard& doc, uint8_t code) { benchmark::DoNotOptimize(doc.executeCommand(code)); }
+
+void undoBoard(Quoboard& doc, bool redoing) { command(doc, redoing ? boardedit::CMD_REDO : boardedit::CMD_UNDO); }
 
 void BM_BoardRowDeletion(benchmark::State& state) {
     auto doc = loadedBoard(static_cast<int>(state.range(0)));
     const size_t empty = doc->history.memoryBytes();
-    doc->executeCommand(boardedit::CMD_DELETE_ROW);
+    command(*doc, boardedit::CMD_DELETE_ROW);
     state.counters["step_bytes"] = static_cast<double>(doc->history.memoryBytes() - empty);
     timeUndoRedo(state, [&] { undoBoard(*doc, false); }, [&] { undoBoard(*doc, true); });
 }
@@ -190,12 +193,12 @@ void printMemory() {
     {
         auto doc = loadedBoard(kLarge);
         reportMemory("board: row deletions", [&] { return doc->history.memoryBytes(); },
-                     [&](int) { doc->executeCommand(boardedit::CMD_DELETE_ROW); });
+                     [&](int) { command(*doc, boardedit::CMD_DELETE_ROW); });
     }
     {
         auto doc = loadedBoard(kLarge);
         reportMemory("board: Ins on the cursor cell", [&] { return doc->history.memoryBytes(); },
-                     [&](int) { doc->executeCommand(boardedit::CMD_VALUE_UP); });
+                     [&](int) { command(*doc, boardedit::CMD_VALUE_UP); });
     }
     {
         auto doc = loadedBoard(kLarge);

@@ -2,6 +2,7 @@
 // whether from a key or from the mouse handler, is carried out here.
 #include <array>
 #include <string_view>
+#include <tuple>
 
 #include "boardedit/quoboard.h"
 #include "boardedit/view_state.h"
@@ -98,17 +99,17 @@ void Quoboard::showHelp() {
     if (display::mousePresent) display::showMouse();
 }
 
-uint8_t Quoboard::quit() {
+bool Quoboard::quit() {
     redraw = 1;
     // Asked on every quit, also without changes.
-    if (confirmSave() != 0) return 255;
+    if (!confirmSave()) return false;
     display::restoreTextMode();
     // The window is gone with the graphics mode; the user's terminal and
     // its scrollback are left as they are, so there is nothing to clear.
-    return 0;
+    return true;
 }
 
-uint8_t Quoboard::executeCommand(uint8_t command) {
+bool Quoboard::executeCommand(uint8_t command) {
     Board* b = board.get();
     // The editing commands mark the document changed and ask for a picture.
     const auto changed = [this] {
@@ -137,10 +138,10 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
         redraw = 1;
         break;
     case CMD_SCROLL_UP:
-        if (b && scrollUp(*b) == 0) redraw = 1;
+        if (b && scrollUp(*b)) redraw = 1;
         break;
     case CMD_SCROLL_DOWN:
-        if (b && scrollDown(*b) == 0) redraw = 1;
+        if (b && scrollDown(*b)) redraw = 1;
         break;
     case CMD_VALUE_UP:
         cursorCellStep(increaseBrush);
@@ -166,21 +167,23 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
             changed();
         }
         break;
+    // The file commands end the same way whether they worked or not: their
+    // message box has told the user, and the next picture replaces it.
     case CMD_NEW:
-        newFile();
+        std::ignore = newFile();
         redraw = 1;
         break;
     case CMD_SAVE:
-        saveFile(fileName().c_str());
+        std::ignore = saveFile(fileName().c_str());
         redraw = 1;
         break;
     case CMD_SAVE_AS:
-        saveFile(nullptr);
+        std::ignore = saveFile(nullptr);
         redraw = 1;
         break;
     case CMD_LOAD:
-        if (modified && confirmSave() != 0) break;
-        loadFile(nullptr);
+        if (modified && !confirmSave()) break;
+        std::ignore = loadFile(nullptr);
         redraw = 1;
         break;
     case CMD_ZOOM:
@@ -198,7 +201,7 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
         static constexpr std::array<CursorMove, 4> kMoves = {cursorLeft, cursorRight, cursorUp, cursorDown};
         // moveCursorCommand in two halves: the cell written is the one the
         // move reaches.
-        if (!b || kMoves[command - CMD_LEFT](*b) != 0) break;
+        if (!b || !kMoves[command - CMD_LEFT](*b)) break;
         cursorCellStep(brushFollowsCursor);
         if (editing.drawMode) modified = 1;
         redraw = 1;
@@ -217,7 +220,7 @@ uint8_t Quoboard::executeCommand(uint8_t command) {
     default:
         break;
     }
-    return 0;
+    return false;
 }
 
 }  // namespace boardedit

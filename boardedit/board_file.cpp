@@ -102,7 +102,7 @@ bool readRow(pc::TextReader& in, Row& row, LineReport* report) {
 
 }  // namespace
 
-uint8_t writeBoard(const Board* board, pc::TextWriter& out) {
+bool writeBoard(const Board* board, pc::TextWriter& out) {
     std::string line;
     for (const Row* row = board ? board->lastRow : nullptr; row; row = row->prev) {
         appendRow(line, *row);
@@ -111,24 +111,24 @@ uint8_t writeBoard(const Board* board, pc::TextWriter& out) {
             out.endLine();
             out.flush();
         }
-        if (!out.good()) return 255;
+        if (!out.good()) return false;
     }
     // The last line is not flushed by the loop: make its errors show too.
-    return out.flush() && out.good() ? 0 : 255;
+    return out.flush() && out.good();
 }
 
-uint8_t readBoard(pc::TextReader& in, std::unique_ptr<Board>& board) {
+bool readBoard(pc::TextReader& in, std::unique_ptr<Board>& board) {
     std::unique_ptr<Board> fresh(new (std::nothrow) Board);
-    if (!fresh) return 255;
+    if (!fresh) return false;
     BoardLineReader lines(in);
     while (lines.more()) {
         Row* row = fresh->currentRow ? fresh->insertRow() : fresh->appendRow();
-        if (!row || !lines.next(*row)) return 255;
+        if (!row || !lines.next(*row)) return false;
     }
     // A read error ends the input early; what came before it is no board.
-    if (lines.failed()) return 255;
+    if (lines.failed()) return false;
     board = std::move(fresh);
-    return 0;
+    return true;
 }
 
 bool BoardLineReader::next(Row& row, LineReport* report) {

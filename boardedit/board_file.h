@@ -16,14 +16,14 @@
 
 namespace boardedit {
 
-// Writes the board (nothing for a null or empty board). 0 when every byte
-// was handed to the stream without error, 255 on a stream error (disk
-// full, a failed write); writing stops at the first error.
-uint8_t writeBoard(const Board* board, pc::TextWriter& out);
+// Writes the board (nothing for a null or empty board). True when every
+// byte was handed to the stream without error, false on a stream error
+// (disk full, a failed write); writing stops at the first error.
+[[nodiscard]] bool writeBoard(const Board* board, pc::TextWriter& out);
 
-// Reads a whole board into a new Board. On success (0) it replaces
+// Reads a whole board into a new Board. On success (true) it replaces
 // board, whose old rows are freed then; on any malformed input, a read
-// error or an allocation failure (255) board is left as it was.
+// error or an allocation failure (false) board is left as it was.
 //
 // Beyond the format's own rules the reader refuses bytes that would give a
 // cell nothing can draw: a value byte that gives a negative value (below
@@ -33,7 +33,7 @@ uint8_t writeBoard(const Board* board, pc::TextWriter& out);
 //
 // The new board has the cursor on its first row (the last line), column 0,
 // and the window at the bottom of the board.
-uint8_t readBoard(pc::TextReader& in, std::unique_ptr<Board>& board);
+[[nodiscard]] bool readBoard(pc::TextReader& in, std::unique_ptr<Board>& board);
 
 // Why a line is no row of a board.
 enum class LineFault : uint8_t {

@@ -87,15 +87,15 @@ Row* Board::insertRow() {
         // The new row pushes the window's lowest row out.
         bottomRow = bottomRow->next;
     }
-    moveCurrentDown();
+    currentRow = row;
     return row;
 }
 
-uint8_t Board::deleteRow() {
+bool Board::deleteRow() {
     Row* doomed = detachCurrentRow();
-    if (!doomed) return 255;
+    if (!doomed) return false;
     freeDetachedRow(doomed);
-    return 0;
+    return true;
 }
 
 Row* Board::detachCurrentRow() {
@@ -104,15 +104,16 @@ Row* Board::detachCurrentRow() {
 
     // Refill the window and take the cursor off the doomed row; the cursor
     // prefers the row below. A row outside the window leaves the window as
-    // it is: taking a row into it would make it one row too long.
+    // it is: taking a row into it would make it one row too long. A window
+    // that can grow at an edge has a row beyond the doomed one on that side.
     const bool refill = inWindow(doomed);
     if (refill && bottomRow->prev) {
         bottomRow = bottomRow->prev;
-        moveCurrentDown();
+        currentRow = doomed->prev;
     } else if (refill && topRow->next) {
         topRow = topRow->next;
-        moveCurrentUp();
-    } else if (moveCurrentDown() != 0 && moveCurrentUp() != 0) {
+        currentRow = doomed->next;
+    } else if (!moveCurrentDown() && !moveCurrentUp()) {
         currentRow = nullptr;
     }
 
@@ -163,16 +164,16 @@ bool Board::inWindow(const Row* row) const {
     return false;
 }
 
-uint8_t Board::moveCurrentUp() {
-    if (!currentRow || !currentRow->next) return 255;
+bool Board::moveCurrentUp() {
+    if (!currentRow || !currentRow->next) return false;
     currentRow = currentRow->next;
-    return 0;
+    return true;
 }
 
-uint8_t Board::moveCurrentDown() {
-    if (!currentRow || !currentRow->prev) return 255;
+bool Board::moveCurrentDown() {
+    if (!currentRow || !currentRow->prev) return false;
     currentRow = currentRow->prev;
-    return 0;
+    return true;
 }
 
 // ---- The default board ---------------------------------------------------

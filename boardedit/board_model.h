@@ -84,9 +84,9 @@ public:
     // can't be allocated.
     Row* insertRow();
     // Removes the cursor row, keeping the window filled and the cursor in
-    // it. 0 done, 255 on an empty board. A cursor row outside the window
+    // it. False on an empty board. A cursor row outside the window
     // (where the mouse can put it) is removed without moving the window.
-    uint8_t deleteRow();
+    [[nodiscard]] bool deleteRow();
     // deleteRow without freeing: the removed row, or null on an empty board.
     // The row keeps its links to its old neighbours, so relinkRow can put it
     // back while the board around it is as it was left.
@@ -100,9 +100,9 @@ public:
     // and window are not touched.
     void relinkRow(Row* row);
     // The cursor row becomes the row above / below; the window is not
-    // touched. 0 done, 255 (no change) at the end of the board or when empty.
-    uint8_t moveCurrentUp();
-    uint8_t moveCurrentDown();
+    // touched. False (no change) at the end of the board or when empty.
+    [[nodiscard]] bool moveCurrentUp();
+    [[nodiscard]] bool moveCurrentDown();
 
     // The row lies in the window, from bottomRow up to topRow.
     bool inWindow(const Row* row) const;

@@ -55,7 +55,7 @@ void Editor::messageBox(std::string_view text) {
     display::presentBackBuffer();
 }
 
-uint8_t Editor::promptFileName(const char* label) {
+bool Editor::promptFileName(const char* label) {
     name.clear();
     for (;;) {
         drawScreen();
@@ -69,11 +69,11 @@ uint8_t Editor::promptFileName(const char* label) {
             if (!name.empty()) name.pop_back();
         } else if (key == display::KEY_ENTER) {
             showPlainScreen();
-            return 0;
+            return true;
         } else if (isEscape(key)) {
             name.clear();
             showPlainScreen();
-            return 255;
+            return false;
         } else {
             // An extended key adds its scan code as a character (Up gives
             // "H"). Once the file-name part is full, further characters are
@@ -84,7 +84,13 @@ uint8_t Editor::promptFileName(const char* label) {
     }
 }
 
-uint8_t Editor::confirmSave() {
+bool Editor::confirmSave() {
+    const display::Answer answer = askSave();
+    if (answer == display::Answer::Yes) return saveFile(name.c_str());
+    return answer == display::Answer::No;
+}
+
+display::Answer Editor::askSave() {
     const size_t n = name.size();
     drawScreen();
     display::fillRect(kBoxX, kBoxY, textWidth(n + 13), kLineHeight, kBoxColor);
@@ -97,20 +103,20 @@ uint8_t Editor::confirmSave() {
         const display::KeyCode key = display::readKeyCode();
         if (isYes(key)) {
             showPlainScreen();
-            return saveFile(name.c_str());
+            return display::Answer::Yes;
         }
         if (isNo(key)) {
             showPlainScreen();
-            return 0;
+            return display::Answer::No;
         }
         if (isEscape(key) || key == 'C' || key == 'c') {
             showPlainScreen();
-            return 255;
+            return display::Answer::Cancel;
         }
     }
 }
 
-uint8_t Editor::confirmOverwrite() {
+display::Answer Editor::confirmOverwrite() {
     const size_t n = name.size();
     const size_t width = n + 11 < 12 ? 12 : n + 11;
     drawScreen();
@@ -125,16 +131,16 @@ uint8_t Editor::confirmOverwrite() {
         const display::KeyCode key = display::readKeyCode();
         if (isYes(key)) {
             showPlainScreen();
-            return 1;
+            return display::Answer::Yes;
         }
         if (isEscape(key) || isNo(key)) {
             showPlainScreen();
-            return 0;
+            return display::Answer::No;
         }
     }
 }
 
-uint8_t Editor::loadFile(const char* given) {
+bool Editor::loadFile(const char* given) {
     const std::string kept = name;
     const std::string_view requested = given ? std::string_view(given) : std::string_view();
 
@@ -143,44 +149,44 @@ uint8_t Editor::loadFile(const char* given) {
         // editor could keep: refuse it whole rather than cut it.
         if (requested.size() > fileNameCapacity()) {
             messageBox(kErrorOpeningForReading);
-            return 255;
+            return false;
         }
         name = std::string(requested);
-    } else if (promptFileName("Load Filename: ") != 0) {
-        return 255;
+    } else if (!promptFileName("Load Filename: ")) {
+        return false;
     }
 
     pc::TextReader in;
     if (!in.open(filePath())) {
         messageBox(kErrorOpeningForReading);
         name = kept;
-        return 255;
+        return false;
     }
-    if (readDocument(in) != 0) {
+    if (!readDocument(in)) {
         in.close();
         messageBox(kErrorReading);
         name = kept;
-        return 255;
+        return false;
     }
     in.close();
     modified = 0;
     messageBox(kLoadedFile);
-    return 0;
+    return true;
 }
 
-uint8_t Editor::saveFile(const char* given) {
+bool Editor::saveFile(const char* given) {
     const std::string kept = name;
     const bool typed = given == nullptr;
 
     if (typed) {
-        if (promptFileName("Save Filename: ") != 0) return 255;
+        if (!promptFileName("Save Filename: ")) return false;
     } else if (*given != '\0') {
         // given may be the file-name part itself: the new text is built
         // before the old one is replaced.
         const std::string_view requested(given);
         if (requested.size() > fileNameCapacity()) {
             messageBox(kErrorOpeningForWriting);
-            return 255;
+            return false;
         }
         name = std::string(requested);
     }
@@ -188,10 +194,10 @@ uint8_t Editor::saveFile(const char* given) {
     // Only a typed name asks before replacing a file; a file named by the
     // caller is the document's own. A refused name is not taken: the next
     // plain save must not replace, without a question, the very file the
-    // user just refused to overwrite.
-    if (typed && pc::fileExists(filePath()) && confirmOverwrite() == 0) {
+    // user just refused to overwrite. Nothing is saved then.
+    if (typed && pc::fileExists(filePath()) && confirmOverwrite() != display::Answer::Yes) {
         name = kept;
-        return 0;
+        return false;
     }
 
     // The new content goes into a file of its own beside the old one, which
@@ -201,27 +207,27 @@ uint8_t Editor::saveFile(const char* given) {
     if (!file.open(filePath())) {
         messageBox(kErrorOpeningForWriting);
         name = kept;
-        return 255;
+        return false;
     }
     pc::TextWriter out(file);
-    if (writeDocument(out) != 0 || !file.commit()) {
+    if (!writeDocument(out) || !file.commit()) {
         file.abandon();
         messageBox(kErrorWriting);
         name = kept;
-        return 255;
+        return false;
     }
     documentSaved();
     messageBox(kSavedFile);
     modified = 0;
-    return 0;
+    return true;
 }
 
-uint8_t Editor::newFile() {
-    if (modified && confirmSave() != 0) return 255;
+bool Editor::newFile() {
+    if (modified && !confirmSave()) return false;
     newDocument();
     modified = 0;
     name.clear();
-    return 0;
+    return true;
 }
 
 }  // namespace boardedit

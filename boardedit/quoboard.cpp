@@ -10,14 +10,14 @@ Quoboard::Quoboard(const display::SpriteSheet& frames) : sheet(frames) {
     name.clear();
 }
 
-uint8_t Quoboard::writeDocument(pc::TextWriter& out) { return writeBoard(board.get(), out); }
+bool Quoboard::writeDocument(pc::TextWriter& out) { return writeBoard(board.get(), out); }
 
 // The reader replaces the board only when the whole file was read; the
 // steps of the old board go with it.
-uint8_t Quoboard::readDocument(pc::TextReader& in) {
-    const uint8_t result = readBoard(in, board);
-    if (result == 0) history.reset(board.get());
-    return result;
+bool Quoboard::readDocument(pc::TextReader& in) {
+    const bool read = readBoard(in, board);
+    if (read) history.reset(board.get());
+    return read;
 }
 
 void Quoboard::newDocument() {

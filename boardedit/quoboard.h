@@ -10,6 +10,7 @@
 
 #include "boardedit/board_history.h"
 #include "boardedit/board_model.h"
+#include "display/answer.h"
 #include "display/input.h"
 #include "display/spritesheet.h"
 #include "pc/dos_file.h"
@@ -29,20 +30,28 @@ public:
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
-    // Dialogues and file operations; results: 0 done, 255 not.
-    uint8_t loadFile(const char* name);   // nullptr or "" asks for a name
-    uint8_t saveFile(const char* name);   // nullptr asks (save as); "" keeps the current name
-    uint8_t newFile();
-    uint8_t confirmSave();
-    uint8_t confirmOverwrite();  // 1 overwrite, 0 don't
-    uint8_t promptFileName(const char* label);
+    // Dialogues and file operations: true when done, false when cancelled
+    // or failed (a message box has told the user why).
+    [[nodiscard]] bool loadFile(const char* name);  // nullptr or "" asks for a name
+    // nullptr asks (save as); "" keeps the current name. True when the
+    // document is in its file; a declined overwrite saves nothing.
+    [[nodiscard]] bool saveFile(const char* name);
+    [[nodiscard]] bool newFile();
+    // Offers to save: true to go on (saved, or not wanted), false when
+    // cancelled or the save failed.
+    [[nodiscard]] bool confirmSave();
+    // Whether to replace an existing file: Yes or No (Esc and a closed
+    // window say No).
+    display::Answer confirmOverwrite();
+    // False when cancelled; the file-name part is then empty.
+    [[nodiscard]] bool promptFileName(const char* label);
     // A one-line box over the current picture; no key is awaited.
     void messageBox(std::string_view message);
 
     // Draw the whole picture into the back buffer (no present).
     virtual void drawScreen() = 0;
-    virtual uint8_t writeDocument(pc::TextWriter& out) = 0;
-    virtual uint8_t readDocument(pc::TextReader& in) = 0;
+    [[nodiscard]] virtual bool writeDocument(pc::TextWriter& out) = 0;
+    [[nodiscard]] virtual bool readDocument(pc::TextReader& in) = 0;
     virtual void newDocument() = 0;
     // The document was written to its file (after writeDocument succeeded
     // and the file is in place).
@@ -64,6 +73,8 @@ protected:
 private:
     // The picture without a dialogue box, drawn and presented.
     void showPlainScreen();
+    // "Save name?(Y/n/c)"
+    display::Answer askSave();
 };
 
 // Command codes: one byte per action, from a key or from the mouse.
@@ -111,13 +122,14 @@ public:
     ~Quoboard() override = default;
 
     void drawScreen() override;                         // board_render.cpp
-    uint8_t writeDocument(pc::TextWriter& out) override;  // quoboard.cpp
-    uint8_t readDocument(pc::TextReader& in) override;
+    bool writeDocument(pc::TextWriter& out) override;  // quoboard.cpp
+    bool readDocument(pc::TextReader& in) override;
     void newDocument() override;
     void documentSaved() override;
 
     uint8_t keyCommand();                    // board_commands.cpp
-    uint8_t executeCommand(uint8_t command);
+    // True when the command ended the editor: a quit that went through.
+    [[nodiscard]] bool executeCommand(uint8_t command);
     uint8_t handleMouse();                   // board_mouse.cpp
 
     std::unique_ptr<Board> board;
@@ -129,7 +141,7 @@ public:
 private:
     const display::SpriteSheet& sheet;
     void showHelp();
-    uint8_t quit();
+    bool quit();
     // Undo (or redo) one step from the main loop: the cursor goes where it
     // happened, modified tells whether the board differs from the saved one.
     // Nothing at all happens when there is no step or a gesture is going on.

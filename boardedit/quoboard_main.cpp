@@ -2,6 +2,7 @@
 // fixed order, the title screen, the paced main loop and the end.
 #include <ostream>
 #include <string_view>
+#include <tuple>
 
 #include "boardedit/command_line.h"
 #include "boardedit/frame_pacing.h"
@@ -51,13 +52,11 @@ void mainLoop(Quoboard& document) {
         // Closing the window asks to quit the way Q does, question and all.
         const uint8_t command =
             display::closeRequested() ? static_cast<uint8_t>(CMD_QUIT) : document.keyCommand();
-        uint8_t result = 0;
-        if (command != CMD_ERROR) result = document.executeCommand(command);
-        if (command == CMD_QUIT && result == 0) return;
+        if (command != CMD_ERROR && document.executeCommand(command)) return;
 
         if (display::mousePresent) {
             const uint8_t mouseCommand = document.handleMouse();
-            if (mouseCommand != CMD_ERROR) document.executeCommand(mouseCommand);
+            if (mouseCommand != CMD_ERROR && document.executeCommand(mouseCommand)) return;
         }
 
         if (document.redraw) {
@@ -89,7 +88,7 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out) {
         display::mousePresent = 0;
     }
 
-    if (display::loadSpriteSheet(commandLine.spriteSheetPath, frameStore) != 0) {
+    if (!display::loadSpriteSheet(commandLine.spriteSheetPath, frameStore)) {
         out << "Error Loading Sprite File \"" << commandLine.spriteSheetPath << "\"." << std::endl;
         return -1;
     }
@@ -101,8 +100,9 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out) {
     }
 
     const char* boardName = commandLine.boardFileName;
-    const bool loaded = boardName && *boardName && document.loadFile(boardName) == 0;
-    if (!loaded) document.newFile();
+    const bool loaded = boardName && *boardName && document.loadFile(boardName);
+    // Nothing is modified yet, so starting anew asks nothing and can't fail.
+    if (!loaded) std::ignore = document.newFile();
 
     if (display::mousePresent) {
         display::showMouse();

@@ -1,5 +1,7 @@
 #include "boardedit/view_state.h"
 
+#include <tuple>
+
 namespace boardedit {
 
 ViewSettings view = kZoomedIn;
@@ -45,57 +47,59 @@ void anchorBottom(Board& board, Row* r) {
     board.topRow = r;
 }
 
-uint8_t stepWindowUp(Board& board) {
-    if (!board.topRow || !board.topRow->next) return 255;
+bool stepWindowUp(Board& board) {
+    if (!board.topRow || !board.topRow->next) return false;
     board.scrollOffset = 0;
-    if (board.currentRow == board.bottomRow) board.moveCurrentUp();
+    // A window that can step up has a row above its bottom row.
+    if (board.currentRow == board.bottomRow) std::ignore = board.moveCurrentUp();
     board.topRow = board.topRow->next;
     board.bottomRow = board.bottomRow->next;
-    return 0;
+    return true;
 }
 
-uint8_t stepWindowDown(Board& board) {
-    if (!board.bottomRow || !board.bottomRow->prev) return 255;
+bool stepWindowDown(Board& board) {
+    if (!board.bottomRow || !board.bottomRow->prev) return false;
     board.scrollOffset = wrap8(view.rowPitch() - 1);
-    if (board.currentRow == board.topRow) board.moveCurrentDown();
+    // A window that can step down has a row below its top row.
+    if (board.currentRow == board.topRow) std::ignore = board.moveCurrentDown();
     board.topRow = board.topRow->prev;
     board.bottomRow = board.bottomRow->prev;
-    return 0;
+    return true;
 }
 
-uint8_t scrollUp(Board& board) {
-    if (!board.topRow || !board.topRow->next) return 255;
+bool scrollUp(Board& board) {
+    if (!board.topRow || !board.topRow->next) return false;
     board.scrollOffset = wrap8(board.scrollOffset + scrollStep);
     if (board.scrollOffset >= view.rowGap + 11) return stepWindowUp(board);
-    return 0;
+    return true;
 }
 
-uint8_t scrollDown(Board& board) {
-    if (!board.bottomRow || !board.bottomRow->prev) return 255;
+bool scrollDown(Board& board) {
+    if (!board.bottomRow || !board.bottomRow->prev) return false;
     board.scrollOffset = wrap8(board.scrollOffset - scrollStep);
-    if (board.scrollOffset > 0) return 0;
+    if (board.scrollOffset > 0) return true;
     return stepWindowDown(board);
 }
 
-uint8_t cursorLeft(Board& board) {
-    if (board.cursorColumn == 0) return 255;
+bool cursorLeft(Board& board) {
+    if (board.cursorColumn == 0) return false;
     --board.cursorColumn;
-    return 0;
+    return true;
 }
 
-uint8_t cursorRight(Board& board) {
-    if (board.cursorColumn >= kColumns - 1) return 255;
+bool cursorRight(Board& board) {
+    if (board.cursorColumn >= kColumns - 1) return false;
     ++board.cursorColumn;
-    return 0;
+    return true;
 }
 
-uint8_t cursorUp(Board& board) {
-    if (board.currentRow == board.topRow && stepWindowUp(board) != 0) return 255;
+bool cursorUp(Board& board) {
+    if (board.currentRow == board.topRow && !stepWindowUp(board)) return false;
     return board.moveCurrentUp();
 }
 
-uint8_t cursorDown(Board& board) {
-    if (board.currentRow == board.bottomRow && stepWindowDown(board) != 0) return 255;
+bool cursorDown(Board& board) {
+    if (board.currentRow == board.bottomRow && !stepWindowDown(board)) return false;
     return board.moveCurrentDown();
 }
 
@@ -167,10 +171,10 @@ void brushFollowsCursor(Board* board) {
         pickUpCursorCell(board);
 }
 
-uint8_t moveCursorCommand(Board* board, CursorMove move) {
-    if (!board || move(*board) != 0) return 255;
+bool moveCursorCommand(Board* board, CursorMove move) {
+    if (!board || !move(*board)) return false;
     brushFollowsCursor(board);
-    return 0;
+    return true;
 }
 
 Row* insertRowCommand(Board* board) {
@@ -181,6 +185,6 @@ Row* insertRowCommand(Board* board) {
     return row;
 }
 
-uint8_t deleteRowCommand(Board* board) { return board ? board->deleteRow() : 255; }
+bool deleteRowCommand(Board* board) { return board && board->deleteRow(); }
 
 }  // namespace boardedit

@@ -7,7 +7,7 @@
 // (view, editing); they survive board replacement. resetViewState() puts
 // both back to their start-up values (tests call it between cases).
 //
-// Results: 0 success, 255 failure with nothing changed.
+// Results: true success, false failure with nothing changed.
 //
 // None of these operations touches the document's modified and redraw
 // flags: the command that calls one sets them from its result, and after
@@ -64,17 +64,17 @@ void anchorTop(Board& board, Row* r);
 // empty board).
 void anchorBottom(Board& board, Row* r);
 
-uint8_t stepWindowUp(Board& board);
-uint8_t stepWindowDown(Board& board);
-uint8_t scrollUp(Board& board);
-uint8_t scrollDown(Board& board);
+[[nodiscard]] bool stepWindowUp(Board& board);
+[[nodiscard]] bool stepWindowDown(Board& board);
+[[nodiscard]] bool scrollUp(Board& board);
+[[nodiscard]] bool scrollDown(Board& board);
 
-uint8_t cursorLeft(Board& board);
-uint8_t cursorRight(Board& board);
-uint8_t cursorUp(Board& board);
-uint8_t cursorDown(Board& board);
+[[nodiscard]] bool cursorLeft(Board& board);
+[[nodiscard]] bool cursorRight(Board& board);
+[[nodiscard]] bool cursorUp(Board& board);
+[[nodiscard]] bool cursorDown(Board& board);
 
-using CursorMove = uint8_t (*)(Board&);
+using CursorMove = bool (*)(Board&);
 
 // Refill the window to min(rowCount, visibleRows) rows around the cursor:
 // up to visibleRows / 2 rows above it, pushed against an end of the board.
@@ -101,12 +101,12 @@ void toggleDrawMode(Board* board);
 // pad is left alone.
 void cyclePowerup(Board* board);
 // Do the move; after a successful one paint (draw mode) or pick up.
-uint8_t moveCursorCommand(Board* board, CursorMove move);
+[[nodiscard]] bool moveCursorCommand(Board* board, CursorMove move);
 // The second half of moveCursorCommand: paint (draw mode) or pick up.
 void brushFollowsCursor(Board* board);
 // insertRow, then paint the new row's cursor cell in draw mode. The new
 // row, or null when none could be made (then nothing is painted).
 Row* insertRowCommand(Board* board);
-uint8_t deleteRowCommand(Board* board);
+[[nodiscard]] bool deleteRowCommand(Board* board);
 
 }  // namespace boardedit

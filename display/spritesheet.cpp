@@ -19,9 +19,9 @@ uint8_t* frameAt(SpriteSheet& sheet, int k) {
     return sheet.data() + static_cast<size_t>(k) * kFrameBytes;
 }
 
-uint8_t loadSpriteSheet(const std::string& fileName, SpriteSheet& destination) {
+bool loadSpriteSheet(const std::string& fileName, SpriteSheet& destination) {
     pc::BinaryReader file;
-    if (!file.open(fileName)) return 255;
+    if (!file.open(fileName)) return false;
     // Frame by frame, as the sheet was always read: a short file fills the
     // frames it reaches and leaves the rest as they were.
     for (int k = 0; k < kFrameCount; ++k) {
@@ -29,7 +29,7 @@ uint8_t loadSpriteSheet(const std::string& fileName, SpriteSheet& destination) {
         file.read(frame, kFrameBytes);
         applyLoadRule(frame, kFrameBytes);
     }
-    return 0;
+    return true;
 }
 
 }  // namespace display

@@ -44,9 +44,9 @@ constexpr int kFrameCursor = 16;
 constexpr int kPowerupFrameBase = 45;  // powerup p is frame 45 + p
 constexpr int powerupFrame(int powerup) { return kPowerupFrameBase + powerup; }
 
-// Reads the sheet with the load rule. 0 when the file was opened (a short
-// file fills what it reaches, the rest keeps its old bytes), 255 when it
-// can't be opened (the destination is unchanged).
-uint8_t loadSpriteSheet(const std::string& fileName, SpriteSheet& destination);
+// Reads the sheet with the load rule. True when the file was opened (a
+// short file fills what it reaches, the rest keeps its old bytes), false
+// when it can't be opened (the destination is unchanged).
+[[nodiscard]] bool loadSpriteSheet(const std::string& fileName, SpriteSheet& destination);
 
 }  // namespace display

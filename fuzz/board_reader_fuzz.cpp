@@ -27,7 +27,7 @@ namespace {
 std::string written(const Board& board) {
     pc::StringSink sink;
     pc::TextWriter out(sink);
-    if (writeBoard(&board, out) != 0) fail("writing to memory failed");
+    if (!writeBoard(&board, out)) fail("writing to memory failed");
     return sink.bytes();
 }
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::unique_ptr<Board> board;
     pc::TextReader in(bytes);
-    if (readBoard(in, board) != 0) {
+    if (!readBoard(in, board)) {
         if (board) fail("a failed read handed out a board");
         return 0;
     }
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!singleDigitFields(*board)) return 0;
     std::unique_ptr<Board> again;
     pc::TextReader in2(first);
-    if (readBoard(in2, again) != 0) fail("a written board does not read back");
+    if (!readBoard(in2, again)) fail("a written board does not read back");
     if (written(*again) != first) fail("a board written, read and written again changed");
     if (again->rowCount != board->rowCount) fail("row count changed on the round trip");
     return 0;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "boardedit/board_file.h"
@@ -109,12 +110,10 @@ display::SpriteSheet makeSheet() {
 // through.
 bool pass(Quoboard& doc) {
     const uint8_t command = display::closeRequested() ? static_cast<uint8_t>(CMD_QUIT) : doc.keyCommand();
-    uint8_t result = 0;
-    if (command != CMD_ERROR) result = doc.executeCommand(command);
-    if (command == CMD_QUIT && result == 0) return false;
+    if (command != CMD_ERROR && doc.executeCommand(command)) return false;
     if (display::mousePresent) {
         const uint8_t mouseCommand = doc.handleMouse();
-        if (mouseCommand != CMD_ERROR) doc.executeCommand(mouseCommand);
+        if (mouseCommand != CMD_ERROR && doc.executeCommand(mouseCommand)) return false;
     }
     if (doc.redraw) {
         if (display::mousePresent) display::hideMouse();
@@ -151,7 +150,7 @@ void check(const Quoboard& doc, const display::SpriteSheet& sheet, const display
 std::string written(const Board& board) {
     pc::StringSink sink;
     pc::TextWriter out(sink);
-    writeBoard(&board, out);
+    if (!writeBoard(&board, out)) fuzzsession::fail(kTarget, "writing to memory failed");
     return sink.bytes();
 }
 
@@ -181,7 +180,7 @@ void checkFileHoldsBoard(const Quoboard& doc, uint8_t modifiedBefore, bool walke
     if (onDisk == board) return;
     std::unique_ptr<Board> again;
     pc::TextReader in(onDisk);
-    if (readBoard(in, again) == 0 && written(*again) == board) return;
+    if (readBoard(in, again) && written(*again) == board) return;
     fuzzsession::fail(kTarget, "modified was cleared but " + doc.filePath() + " does not hold the board");
 }
 
@@ -202,7 +201,7 @@ void walk(Quoboard& doc, bool redoing, size_t steps) {
     const auto stepsLeft = [&] { return redoing ? doc.history.redoCount() : doc.history.undoCount(); };
     for (; steps > 0; --steps) {
         const size_t before = stepsLeft();
-        doc.executeCommand(redoing ? CMD_REDO : CMD_UNDO);
+        if (doc.executeCommand(redoing ? CMD_REDO : CMD_UNDO)) fuzzsession::fail(kTarget, "undo ended the editor");
         if (stepsLeft() + 1 != before) fuzzsession::fail(kTarget, std::string(what) + " did not walk one step");
         checkBoardSound(doc, what);
     }
@@ -254,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // a new one.
         static constexpr std::array<const char*, 4> kStart = {nullptr, "tiles", "big", "broken"};
         const char* startName = kStart[(setup >> 1) % kStart.size()];
-        if (!(startName && doc.loadFile(startName) == 0)) doc.newFile();
+        if (!(startName && doc.loadFile(startName))) std::ignore = doc.newFile();
         if (display::mousePresent) display::showMouse();
         doc.drawScreen();
         display::presentBackBuffer();

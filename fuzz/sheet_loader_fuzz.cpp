@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static display::SpriteSheet sheet;
     sheet.fill(size > 0 ? data[0] : 7);
-    if (display::loadSpriteSheet(path, sheet) != 0) std::abort();
+    if (!display::loadSpriteSheet(path, sheet)) std::abort();
     for (size_t i = 0; i < sheet.size(); ++i) {
         if (display::loadRuleClears(sheet[i]) && sheet[i] != 0) std::abort();
         if (i < size && sheet[i] != (display::loadRuleClears(data[i]) ? 0 : data[i])) std::abort();

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/font.h"
@@ -77,9 +78,10 @@ std::vector<fuzzsession::Scratch::File> sheetFiles() {
 
 // One pass of the main loop. False when the quit went through.
 bool pass(SpriteDocument& doc, MouseMemory& mouse) {
-    int result = handleMouse(doc, mouse) | handleKey(doc);
-    if (result == 0 && display::closeRequested()) result = quitCommand(doc);
-    if (result != 0) return false;
+    handleMouse(doc, mouse);
+    bool ended = handleKey(doc);
+    if (!ended && display::closeRequested()) ended = quitCommand(doc);
+    if (ended) return false;
     if (doc.redraw) {
         redrawNow(doc);
         doc.redraw = 0;
@@ -214,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (display::detectMouse(buttons) == 0) fuzzsession::fail(kTarget, "no mouse");
     // Start as the program does: the sheet named on the command line, if any.
     static constexpr std::array<const char*, 4> kStart = {nullptr, "sheet", "short", "missing"};
-    if (const char* startName = kStart[setup % kStart.size()]) doc.readSheet(startName);
+    if (const char* startName = kStart[setup % kStart.size()]) std::ignore = doc.readSheet(startName);
     if (!display::initScreen(display::kSpriteEditorScreen)) fuzzsession::fail(kTarget, "no screen");
     display::setPalette();
     display::initFont();

@@ -57,13 +57,12 @@ void runEditor(SpriteDocument& doc) {
     MouseMemory mouse;
     for (;;) {
         display::showDocumentTitle(kProgramName, doc.fileName, doc.modified != 0);
-        // Mouse first, then keyboard: two statements, since the operands
-        // of | may be evaluated in either order.
-        int result = handleMouse(doc, mouse);
-        result |= handleKey(doc);
+        // Mouse first, then keyboard.
+        handleMouse(doc, mouse);
+        bool ended = handleKey(doc);
         // The window's close button asks as the quit key does.
-        if (result == 0 && display::closeRequested()) result = quitCommand(doc);
-        if (result != 0) return;
+        if (!ended && display::closeRequested()) ended = quitCommand(doc);
+        if (ended) return;
         if (doc.redraw) {
             redrawNow(doc);
             doc.redraw = 0;
@@ -99,7 +98,7 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out) {
 
     // The sheet is read before the screen exists; a failure is shown on
     // the first screen, so the artist knows why the sheet is empty.
-    const bool loadFailed = !fileName.empty() && document.readSheet(fileName) != 0;
+    const bool loadFailed = !fileName.empty() && !document.readSheet(fileName);
 
     if (!display::initScreen(display::kSpriteEditorScreen)) {
         out << "quopix: graphics could not start: " << pc::videoError() << std::endl;

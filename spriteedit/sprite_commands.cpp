@@ -36,13 +36,13 @@ void stepSprite(SpriteDocument& doc, int step) {
 // Load and new may throw away unsaved changes: false when the user cancelled
 // (or the save they asked for failed).
 bool changesMayGo(SpriteDocument& doc) {
-    return !doc.modified || doc.confirmSave() == 0;
+    return !doc.modified || doc.confirmSave();
 }
 
 // After a file command: a success has saved or replaced the sheet; a
 // failure leaves its error box on the screen until the next redraw.
-void fileCommandDone(SpriteDocument& doc, int result) {
-    if (result == 0)
+void fileCommandDone(SpriteDocument& doc, bool done) {
+    if (done)
         doc.modified = 0;
     else
         doc.redraw = 0;
@@ -78,17 +78,17 @@ void undoCommand(SpriteDocument& doc, bool redoing) {
     doc.modified = doc.history.matchesSaved(doc.frames) ? 0 : 1;
 }
 
-int quitCommand(SpriteDocument& doc) {
+bool quitCommand(SpriteDocument& doc) {
     if (doc.modified) {
         doc.redraw = 1;
-        if (doc.confirmSave() != 0) return 0;
+        if (!doc.confirmSave()) return false;
         doc.modified = 0;
     }
-    return -1;
+    return true;
 }
 
-int handleKey(SpriteDocument& doc) {
-    if (!display::keyWaiting()) return 0;
+bool handleKey(SpriteDocument& doc) {
+    if (!display::keyWaiting()) return false;
     switch (display::readKeyCode()) {
     case display::KEY_ENTER:
     case display::KEY_ESC:
@@ -158,7 +158,7 @@ int handleKey(SpriteDocument& doc) {
     default:
         break;
     }
-    return 0;
+    return false;
 }
 
 }  // namespace spriteedit

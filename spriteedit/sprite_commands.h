@@ -6,12 +6,12 @@
 
 namespace spriteedit {
 
-// Executes at most one waiting key. -1 when the editor is to end, else 0.
-int handleKey(SpriteDocument& doc);
+// Executes at most one waiting key. True when the editor is to end.
+[[nodiscard]] bool handleKey(SpriteDocument& doc);
 
-// The quit command: offers to save unsaved changes first. -1 when the
-// editor is to end, 0 when the question was cancelled.
-int quitCommand(SpriteDocument& doc);
+// The quit command: offers to save unsaved changes first. True when the
+// editor is to end, false when the question was cancelled.
+[[nodiscard]] bool quitCommand(SpriteDocument& doc);
 
 // The clipboard holds one frame: copy fills it from the current frame,
 // paste writes it back into the current frame.

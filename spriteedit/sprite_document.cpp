@@ -38,37 +38,37 @@ void SpriteDocument::newSheet() {
     history.reset(frames);
 }
 
-int SpriteDocument::readSheet(std::string_view name) {
+bool SpriteDocument::readSheet(std::string_view name) {
     // A name the fields can't hold can't be kept as the file's name either.
-    if (!fitsNameField(name)) return -1;
+    if (!fitsNameField(name)) return false;
     nameEntry = name;
     return readEntry();
 }
 
-int SpriteDocument::readEntry() {
-    if (display::loadSpriteSheet(nameEntry, frames) != 0) return -1;
+bool SpriteDocument::readEntry() {
+    if (!display::loadSpriteSheet(nameEntry, frames)) return false;
     fileName = nameEntry;
     history.reset(frames);
-    return 0;
+    return true;
 }
 
-int SpriteDocument::loadSheet(std::optional<std::string_view> name) {
-    int result;
+bool SpriteDocument::loadSheet(std::optional<std::string_view> name) {
+    bool result;
     if (name) {
         result = readSheet(*name);
     } else {
         promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, kBoxTextColor);
         result = readEntry();
     }
-    if (result != 0) showErrorBox();
+    if (!result) showErrorBox();
     return result;
 }
 
-int SpriteDocument::saveSheet(std::optional<std::string_view> name) {
+bool SpriteDocument::saveSheet(std::optional<std::string_view> name) {
     if (name && !name->empty()) {
         if (!fitsNameField(*name)) {
             showErrorBox();
-            return -1;
+            return false;
         }
         nameEntry = *name;
     } else {
@@ -81,11 +81,11 @@ int SpriteDocument::saveSheet(std::optional<std::string_view> name) {
     pc::SafeReplace file;
     if (!file.open(nameEntry) || !file.write(frames.data(), frames.size()) || !file.commit()) {
         showErrorBox();
-        return -1;
+        return false;
     }
     fileName = nameEntry;
     history.markSaved(frames);
-    return 0;
+    return true;
 }
 
 void SpriteDocument::showErrorBox() {
@@ -125,8 +125,18 @@ void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::
     }
 }
 
-int SpriteDocument::confirmSave() {
-    if (!modified) return 0;
+bool SpriteDocument::confirmSave() {
+    if (!modified) return true;
+    const display::Answer answer = askSave();
+    if (answer != display::Answer::Yes) return answer == display::Answer::No;
+    if (saveSheet(fileName)) return true;
+    // The command that asked goes on with a redraw; the user must first see
+    // why the changes were not saved.
+    display::readKeyCode();
+    return false;
+}
+
+display::Answer SpriteDocument::askSave() {
     drawScreen(*this);
     const int nameX = kBoxX + kCharWidth * 6;
     fillBoxBar(kBoxX, kBoxY, static_cast<int>(fileName.size()) + 15);
@@ -140,24 +150,18 @@ int SpriteDocument::confirmSave() {
         switch (key) {
         case 'Y':
         case 'y':
-            if (saveSheet(fileName) != 0) {
-                // The command that asked goes on with a redraw; the user
-                // must first see why the changes were not saved.
-                display::readKeyCode();
-                return -1;
-            }
-            return 0;
+            return display::Answer::Yes;
         case 'N':
         case 'n':
-            return 0;
+            return display::Answer::No;
         case 'C':
         case 'c':
         case pc::kCloseRequest:
-            return -1;
+            return display::Answer::Cancel;
         case 0:
             // The second half of an extended key is a scan code, never an
             // answer: F9 (scan code 67) must not read as "C".
-            if (display::readRawKey() == pc::kCloseRequest) return -1;
+            if (display::readRawKey() == pc::kCloseRequest) return display::Answer::Cancel;
             break;
         default:
             break;

@@ -2,7 +2,8 @@
 // stands in it, the two mouse colours, the colour mode, the file names, the
 // one-frame clipboard and the two flags. One instance exists for the run.
 //
-// Operations answer 0 for success and -1 for failure or cancel.
+// The file operations answer true when done, false when they failed or
+// were cancelled.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/answer.h"
 #include "display/spritesheet.h"
 #include "spriteedit/sprite_history.h"
 
@@ -54,25 +56,28 @@ public:
     // An empty sheet without a name; everything else stays.
     void newSheet();
     // Without a name, prompts for one. Reports a failure with the error box.
-    int loadSheet(std::optional<std::string_view> name = std::nullopt);
+    [[nodiscard]] bool loadSheet(std::optional<std::string_view> name = std::nullopt);
     // Without a name, or with an empty one, prompts for one. The earlier
     // file stays as it was unless all of the new sheet was written.
-    int saveSheet(std::optional<std::string_view> name = std::nullopt);
+    [[nodiscard]] bool saveSheet(std::optional<std::string_view> name = std::nullopt);
     // Lets the user type a name of up to kNameLimit characters into buffer.
     void promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int color);
-    // Asks whether to save unsaved changes: 0 go on, -1 cancel (also when
-    // the save it starts fails).
-    int confirmSave();
+    // Asks whether to save unsaved changes: true to go on, false when
+    // cancelled (also when the save it starts fails).
+    [[nodiscard]] bool confirmSave();
 
-    // The reading part of loadSheet, which needs no screen: 0 when the file
-    // was read, -1 when it can't be opened (nothing changes but nameEntry).
-    int readSheet(std::string_view name);
+    // The reading part of loadSheet, which needs no screen: true when the
+    // file was read, false when it can't be opened (nothing changes but
+    // nameEntry).
+    [[nodiscard]] bool readSheet(std::string_view name);
     // "Error opening file." over the editor screen, presented at once.
     void showErrorBox();
 
 private:
     // Reads the file named by nameEntry.
-    int readEntry();
+    [[nodiscard]] bool readEntry();
+    // "Save name?(y/n/c)"
+    display::Answer askSave();
 };
 
 }  // namespace spriteedit

@@ -61,7 +61,7 @@ void act(SpriteDocument& doc, ScreenPoint point, bool left) {
 
 }  // namespace
 
-int handleMouse(SpriteDocument& doc, MouseMemory& memory) {
+void handleMouse(SpriteDocument& doc, MouseMemory& memory) {
     int16_t x, y, count;
     display::readMouse(x, y);
     const bool moved = changed(memory.pointer, screenPoint(x, y));
@@ -84,7 +84,6 @@ int handleMouse(SpriteDocument& doc, MouseMemory& memory) {
         act(doc, memory.pointer, (buttons & display::MOUSE_LEFT) != 0);
     // A stroke, press to release, is one step of the history.
     doc.history.setStrokeActive(held);
-    return 0;
 }
 
 }  // namespace spriteedit

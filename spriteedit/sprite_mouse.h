@@ -27,7 +27,7 @@ struct MouseMemory {
 constexpr int colorGroup(int v) { return (v + 31) / 32; }
 
 // Acts on at most one point per call. Reports what it changed through the
-// document's redraw and modified flags; always answers 0.
-int handleMouse(SpriteDocument& doc, MouseMemory& memory);
+// document's redraw and modified flags.
+void handleMouse(SpriteDocument& doc, MouseMemory& memory);
 
 }  // namespace spriteedit

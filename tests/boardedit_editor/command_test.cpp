@@ -80,7 +80,7 @@ TEST_F(Commands, FlagsOfEachCode) {
         doc.newDocument();
         doc.modified = 0;
         doc.redraw = 0;
-        EXPECT_EQ(doc.executeCommand(c.code), 0) << int(c.code);
+        EXPECT_FALSE(doc.executeCommand(c.code)) << int(c.code);
         EXPECT_EQ(doc.modified, c.modified) << int(c.code);
         EXPECT_EQ(doc.redraw, c.redraw) << int(c.code);
     }
@@ -89,7 +89,7 @@ TEST_F(Commands, FlagsOfEachCode) {
 TEST_F(Commands, MovesInDrawModePaint) {
     editing.drawMode = 1;
     editing.brushValue = 0;
-    EXPECT_EQ(doc.executeCommand(CMD_RIGHT), 0);
+    EXPECT_FALSE(doc.executeCommand(CMD_RIGHT));
     EXPECT_EQ(doc.modified, 1);
     EXPECT_EQ(doc.redraw, 1);
     EXPECT_EQ(doc.board->currentRow->cells[1].value, 0);
@@ -97,33 +97,33 @@ TEST_F(Commands, MovesInDrawModePaint) {
 
 TEST_F(Commands, DrawModeOffAsksForNothing) {
     editing.drawMode = 1;
-    EXPECT_EQ(doc.executeCommand(CMD_DRAW_MODE), 0);
+    EXPECT_FALSE(doc.executeCommand(CMD_DRAW_MODE));
     EXPECT_EQ(editing.drawMode, 0);
     EXPECT_EQ(doc.modified, 0);
     EXPECT_EQ(doc.redraw, 0);
 }
 
 TEST_F(Commands, DeleteOnAnEmptyBoardAsksForNothing) {
-    while (doc.board->firstRow) doc.board->deleteRow();
-    EXPECT_EQ(doc.executeCommand(CMD_DELETE_ROW), 0);
+    while (doc.board->firstRow) ASSERT_TRUE(doc.board->deleteRow());
+    EXPECT_FALSE(doc.executeCommand(CMD_DELETE_ROW));
     EXPECT_EQ(doc.modified, 0);
     EXPECT_EQ(doc.redraw, 0);
     // Insert still counts as a change.
-    EXPECT_EQ(doc.executeCommand(CMD_INSERT_ROW), 0);
+    EXPECT_FALSE(doc.executeCommand(CMD_INSERT_ROW));
     EXPECT_EQ(doc.modified, 1);
 }
 
 TEST_F(Commands, CommandsWithoutABoardChangeNothing) {
     Quoboard empty(sheet);
     for (uint8_t code : {CMD_SCROLL_UP, CMD_SCROLL_DOWN, CMD_LEFT, CMD_RIGHT, CMD_UP, CMD_DOWN, CMD_DELETE_ROW})
-        EXPECT_EQ(empty.executeCommand(code), 0);
+        EXPECT_FALSE(empty.executeCommand(code));
     EXPECT_EQ(empty.redraw, 0);
     EXPECT_EQ(empty.modified, 0);
 }
 
 TEST_F(Commands, HelpBoxDrawsOverTheLastPicture) {
     display::fillRect(0, 0, 320, 200, 15);
-    doc.executeCommand(CMD_HELP);
+    EXPECT_FALSE(doc.executeCommand(CMD_HELP));
     const auto& f = machine.lastFrame();
     auto at = [&](int x, int y) { return f.video[static_cast<size_t>(y) * 320 + x]; };
     EXPECT_EQ(at(9, 30), 15);     // left of the box
@@ -141,10 +141,10 @@ TEST_F(Commands, HelpBoxDrawsOverTheLastPicture) {
 
 TEST_F(Commands, QuitReturnsToTextModeOnlyWhenConfirmed) {
     machine.key('c').key('n');
-    EXPECT_EQ(doc.executeCommand(CMD_QUIT), 255);
+    EXPECT_FALSE(doc.executeCommand(CMD_QUIT)) << "cancelled";
     EXPECT_EQ(doc.redraw, 1);
     EXPECT_EQ(machine.modes(), std::vector<uint8_t>{0x13});
-    EXPECT_EQ(doc.executeCommand(CMD_QUIT), 0);
+    EXPECT_TRUE(doc.executeCommand(CMD_QUIT));
     EXPECT_EQ(machine.modes(), (std::vector<uint8_t>{0x13, 0x03}));
 }
 

@@ -17,6 +17,7 @@
 namespace editortest {
 namespace {
 
+using display::Answer;
 using display::KEY_ENTER;
 using display::KEY_ESC;
 
@@ -61,7 +62,7 @@ TEST_F(Document, MessageBoxes) {
 TEST_F(Document, PromptTakesKeysIntoTheFileNamePart) {
     doc.setFileName("old");
     machine.key('1').key('2').key(display::KEY_BACKSPACE).key('3').key(display::KEY_UP).key(KEY_ENTER);
-    EXPECT_EQ(doc.promptFileName("Save Filename: "), 0);
+    EXPECT_TRUE(doc.promptFileName("Save Filename: "));
     EXPECT_EQ(doc.fileName(), "13H");
     // The first picture shows the empty text: the old name is not offered.
     const auto& frames = machine.frames();
@@ -77,7 +78,7 @@ TEST_F(Document, PromptTakesKeysIntoTheFileNamePart) {
 TEST_F(Document, PromptCancelledLeavesNoName) {
     doc.setFileName("old");
     machine.text("abc").key(KEY_ESC);
-    EXPECT_EQ(doc.promptFileName("Load Filename: "), 255);
+    EXPECT_FALSE(doc.promptFileName("Load Filename: "));
     EXPECT_EQ(doc.fileName(), "");
     EXPECT_EQ(boxText(machine.frames()[3]), "Load Filename: abc");
     EXPECT_EQ(boxText(last()), "");
@@ -86,13 +87,13 @@ TEST_F(Document, PromptCancelledLeavesNoName) {
 TEST_F(Document, PromptTakesAnEmptyName) {
     doc.setFileName("old");
     machine.key(display::KEY_BACKSPACE).key(KEY_ENTER);
-    EXPECT_EQ(doc.promptFileName("Save Filename: "), 0);
+    EXPECT_TRUE(doc.promptFileName("Save Filename: "));
     EXPECT_EQ(doc.fileName(), "");
 }
 
 TEST_F(Document, PromptStopsWhenTheFileNamePartIsFull) {
     machine.text(std::string(250, 'q')).key(display::KEY_BACKSPACE).text("zz").key(KEY_ENTER);
-    EXPECT_EQ(doc.promptFileName("Save Filename: "), 0);
+    EXPECT_TRUE(doc.promptFileName("Save Filename: "));
     EXPECT_EQ(doc.fileName(), std::string(247, 'q') + "z");
     EXPECT_EQ(doc.filePath().size(), boardedit::Editor::kPathCapacity);
 }
@@ -105,7 +106,7 @@ TEST_F(Document, SaveQuestionBarWidths) {
     for (const Case c : {Case{"level1", 152}, Case{"", 104}}) {
         doc.setFileName(c.name);
         machine.key('c');
-        EXPECT_EQ(doc.confirmSave(), 255);
+        EXPECT_FALSE(doc.confirmSave());
         const auto& frames = machine.frames();
         const auto& question = frames[frames.size() - 2];
         EXPECT_EQ(barWidth(question), c.bar);
@@ -121,7 +122,7 @@ TEST_F(Document, OverwriteQuestionBarWidths) {
     for (const Case c : {Case{"", 96}, Case{"a", 96}, Case{"level1", 136}}) {
         doc.setFileName(c.name);
         machine.key('n');
-        EXPECT_EQ(doc.confirmOverwrite(), 0);
+        EXPECT_EQ(doc.confirmOverwrite(), Answer::No);
         const auto& frames = machine.frames();
         const auto& question = frames[frames.size() - 2];
         EXPECT_EQ(barWidth(question, 20, 20, 16), c.bar);
@@ -134,22 +135,22 @@ TEST_F(Document, OverwriteQuestionBarWidths) {
 TEST_F(Document, QuestionAnswers) {
     struct Case {
         int key;
-        uint8_t overwrite;  // confirmOverwrite's answer
+        Answer overwrite;  // confirmOverwrite's answer
     };
-    for (const Case c : {Case{'y', 1}, Case{'Y', 1}, Case{KEY_ENTER, 1}, Case{'n', 0}, Case{'N', 0},
-                         Case{KEY_ESC, 0}}) {
+    for (const Case c : {Case{'y', Answer::Yes}, Case{'Y', Answer::Yes}, Case{KEY_ENTER, Answer::Yes},
+                         Case{'n', Answer::No}, Case{'N', Answer::No}, Case{KEY_ESC, Answer::No}}) {
         machine.key('c').key(c.key);  // c is no answer here: ignored
         EXPECT_EQ(doc.confirmOverwrite(), c.overwrite) << c.key;
     }
     machine.close();
-    EXPECT_EQ(doc.confirmOverwrite(), 0);
+    EXPECT_EQ(doc.confirmOverwrite(), Answer::No);
 }
 
 TEST_F(Document, SaveQuestionYesSavesUnderTheName) {
     doc.setFileName("level1");
     doc.modified = 1;
     machine.key('q').key('y');  // q is no answer: ignored
-    EXPECT_EQ(doc.confirmSave(), 0);
+    EXPECT_TRUE(doc.confirmSave());
     EXPECT_EQ(datFile("level1"), defaultBoardFile());
     EXPECT_EQ(doc.modified, 0);
 }
@@ -158,7 +159,7 @@ TEST_F(Document, SaveRefusesANameLongerThanTheFileNamePart) {
     doc.setFileName("kept");
     doc.modified = 1;
     const std::string tooLong(249, 'x');
-    EXPECT_EQ(doc.saveFile(tooLong.c_str()), 255);
+    EXPECT_FALSE(doc.saveFile(tooLong.c_str()));
     EXPECT_EQ(boxText(last()), "Error Opening File for Writing");
     EXPECT_EQ(doc.fileName(), "kept");
     EXPECT_EQ(doc.modified, 1);
@@ -168,7 +169,7 @@ TEST_F(Document, SaveRefusesANameLongerThanTheFileNamePart) {
     const std::string folder(200, 'd');
     std::filesystem::create_directory(workspace / "dat" / folder);
     const std::string fits = folder + "/" + std::string(47, 'x');
-    EXPECT_EQ(doc.saveFile(fits.c_str()), 0);
+    EXPECT_TRUE(doc.saveFile(fits.c_str()));
     EXPECT_EQ(doc.fileName(), fits);
     EXPECT_EQ(datFile(fits), defaultBoardFile());
 }
@@ -176,12 +177,12 @@ TEST_F(Document, SaveRefusesANameLongerThanTheFileNamePart) {
 TEST_F(Document, LoadRefusesANameLongerThanTheFileNamePart) {
     putDatFile(std::string(248, 'x'), boardLine("2 0 0"));
     doc.setFileName("kept");
-    EXPECT_EQ(doc.loadFile(std::string(249, 'x').c_str()), 255);
+    EXPECT_FALSE(doc.loadFile(std::string(249, 'x').c_str()));
     EXPECT_EQ(boxText(last()), "Error Opening File for Reading");
     EXPECT_EQ(doc.fileName(), "kept");
 }
 
-TEST_F(Document, FailedSavesReturn255AndChangeNothing) {
+TEST_F(Document, FailedSavesFailAndChangeNothing) {
     namespace fs = std::filesystem;
     const std::string old = boardLine("3 0 2");
     struct Case {
@@ -225,7 +226,7 @@ TEST_F(Document, FailedSavesReturn255AndChangeNothing) {
             const auto before = testsupport::folderContents(workspace / "dat");
             doc.setFileName("other");
             doc.modified = 1;
-            EXPECT_EQ(doc.saveFile(c.name), 255);
+            EXPECT_FALSE(doc.saveFile(c.name));
             EXPECT_EQ(boxText(last()), c.box);
             EXPECT_EQ(doc.fileName(), "other");
             EXPECT_EQ(doc.modified, 1);
@@ -237,7 +238,7 @@ TEST_F(Document, FailedSavesReturn255AndChangeNothing) {
 
 TEST_F(Document, PlainSaveWithoutANameFailsAndKeepsItEmpty) {
     doc.modified = 1;
-    EXPECT_EQ(doc.saveFile(""), 255);
+    EXPECT_FALSE(doc.saveFile(""));
     EXPECT_EQ(boxText(last()), "Error Opening File for Writing");
     EXPECT_EQ(doc.fileName(), "");
     EXPECT_EQ(doc.modified, 1);
@@ -246,14 +247,14 @@ TEST_F(Document, PlainSaveWithoutANameFailsAndKeepsItEmpty) {
 TEST_F(Document, SaveWithAnEmptyNameKeepsTheCurrentOne) {
     doc.setFileName("level1");
     putDatFile("level1", "old");
-    EXPECT_EQ(doc.saveFile(""), 0);  // named by the caller: no question
+    EXPECT_TRUE(doc.saveFile(""));  // named by the caller: no question
     EXPECT_EQ(datFile("level1"), defaultBoardFile());
     EXPECT_EQ(boxText(last()), "Saved File");
 }
 
 TEST_F(Document, SaveWithItsOwnNameAsTheArgument) {
     doc.setFileName("level1");
-    EXPECT_EQ(doc.saveFile(doc.fileName().c_str()), 0);
+    EXPECT_TRUE(doc.saveFile(doc.fileName().c_str()));
     EXPECT_EQ(doc.fileName(), "level1");
     EXPECT_EQ(datFile("level1"), defaultBoardFile());
 }
@@ -263,7 +264,7 @@ TEST_F(Document, DeclinedOverwriteKeepsTheEarlierName) {
     doc.setFileName("mine");
     doc.modified = 1;
     machine.text("level1").key(KEY_ENTER).key('n');
-    EXPECT_EQ(doc.saveFile(nullptr), 0);
+    EXPECT_FALSE(doc.saveFile(nullptr)) << "nothing was saved";
     EXPECT_EQ(datFile("level1"), "old");
     EXPECT_EQ(doc.fileName(), "mine");
     EXPECT_EQ(doc.modified, 1);
@@ -275,7 +276,7 @@ TEST_F(Document, FailedReadKeepsBoardNameAndModified) {
     doc.setFileName("level1");
     doc.modified = 1;
     const boardedit::Board* before = doc.board.get();
-    EXPECT_EQ(doc.loadFile("bad"), 255);
+    EXPECT_FALSE(doc.loadFile("bad"));
     EXPECT_EQ(boxText(last()), "Error Reading File");
     EXPECT_EQ(doc.board.get(), before);
     EXPECT_EQ(doc.fileName(), "level1");
@@ -286,7 +287,7 @@ TEST_F(Document, LoadCancelledInThePromptLeavesNoName) {
     doc.setFileName("level1");
     doc.modified = 1;
     machine.text("ab").key(KEY_ESC);
-    EXPECT_EQ(doc.loadFile(nullptr), 255);
+    EXPECT_FALSE(doc.loadFile(nullptr));
     EXPECT_EQ(doc.fileName(), "");
     EXPECT_EQ(doc.modified, 1);
 }
@@ -295,11 +296,11 @@ TEST_F(Document, LoadReadsTextStreams) {
     // CR bytes are dropped and Ctrl-Z ends the data.
     putDatFile("dos", boardLine("2 0 0") + "\r\n" + boardLine("3 8 1") + "\x1A" + "garbage");
     doc.modified = 1;
-    EXPECT_EQ(doc.loadFile("dos"), 0);
+    EXPECT_TRUE(doc.loadFile("dos"));
     EXPECT_EQ(doc.modified, 0);
     EXPECT_EQ(doc.fileName(), "dos");
     EXPECT_EQ(boxText(last()), "Loaded File");
-    EXPECT_EQ(doc.saveFile("copy"), 0);
+    EXPECT_TRUE(doc.saveFile("copy"));
     EXPECT_EQ(datFile("copy"), boardLine("2 0 0") + "\r\n" + boardLine("3 8 1"));
 }
 
@@ -308,13 +309,13 @@ TEST_F(Document, NewFile) {
     doc.modified = 1;
     const boardedit::Board* before = doc.board.get();
     machine.key('c');
-    EXPECT_EQ(doc.newFile(), 255);
+    EXPECT_FALSE(doc.newFile());
     EXPECT_EQ(doc.board.get(), before);
     EXPECT_EQ(doc.fileName(), "level1");
     EXPECT_EQ(doc.modified, 1);
 
     machine.key('n');
-    EXPECT_EQ(doc.newFile(), 0);
+    EXPECT_TRUE(doc.newFile());
     EXPECT_NE(doc.board, nullptr);
     EXPECT_EQ(doc.fileName(), "");
     EXPECT_EQ(doc.modified, 0);
@@ -322,7 +323,7 @@ TEST_F(Document, NewFile) {
     // Not modified: no question, nothing drawn.
     const size_t frames = machine.frames().size();
     doc.setFileName("x");
-    EXPECT_EQ(doc.newFile(), 0);
+    EXPECT_TRUE(doc.newFile());
     EXPECT_EQ(machine.frames().size(), frames);
     EXPECT_EQ(doc.fileName(), "");
 }
@@ -331,7 +332,7 @@ TEST_F(Document, DialoguesWorkBeforeThereIsABoard) {
     boardedit::Quoboard empty(sheet);
     empty.messageBox("Loaded File");
     EXPECT_EQ(boxText(last()), "Loaded File");
-    EXPECT_EQ(empty.loadFile("missing"), 255);
+    EXPECT_FALSE(empty.loadFile("missing"));
     EXPECT_EQ(empty.board, nullptr);
 }
 

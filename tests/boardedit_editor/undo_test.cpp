@@ -66,7 +66,7 @@ protected:
         display::detectMouse(buttons);
         display::mousePresent = 1;
         putDatFile("rows", distinctBoard());
-        ASSERT_EQ(doc.loadFile("rows"), 0);
+        ASSERT_TRUE(doc.loadFile("rows"));
         doc.redraw = 0;
     }
     void TearDown() override {
@@ -77,7 +77,7 @@ protected:
     std::string content() const {
         pc::StringSink sink;
         pc::TextWriter out(sink);
-        writeBoard(doc.board.get(), out);
+        EXPECT_TRUE(writeBoard(doc.board.get(), out));
         return sink.bytes();
     }
     Place cursor() const {
@@ -93,7 +93,9 @@ protected:
     // Each followed by one pass of the main loop's mouse handling.
     testsupport::PointerSteps hand{[this] {
         const uint8_t command = doc.handleMouse();
-        if (command != CMD_ERROR) doc.executeCommand(command);
+        if (command != CMD_ERROR) {
+            EXPECT_FALSE(doc.executeCommand(command));
+        }
     }};
     void moveTo(Point p) { hand.moveTo(p.x, p.y); }
     void press(int button) { hand.press(button); }
@@ -104,14 +106,16 @@ protected:
             pc::machine().keyExtended(static_cast<uint8_t>(code - 256));
         else
             pc::machine().keyChar(static_cast<uint8_t>(code));
-        doc.executeCommand(doc.keyCommand());
+        EXPECT_FALSE(doc.executeCommand(doc.keyCommand()));
     }
     void undo() { key(display::KEY_CTRL_Z); }
     void redo() { key(display::KEY_CTRL_Y); }
     // Takes the cursor elsewhere without changing the board.
     void wander() {
-        if (editing.drawMode) doc.executeCommand(CMD_DRAW_MODE);
-        for (uint8_t c : {CMD_UP, CMD_UP, CMD_UP, CMD_RIGHT, CMD_RIGHT}) doc.executeCommand(c);
+        if (editing.drawMode) {
+            EXPECT_FALSE(doc.executeCommand(CMD_DRAW_MODE));
+        }
+        for (uint8_t c : {CMD_UP, CMD_UP, CMD_UP, CMD_RIGHT, CMD_RIGHT}) EXPECT_FALSE(doc.executeCommand(c));
     }
 
     display::SpriteSheet sheet{};

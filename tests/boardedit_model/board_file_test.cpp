@@ -27,7 +27,7 @@ std::string lineStarting(const std::string& first) { return first + kPlain.subst
 // A line of seven cells: plain pads, then the given last cell.
 std::string lineEnding(const std::string& last) { return kPlain.substr(0, 42) + last; }
 
-uint8_t readBytes(const std::string& bytes, std::unique_ptr<Board>& board) {
+bool readBytes(const std::string& bytes, std::unique_ptr<Board>& board) {
     pc::TextReader in(bytes);
     return readBoard(in, board);
 }
@@ -35,7 +35,7 @@ uint8_t readBytes(const std::string& bytes, std::unique_ptr<Board>& board) {
 std::string written(const Board* board) {
     pc::StringSink sink;
     pc::TextWriter out(sink);
-    EXPECT_EQ(writeBoard(board, out), 0);
+    EXPECT_TRUE(writeBoard(board, out));
     return sink.bytes();
 }
 
@@ -111,7 +111,7 @@ TEST_F(BoardFile, EachLineEndIsFlushed) {
     auto board = boardOfRows(4);
     RecordingSink sink;
     pc::TextWriter out(sink);
-    EXPECT_EQ(writeBoard(board.get(), out), 0);
+    EXPECT_TRUE(writeBoard(board.get(), out));
     EXPECT_EQ(sink.flushedAt, (std::vector<size_t>{49, 98, 147, 194}));
 }
 
@@ -119,14 +119,14 @@ TEST_F(BoardFile, StreamErrorIsReportedAndEndsTheWrite) {
     auto board = boardOfRows(100);
     RecordingSink sink(1000);
     pc::TextWriter out(sink);
-    EXPECT_EQ(writeBoard(board.get(), out), 255);
+    EXPECT_FALSE(writeBoard(board.get(), out));
     EXPECT_LT(sink.writes, 60) << "no writing on after the first error";
 
     // An error in the last line, which no line end flushes, counts too.
     RecordingSink lastLine(47 + 49 - 1);
     pc::TextWriter out2(lastLine);
     auto two = boardOfRows(2);
-    EXPECT_EQ(writeBoard(two.get(), out2), 255);
+    EXPECT_FALSE(writeBoard(two.get(), out2));
 }
 
 TEST_F(BoardFile, FullDiskIsAWriteError) {
@@ -136,7 +136,7 @@ TEST_F(BoardFile, FullDiskIsAWriteError) {
     pc::SafeReplace file;
     ASSERT_TRUE(file.open("/dev/full"));
     pc::TextWriter out(file);
-    EXPECT_EQ(writeBoard(board.get(), out), 255);
+    EXPECT_FALSE(writeBoard(board.get(), out));
     EXPECT_FALSE(file.commit());
 }
 
@@ -146,7 +146,7 @@ TEST_F(BoardFile, DefaultBoardReadsBack) {
     std::unique_ptr<Board> original;
     boardedit::newDefaultBoard(original);
     std::unique_ptr<Board> board;
-    ASSERT_EQ(readBytes(written(original.get()), board), 0);
+    ASSERT_TRUE(readBytes(written(original.get()), board));
     ASSERT_TRUE(board);
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(snapshotOf(*board).cells, snapshotOf(*original).cells);
@@ -158,11 +158,11 @@ TEST_F(BoardFile, DefaultBoardReadsBack) {
 TEST_F(BoardFile, ReadWindowFollowsTheZoomLevel) {
     boardedit::toggleZoom(nullptr);
     std::unique_ptr<Board> board;
-    ASSERT_EQ(readBytes(written(boardOfRows(60).get()), board), 0);
+    ASSERT_TRUE(readBytes(written(boardOfRows(60).get()), board));
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(placeOf(*board), (Place{0, 48, 0, 0, 0}));
 
-    ASSERT_EQ(readBytes(written(boardOfRows(20).get()), board), 0);
+    ASSERT_TRUE(readBytes(written(boardOfRows(20).get()), board));
     EXPECT_EQ(placeOf(*board), (Place{0, 19, 0, 0, 0}));
 }
 
@@ -183,14 +183,14 @@ TEST_P(BoardFileReading, AcceptsOrRejects) {
     const Snapshot before = snapshotOf(*previous);
 
     std::unique_ptr<Board> board = std::move(previous);
-    const uint8_t result = readBytes(c.bytes, board);
+    const bool result = readBytes(c.bytes, board);
     if (!c.accepted) {
-        EXPECT_EQ(result, 255);
+        EXPECT_FALSE(result);
         EXPECT_EQ(board.get(), previousBoard) << "the previous board stays";
         EXPECT_EQ(snapshotOf(*board), before);
         return;
     }
-    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(result);
     ASSERT_NE(board.get(), previousBoard);
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(written(board.get()), c.writtenBack);
@@ -252,17 +252,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardFile, PowerupLetterWrittenBackNoLongerReads) {
     std::unique_ptr<Board> board;
-    ASSERT_EQ(readBytes(lineStarting("2 8 A"), board), 0);
+    ASSERT_TRUE(readBytes(lineStarting("2 8 A"), board));
     EXPECT_EQ(board->firstRow->cells[0].powerup, 17);
     const std::string back = written(board.get());
     EXPECT_EQ(back, lineStarting("2 8 17"));
-    EXPECT_EQ(readBytes(back, board), 255);
+    EXPECT_FALSE(readBytes(back, board));
 }
 
 TEST_F(BoardFile, ReadCellsLandInTheirRowsAndColumns) {
     const std::string file = "1 8 0  3 0 2  0 0 0  1 0 0  1 0 0  1 0 0  9 8 5\r\n" + kPlain;
     std::unique_ptr<Board> board;
-    ASSERT_EQ(readBytes(file, board), 0);
+    ASSERT_TRUE(readBytes(file, board));
     ASSERT_EQ(board->rowCount, 2);
     EXPECT_EQ(rowText(*board->lastRow), "1 1 0  3 0 2  0 0 0  1 0 0  1 0 0  1 0 0  9 1 5");
     EXPECT_EQ(rowText(*board->firstRow), rowText(Row{}));
@@ -275,14 +275,14 @@ TEST_F(BoardFile, MemoryRunningOutFailsTheReadAndKeepsTheBoard) {
         Board* const kept = board.get();
         const Snapshot before = snapshotOf(*board);
         const long freedBefore = allocation_probe::deallocations();
-        uint8_t result = 0;
+        bool result = true;
         {
             allocation_probe::FailNothrowAfter limit(successes);
             result = readBytes(file, board);
         }
         EXPECT_EQ(allocation_probe::deallocations() - freedBefore, successes)
             << "whatever was made is freed again";
-        EXPECT_EQ(result, 255) << successes;
+        EXPECT_FALSE(result) << successes;
         EXPECT_EQ(board.get(), kept);
         EXPECT_EQ(snapshotOf(*board), before);
     }
@@ -294,7 +294,7 @@ TEST_F(BoardFile, LargeBoardRoundTrip) {
     const std::string file = written(original.get());
     EXPECT_EQ(file.size(), 49u * 40000 - 2);
     std::unique_ptr<Board> board;
-    ASSERT_EQ(readBytes(file, board), 0);
+    ASSERT_TRUE(readBytes(file, board));
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->rowCount, 40000);
     EXPECT_EQ(written(board.get()), file);
@@ -309,7 +309,7 @@ TEST_F(BoardFile, RoundTripThroughAFileOnDisk) {
         pc::SafeReplace file;
         ASSERT_TRUE(file.open(dir.path("level1")));
         pc::TextWriter out(file);
-        ASSERT_EQ(writeBoard(original.get(), out), 0);
+        ASSERT_TRUE(writeBoard(original.get(), out));
         ASSERT_TRUE(file.commit());
     }
     EXPECT_EQ(dir.read("level1").size(), 733u);
@@ -317,7 +317,7 @@ TEST_F(BoardFile, RoundTripThroughAFileOnDisk) {
     pc::TextReader in;
     ASSERT_TRUE(in.open(dir.path("level1")));
     std::unique_ptr<Board> board;
-    ASSERT_EQ(readBoard(in, board), 0);
+    ASSERT_TRUE(readBoard(in, board));
     EXPECT_EQ(snapshotOf(*board).cells, snapshotOf(*original).cells);
 }
 

@@ -189,7 +189,7 @@ TEST_F(BoardModel, DeleteWithRowsBelowTheWindowTakesTheRowBelowIn) {
     auto board = boardOfRows(10);  // window 5..9
     const auto old = rowsOf(*board);
     putCursor(*board, 7);
-    EXPECT_EQ(board->deleteRow(), 0);
+    EXPECT_TRUE(board->deleteRow());
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->rowCount, 9);
     EXPECT_EQ(board->bottomRow, old[4]);
@@ -200,7 +200,7 @@ TEST_F(BoardModel, DeleteWithRowsBelowTheWindowTakesTheRowBelowIn) {
 TEST_F(BoardModel, DeleteTheTopRowOfTheWindow) {
     auto board = boardOfRows(10);
     const auto old = rowsOf(*board);  // cursor on 9, the top and last row
-    EXPECT_EQ(board->deleteRow(), 0);
+    EXPECT_TRUE(board->deleteRow());
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->lastRow, old[8]);
     EXPECT_EQ(board->topRow, old[8]);
@@ -213,7 +213,7 @@ TEST_F(BoardModel, DeleteWithRowsOnlyAboveTheWindowTakesTheRowAboveIn) {
     const auto old = rowsOf(*board);
     boardedit::anchorBottom(*board, board->firstRow);  // window 0..4
     putCursor(*board, 2);
-    EXPECT_EQ(board->deleteRow(), 0);
+    EXPECT_TRUE(board->deleteRow());
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->bottomRow, old[0]);
     EXPECT_EQ(board->topRow, old[5]);
@@ -224,7 +224,7 @@ TEST_F(BoardModel, DeleteTheFirstRowWithTheWholeBoardInViewMovesTheCursorUp) {
     auto board = boardOfRows(3);
     const auto old = rowsOf(*board);
     putCursor(*board, 0);
-    EXPECT_EQ(board->deleteRow(), 0);
+    EXPECT_TRUE(board->deleteRow());
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->firstRow, old[1]);
     EXPECT_EQ(board->bottomRow, old[1]);
@@ -235,7 +235,7 @@ TEST_F(BoardModel, DeleteInsideAWholeBoardViewMovesTheCursorDown) {
     auto board = boardOfRows(3);
     const auto old = rowsOf(*board);
     putCursor(*board, 1);
-    EXPECT_EQ(board->deleteRow(), 0);
+    EXPECT_TRUE(board->deleteRow());
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->currentRow, old[0]);
     EXPECT_EQ(old[0]->next, old[2]);
@@ -244,12 +244,12 @@ TEST_F(BoardModel, DeleteInsideAWholeBoardViewMovesTheCursorDown) {
 TEST_F(BoardModel, DeleteTheOnlyRowThenInsert) {
     auto board = boardOfRows(1);
     board->cursorColumn = 5;
-    EXPECT_EQ(board->deleteRow(), 0);
+    EXPECT_TRUE(board->deleteRow());
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(board->rowCount, 0);
     EXPECT_EQ(board->currentRow, nullptr);
 
-    EXPECT_EQ(board->deleteRow(), 255) << "nothing left to delete";
+    EXPECT_FALSE(board->deleteRow()) << "nothing left to delete";
     EXPECT_CONSISTENT(*board);
 
     Row* row = board->insertRow();
@@ -265,14 +265,14 @@ TEST_F(BoardModel, DeleteACursorRowOutsideTheWindow) {
     auto board = boardOfRows(10);  // window 5..9
     const auto old = rowsOf(*board);
     putCursor(*board, 0);
-    EXPECT_EQ(board->deleteRow(), 0);
+    EXPECT_TRUE(board->deleteRow());
     EXPECT_EQ(board->currentRow, old[1]) << "off the deleted row, though no row is below";
     EXPECT_EQ(board->firstRow, old[1]);
     EXPECT_EQ(board->bottomRow, old[5]) << "the window stays as it was";
     EXPECT_EQ(board->topRow, old[9]);
 
     putCursor(*board, 3);  // old row 4, just below the window
-    EXPECT_EQ(board->deleteRow(), 0);
+    EXPECT_TRUE(board->deleteRow());
     EXPECT_EQ(board->currentRow, old[3]);
     EXPECT_EQ(board->bottomRow, old[5]);
     EXPECT_EQ(board->rowCount, 8);
@@ -280,7 +280,7 @@ TEST_F(BoardModel, DeleteACursorRowOutsideTheWindow) {
     board->currentRow = board->bottomRow;  // back in the window
     ASSERT_CONSISTENT(*board);
     while (board->rowCount > 0) {
-        ASSERT_EQ(board->deleteRow(), 0);
+        ASSERT_TRUE(board->deleteRow());
         ASSERT_CONSISTENT(*board);
     }
 }
@@ -297,7 +297,7 @@ TEST_F(BoardModel, DeletingEveryRowFreesEachOne) {
     auto board = boardOfRows(30);
     const long before = allocation_probe::deallocations();
     while (board->rowCount > 0) {
-        ASSERT_EQ(board->deleteRow(), 0);
+        ASSERT_TRUE(board->deleteRow());
         ASSERT_CONSISTENT(*board);
     }
     EXPECT_EQ(allocation_probe::deallocations() - before, 30);
@@ -307,18 +307,18 @@ TEST_F(BoardModel, DeletingEveryRowFreesEachOne) {
 
 TEST_F(BoardModel, MoveCurrentStopsAtTheEndsAndLeavesTheWindow) {
     Board empty;
-    EXPECT_EQ(empty.moveCurrentUp(), 255);
-    EXPECT_EQ(empty.moveCurrentDown(), 255);
+    EXPECT_FALSE(empty.moveCurrentUp());
+    EXPECT_FALSE(empty.moveCurrentDown());
 
     auto board = boardOfRows(10);
     board->cursorColumn = 2;
-    EXPECT_EQ(board->moveCurrentUp(), 255) << "on the last row";
+    EXPECT_FALSE(board->moveCurrentUp()) << "on the last row";
     for (int expected = 8; expected >= 0; --expected) {
-        EXPECT_EQ(board->moveCurrentDown(), 0);
+        EXPECT_TRUE(board->moveCurrentDown());
         EXPECT_EQ(placeOf(*board), (Place{5, 9, expected, 2, 0}));
     }
-    EXPECT_EQ(board->moveCurrentDown(), 255) << "on the first row";
-    EXPECT_EQ(board->moveCurrentUp(), 0);
+    EXPECT_FALSE(board->moveCurrentDown()) << "on the first row";
+    EXPECT_TRUE(board->moveCurrentUp());
     EXPECT_EQ(indexOf(*board, board->currentRow), 1);
 }
 

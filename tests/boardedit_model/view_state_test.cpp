@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "tests/boardedit_model/allocation_probe.h"
@@ -90,25 +91,25 @@ TEST_F(ViewState, AnchorsFillTheWindowTowardsTheOtherEnd) {
 TEST_F(ViewState, ScrollUpZoomedIn) {
     auto board = boardAtTheBottom(20);  // window 0..4
     for (int offset = 3; offset <= 30; offset += 3) {
-        ASSERT_EQ(scrollUp(*board), 0);
+        ASSERT_TRUE(scrollUp(*board));
         ASSERT_CONSISTENT(*board);
         EXPECT_EQ(placeOf(*board), (Place{0, 4, 0, 0, offset}));
     }
-    ASSERT_EQ(scrollUp(*board), 0) << "the eleventh step";
+    ASSERT_TRUE(scrollUp(*board)) << "the eleventh step";
     EXPECT_EQ(placeOf(*board), (Place{1, 5, 1, 0, 0})) << "a row up; the cursor stays in the window";
     EXPECT_CONSISTENT(*board);
 }
 
 TEST_F(ViewState, ScrollDownZoomedIn) {
     auto board = boardOfRows(20);  // window 15..19, cursor 19
-    ASSERT_EQ(scrollDown(*board), 0);
+    ASSERT_TRUE(scrollDown(*board));
     EXPECT_EQ(placeOf(*board), (Place{14, 18, 18, 0, 31})) << "a row down at once";
     for (int offset = 28; offset >= 1; offset -= 3) {
-        ASSERT_EQ(scrollDown(*board), 0);
+        ASSERT_TRUE(scrollDown(*board));
         ASSERT_CONSISTENT(*board);
         EXPECT_EQ(placeOf(*board), (Place{14, 18, 18, 0, offset}));
     }
-    ASSERT_EQ(scrollDown(*board), 0);
+    ASSERT_TRUE(scrollDown(*board));
     EXPECT_EQ(placeOf(*board), (Place{13, 17, 17, 0, 31}));
 }
 
@@ -116,20 +117,20 @@ TEST_F(ViewState, ScrollZoomedOut) {
     toggleZoom(nullptr);
     auto board = boardAtTheBottom(120);  // window 0..48
     for (int offset : {3, 6, 9, 12}) {
-        ASSERT_EQ(scrollUp(*board), 0);
+        ASSERT_TRUE(scrollUp(*board));
         EXPECT_EQ(placeOf(*board), (Place{0, 48, 0, 0, offset}));
     }
-    ASSERT_EQ(scrollUp(*board), 0);
+    ASSERT_TRUE(scrollUp(*board));
     EXPECT_EQ(placeOf(*board), (Place{1, 49, 1, 0, 0})) << "a row every five steps";
 
-    ASSERT_EQ(scrollDown(*board), 0);
+    ASSERT_TRUE(scrollDown(*board));
     EXPECT_EQ(placeOf(*board), (Place{0, 48, 1, 0, 3}));
-    EXPECT_EQ(scrollDown(*board), 255);
+    EXPECT_FALSE(scrollDown(*board));
     ASSERT_CONSISTENT(*board);
 
     auto high = boardOfRows(120);  // window 71..119, cursor 119
     for (int bottom = 70; bottom >= 66; --bottom) {
-        ASSERT_EQ(scrollDown(*high), 0);
+        ASSERT_TRUE(scrollDown(*high));
         EXPECT_EQ(placeOf(*high), (Place{bottom, bottom + 48, bottom + 48, 0, 3})) << "a row at every step";
     }
 }
@@ -137,21 +138,21 @@ TEST_F(ViewState, ScrollZoomedOut) {
 TEST_F(ViewState, ScrollFailsAtTheEndsAndKeepsTheOffset) {
     auto board = boardOfRows(20);  // window at the top
     board->scrollOffset = 12;
-    EXPECT_EQ(scrollUp(*board), 255);
-    EXPECT_EQ(stepWindowUp(*board), 255);
+    EXPECT_FALSE(scrollUp(*board));
+    EXPECT_FALSE(stepWindowUp(*board));
     EXPECT_EQ(board->scrollOffset, 12);
 
     auto bottom = boardAtTheBottom(20);
     for (int8_t offset : {int8_t{0}, int8_t{1}, int8_t{30}}) {
         bottom->scrollOffset = offset;
-        EXPECT_EQ(scrollDown(*bottom), 255);
-        EXPECT_EQ(stepWindowDown(*bottom), 255);
+        EXPECT_FALSE(scrollDown(*bottom));
+        EXPECT_FALSE(stepWindowDown(*bottom));
         EXPECT_EQ(bottom->scrollOffset, offset);
     }
 
     Board empty;
-    EXPECT_EQ(scrollUp(empty), 255);
-    EXPECT_EQ(scrollDown(empty), 255);
+    EXPECT_FALSE(scrollUp(empty));
+    EXPECT_FALSE(scrollDown(empty));
 }
 
 // ---- Cursor ------------------------------------------------------------------
@@ -160,41 +161,41 @@ TEST_F(ViewState, CursorUpOffTheTopMovesTheWindow) {
     auto board = boardAtTheBottom(8);
     board->currentRow = board->topRow;  // row 4
     board->scrollOffset = 9;
-    ASSERT_EQ(cursorUp(*board), 0);
+    ASSERT_TRUE(cursorUp(*board));
     EXPECT_EQ(placeOf(*board), (Place{1, 5, 5, 0, 0}));
-    ASSERT_EQ(cursorUp(*board), 0);
-    ASSERT_EQ(cursorUp(*board), 0);
+    ASSERT_TRUE(cursorUp(*board));
+    ASSERT_TRUE(cursorUp(*board));
     EXPECT_EQ(placeOf(*board), (Place{3, 7, 7, 0, 0}));
-    EXPECT_EQ(cursorUp(*board), 255) << "on the last row";
+    EXPECT_FALSE(cursorUp(*board)) << "on the last row";
     EXPECT_EQ(placeOf(*board), (Place{3, 7, 7, 0, 0}));
 }
 
 TEST_F(ViewState, CursorDownOffTheBottomMovesTheWindow) {
     auto board = boardOfRows(8);  // window 3..7
     board->currentRow = board->bottomRow;
-    ASSERT_EQ(cursorDown(*board), 0);
+    ASSERT_TRUE(cursorDown(*board));
     EXPECT_EQ(placeOf(*board), (Place{2, 6, 2, 0, 31}));
     ASSERT_CONSISTENT(*board);
 }
 
 TEST_F(ViewState, CursorInsideTheWindowLeavesIt) {
     auto board = boardOfRows(8);
-    ASSERT_EQ(cursorDown(*board), 0);
+    ASSERT_TRUE(cursorDown(*board));
     EXPECT_EQ(placeOf(*board), (Place{3, 7, 6, 0, 0}));
-    ASSERT_EQ(cursorUp(*board), 0);
+    ASSERT_TRUE(cursorUp(*board));
     EXPECT_EQ(placeOf(*board), (Place{3, 7, 7, 0, 0}));
 }
 
 TEST_F(ViewState, CursorColumns) {
     auto board = boardOfRows(2);
-    EXPECT_EQ(cursorLeft(*board), 255);
+    EXPECT_FALSE(cursorLeft(*board));
     for (int column = 1; column <= 6; ++column) {
-        ASSERT_EQ(cursorRight(*board), 0);
+        ASSERT_TRUE(cursorRight(*board));
         EXPECT_EQ(board->cursorColumn, column);
     }
-    EXPECT_EQ(cursorRight(*board), 255);
+    EXPECT_FALSE(cursorRight(*board));
     EXPECT_EQ(board->cursorColumn, 6);
-    ASSERT_EQ(cursorLeft(*board), 0);
+    ASSERT_TRUE(cursorLeft(*board));
     EXPECT_EQ(board->cursorColumn, 5);
 }
 
@@ -202,10 +203,10 @@ TEST_F(ViewState, OneRowBoardMovesOnlySideways) {
     auto board = boardOfRows(1);
     const Snapshot before = snapshotOf(*board);
     for (CursorMove move : {scrollUp, scrollDown, cursorUp, cursorDown, stepWindowUp, stepWindowDown})
-        EXPECT_EQ(move(*board), 255);
+        EXPECT_FALSE(move(*board));
     EXPECT_EQ(snapshotOf(*board), before);
-    EXPECT_EQ(cursorRight(*board), 0);
-    EXPECT_EQ(cursorLeft(*board), 0);
+    EXPECT_TRUE(cursorRight(*board));
+    EXPECT_TRUE(cursorLeft(*board));
 }
 
 // ---- Zoom --------------------------------------------------------------------
@@ -245,7 +246,7 @@ TEST_F(ViewState, ToggleZoomKeepsTheOffset) {
     board->scrollOffset = 27;
     toggleZoom(board.get());
     EXPECT_EQ(board->scrollOffset, 27);
-    ASSERT_EQ(scrollUp(*board), 0) << "30 is past the zoomed-out threshold";
+    ASSERT_TRUE(scrollUp(*board)) << "30 is past the zoomed-out threshold";
     EXPECT_EQ(board->scrollOffset, 0);
     EXPECT_EQ(indexOf(*board, board->bottomRow), 1);
 }
@@ -322,7 +323,7 @@ TEST_F(ViewState, PickUpNumbers) {
 TEST_F(ViewState, PaintingWithAPickedUpPaintedPad) {
     auto board = boardOfRows(2);
     board->firstRow->cells[0] = {10, 3, 1, 0};
-    ASSERT_EQ(moveCursorCommand(board.get(), cursorDown), 0);
+    ASSERT_TRUE(moveCursorCommand(board.get(), cursorDown));
     EXPECT_EQ(editing.brushValue, 12) << "no entry of the value column";
     board->currentRow = board->lastRow;
     paintCursorCell(board.get());
@@ -339,11 +340,11 @@ TEST_F(ViewState, CellOperationsWithoutACursorRow) {
         cyclePowerup(board);
         increaseBrush(board);
         toggleDrawMode(board);
-        EXPECT_EQ(moveCursorCommand(board, cursorRight), board ? 0 : 255);
+        EXPECT_EQ(moveCursorCommand(board, cursorRight), board != nullptr);
         pickUpCursorCell(board);
         EXPECT_EQ(editing.brushValue, 0) << "an empty brush";
         EXPECT_EQ(editing.brushPainted, 0);
-        EXPECT_EQ(deleteRowCommand(board), 255);
+        EXPECT_FALSE(deleteRowCommand(board));
     }
     EXPECT_CONSISTENT(empty);
 }
@@ -385,22 +386,22 @@ TEST_F(ViewState, CyclePowerup) {
 TEST_F(ViewState, MoveCursorCommandPaintsOrPicksUp) {
     auto board = boardOfRows(3);
     board->lastRow->cells[1] = {10, 6, 0, 2};
-    ASSERT_EQ(moveCursorCommand(board.get(), cursorRight), 0);
+    ASSERT_TRUE(moveCursorCommand(board.get(), cursorRight));
     EXPECT_EQ(editing.brushValue, 6) << "the brush follows the cells";
 
     editing.drawMode = 1;
     editing.brushValue = 0;
     editing.brushPainted = 0;
-    ASSERT_EQ(moveCursorCommand(board.get(), cursorDown), 0);
+    ASSERT_TRUE(moveCursorCommand(board.get(), cursorDown));
     EXPECT_EQ(rowText(*rowsOf(*board)[1]).substr(7, 5), "0 0 0") << "painted empty";
 
     editing.brushValue = 4;
     const Snapshot before = snapshotOf(*board);
-    EXPECT_EQ(moveCursorCommand(board.get(), cursorRight), 0);
-    EXPECT_EQ(moveCursorCommand(board.get(), cursorRight), 0);
-    for (int i = 0; i < 4; ++i) moveCursorCommand(board.get(), cursorRight);
+    EXPECT_TRUE(moveCursorCommand(board.get(), cursorRight));
+    EXPECT_TRUE(moveCursorCommand(board.get(), cursorRight));
+    for (int i = 0; i < 4; ++i) std::ignore = moveCursorCommand(board.get(), cursorRight);
     const Snapshot moved = snapshotOf(*board);
-    EXPECT_EQ(moveCursorCommand(board.get(), cursorRight), 255) << "column 6";
+    EXPECT_FALSE(moveCursorCommand(board.get(), cursorRight)) << "column 6";
     EXPECT_EQ(snapshotOf(*board), moved) << "a failed move paints nothing";
     EXPECT_NE(moved, before);
     EXPECT_EQ(editing.brushValue, 4);
@@ -429,9 +430,9 @@ TEST_F(ViewState, InsertRowCommandPaintsTheNewRowInDrawMode) {
 
 TEST_F(ViewState, DeleteRowCommand) {
     auto board = boardOfRows(2);
-    EXPECT_EQ(deleteRowCommand(board.get()), 0);
-    EXPECT_EQ(deleteRowCommand(board.get()), 0);
-    EXPECT_EQ(deleteRowCommand(board.get()), 255);
+    EXPECT_TRUE(deleteRowCommand(board.get()));
+    EXPECT_TRUE(deleteRowCommand(board.get()));
+    EXPECT_FALSE(deleteRowCommand(board.get()));
     EXPECT_CONSISTENT(*board);
 }
 
@@ -447,13 +448,13 @@ TEST_F(ViewState, RandomEditingKeepsEveryInvariant) {
                 if (board->topRow == board->lastRow) board->appendRow();
                 break;
             case 1: case 2: insertRowCommand(board.get()); break;
-            case 3: case 4: deleteRowCommand(board.get()); break;
-            case 5: scrollUp(*board); break;
-            case 6: scrollDown(*board); break;
-            case 7: moveCursorCommand(board.get(), cursorUp); break;
-            case 8: moveCursorCommand(board.get(), cursorDown); break;
-            case 9: moveCursorCommand(board.get(), cursorLeft); break;
-            case 10: moveCursorCommand(board.get(), cursorRight); break;
+            case 3: case 4: std::ignore = deleteRowCommand(board.get()); break;
+            case 5: std::ignore = scrollUp(*board); break;
+            case 6: std::ignore = scrollDown(*board); break;
+            case 7: std::ignore = moveCursorCommand(board.get(), cursorUp); break;
+            case 8: std::ignore = moveCursorCommand(board.get(), cursorDown); break;
+            case 9: std::ignore = moveCursorCommand(board.get(), cursorLeft); break;
+            case 10: std::ignore = moveCursorCommand(board.get(), cursorRight); break;
             case 11: if (random() % 8 == 0) toggleZoom(board.get()); break;
             case 12: increaseBrush(board.get()); break;
             case 13: decreaseBrush(board.get()); break;

@@ -12,8 +12,8 @@ namespace {
 // The pictures are drawn with the sprite sheet the editor ships with.
 const display::SpriteSheet& shippedSheet() {
     static display::SpriteSheet sheet{};
-    static const uint8_t loaded = display::loadSpriteSheet(QUOBBLE_SOURCE_DIR "/content/default.pix", sheet);
-    EXPECT_EQ(loaded, 0) << "content/default.pix";
+    static const bool loaded = display::loadSpriteSheet(QUOBBLE_SOURCE_DIR "/content/default.pix", sheet);
+    EXPECT_TRUE(loaded) << "content/default.pix";
     return sheet;
 }
 

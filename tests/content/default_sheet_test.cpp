@@ -27,7 +27,7 @@ const std::string& sheetFile() {
 // The sheet as both editors hold it after loading.
 display::SpriteSheet loadedSheet() {
     display::SpriteSheet sheet{};
-    EXPECT_EQ(display::loadSpriteSheet(kContentDir + "/default.pix", sheet), 0);
+    EXPECT_TRUE(display::loadSpriteSheet(kContentDir + "/default.pix", sheet));
     return sheet;
 }
 

@@ -17,13 +17,13 @@ TEST(SampleBoards, TheEditorReadsEachAndWritesItBackByteForByte) {
         ASSERT_TRUE(content::readFileBytes(path, bytes)) << path;
         pc::TextReader in(bytes);
         std::unique_ptr<boardedit::Board> board;
-        ASSERT_EQ(boardedit::readBoard(in, board), 0) << path;
+        ASSERT_TRUE(boardedit::readBoard(in, board)) << path;
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->rowCount, static_cast<int32_t>(content::parseBoardText(bytes).rows.size())) << path;
 
         pc::StringSink sink;
         pc::TextWriter out(sink);
-        EXPECT_EQ(boardedit::writeBoard(board.get(), out), 0) << path;
+        EXPECT_TRUE(boardedit::writeBoard(board.get(), out)) << path;
         EXPECT_EQ(sink.bytes(), bytes) << path;
     }
 }

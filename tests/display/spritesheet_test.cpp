@@ -36,7 +36,7 @@ protected:
 TEST_F(SpriteSheetTest, LoadRuleTurnsEveryShadeZeroIntoTransparent) {
     std::vector<uint8_t> bytes(kSheetBytes);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i);
-    ASSERT_EQ(loadSpriteSheet(writeFile("all.pix", bytes), sheet), 0);
+    ASSERT_TRUE(loadSpriteSheet(writeFile("all.pix", bytes), sheet));
     for (size_t i = 0; i < bytes.size(); ++i) {
         uint8_t expected = bytes[i] % 32 == 0 ? 0 : bytes[i];
         ASSERT_EQ(sheet[i], expected) << "byte " << i;
@@ -52,7 +52,7 @@ TEST_F(SpriteSheetTest, LengthsOfFile) {
         SCOPED_TRACE(c.length);
         sheet.fill(0);
         std::vector<uint8_t> bytes = pattern(c.length);
-        ASSERT_EQ(loadSpriteSheet(writeFile("sheet.pix", bytes), sheet), 0);
+        ASSERT_TRUE(loadSpriteSheet(writeFile("sheet.pix", bytes), sheet));
         for (size_t i = 0; i < sheet.size(); ++i) {
             uint8_t expected = i < c.filled ? bytes[i] : 0;
             if (loadRuleClears(expected)) expected = 0;
@@ -64,21 +64,21 @@ TEST_F(SpriteSheetTest, LengthsOfFile) {
 TEST_F(SpriteSheetTest, ShortFileKeepsWhatTheDestinationHeldAfterItsEnd) {
     sheet.fill(5);
     sheet[kSheetBytes - 1] = 64;  // the load rule still runs over every frame
-    ASSERT_EQ(loadSpriteSheet(writeFile("short.pix", pattern(10)), sheet), 0);
+    ASSERT_TRUE(loadSpriteSheet(writeFile("short.pix", pattern(10)), sheet));
     EXPECT_EQ(sheet[10], 5);
     EXPECT_EQ(sheet[kSheetBytes - 1], 0);
 }
 
 TEST_F(SpriteSheetTest, MissingFileFailsAndLeavesTheSheet) {
     sheet.fill(7);
-    EXPECT_EQ(loadSpriteSheet((dir / "missing.pix").string(), sheet), 255);
+    EXPECT_FALSE(loadSpriteSheet((dir / "missing.pix").string(), sheet));
     EXPECT_TRUE(std::all_of(sheet.begin(), sheet.end(), [](uint8_t b) { return b == 7; }));
 }
 
 TEST_F(SpriteSheetTest, DosStylePathsAreFound) {
     fs::create_directories(dir / "sub");
     writeFile("sub/x.pix", pattern(kSheetBytes));
-    EXPECT_EQ(loadSpriteSheet(dir.string() + "\\sub\\x.pix", sheet), 0);
+    EXPECT_TRUE(loadSpriteSheet(dir.string() + "\\sub\\x.pix", sheet));
     EXPECT_EQ(sheet[0], 1);
 }
 

@@ -50,7 +50,7 @@ TEST_P(QuopixDriverUnits, BothUnitsOfAColumnActOnIt) {
     auto doc = std::make_unique<spriteedit::SpriteDocument>();
     spriteedit::MouseMemory memory;
     pc::machine().mouse.presses[0] = pc::ButtonCounter{1, c.x, c.y};
-    EXPECT_EQ(spriteedit::handleMouse(*doc, memory), 0);
+    spriteedit::handleMouse(*doc, memory);
     EXPECT_EQ(doc->leftColor, c.leftColor);
     EXPECT_EQ(doc->frames[23], c.pixel);
     pc::useBackend(nullptr);

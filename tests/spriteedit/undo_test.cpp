@@ -28,12 +28,12 @@ protected:
         QuopixSession::SetUp();
         ASSERT_TRUE(display::initScreen(display::kSpriteEditorScreen));
         write("a.pix", kPattern);
-        ASSERT_EQ(doc->readSheet("a.pix"), 0);
+        ASSERT_TRUE(doc->readSheet("a.pix"));
     }
 
     void pass() {
         spriteedit::handleMouse(*doc, mouse);
-        spriteedit::handleKey(*doc);
+        EXPECT_FALSE(spriteedit::handleKey(*doc)) << "no key here ends the editor";
     }
 
 public:
