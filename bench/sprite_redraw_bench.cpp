@@ -64,5 +64,6 @@ BENCHMARK(HelpBoxOverTheBusiestScreen);
 
 int main(int argc, char** argv) {
     return floorreport::runAgainstFloor(argc, argv,
-        {"sprite editor redraw", {"EightFrameSpriteHalfTransparent", "HelpBoxOverTheBusiestScreen"}});
+        {"sprite editor redraw", {"EightFrameSpriteHalfTransparent", "HelpBoxOverTheBusiestScreen"}, {},
+         "under 5x, with the help box under 7x"});
 }

@@ -94,14 +94,14 @@ void timeUndoRedo(benchmark::State& state, Undo undo, Redo redo) {
 }
 
 // Undo and redo never end the editor: what executeCommand answers is moot.
-void command(Quoboard& doc, uint8_t code) { benchmark::DoNotOptimize(doc.executeCommand(code)); }
+void command(Quoboard& doc, boardedit::Command code) { benchmark::DoNotOptimize(doc.executeCommand(code)); }
 
-void undoBoard(Quoboard& doc, bool redoing) { command(doc, redoing ? boardedit::CMD_REDO : boardedit::CMD_UNDO); }
+void undoBoard(Quoboard& doc, bool redoing) { command(doc, redoing ? boardedit::Command::Redo : boardedit::Command::Undo); }
 
 void BM_BoardRowDeletion(benchmark::State& state) {
     auto doc = loadedBoard(static_cast<int>(state.range(0)));
     const size_t empty = doc->history.memoryBytes();
-    command(*doc, boardedit::CMD_DELETE_ROW);
+    command(*doc, boardedit::Command::DeleteRow);
     state.counters["step_bytes"] = static_cast<double>(doc->history.memoryBytes() - empty);
     timeUndoRedo(state, [&] { undoBoard(*doc, false); }, [&] { undoBoard(*doc, true); });
 }
@@ -193,12 +193,12 @@ void printMemory() {
     {
         auto doc = loadedBoard(kLarge);
         reportMemory("board: row deletions", [&] { return doc->history.memoryBytes(); },
-                     [&](int) { command(*doc, boardedit::CMD_DELETE_ROW); });
+                     [&](int) { command(*doc, boardedit::Command::DeleteRow); });
     }
     {
         auto doc = loadedBoard(kLarge);
         reportMemory("board: Ins on the cursor cell", [&] { return doc->history.memoryBytes(); },
-                     [&](int) { command(*doc, boardedit::CMD_VALUE_UP); });
+                     [&](int) { command(*doc, boardedit::Command::ValueUp); });
     }
     {
         auto doc = loadedBoard(kLarge);

@@ -14,31 +14,31 @@ namespace boardedit {
 
 namespace {
 
-uint8_t commandForKey(display::KeyCode key) {
+Command commandForKey(display::KeyCode key) {
     switch (key) {
-    case '?': return CMD_HELP;
-    case 'Q': case 'q': return CMD_QUIT;
-    case display::KEY_ESC: return CMD_REDRAW;
-    case display::KEY_PGUP: return CMD_SCROLL_UP;
-    case display::KEY_PGDN: return CMD_SCROLL_DOWN;
-    case display::KEY_INS: return CMD_VALUE_UP;
-    case display::KEY_DEL: return CMD_VALUE_DOWN;
-    case 'I': case 'i': return CMD_INSERT_ROW;
-    case 'D': case 'd': return CMD_DELETE_ROW;
-    case 'N': case 'n': return CMD_NEW;
-    case 'S': case 's': return CMD_SAVE;
-    case 'A': case 'a': return CMD_SAVE_AS;
-    case 'L': case 'l': return CMD_LOAD;
-    case 'Z': case 'z': return CMD_ZOOM;
-    case display::KEY_SPACE: return CMD_DRAW_MODE;
-    case display::KEY_LEFT: return CMD_LEFT;
-    case display::KEY_RIGHT: return CMD_RIGHT;
-    case display::KEY_UP: return CMD_UP;
-    case display::KEY_DOWN: return CMD_DOWN;
-    case 'P': case 'p': return CMD_POWERUP;
-    case display::KEY_CTRL_Z: return CMD_UNDO;
-    case display::KEY_CTRL_Y: return CMD_REDO;
-    default: return CMD_ERROR;
+    case '?': return Command::Help;
+    case 'Q': case 'q': return Command::Quit;
+    case display::KEY_ESC: return Command::Redraw;
+    case display::KEY_PGUP: return Command::ScrollUp;
+    case display::KEY_PGDN: return Command::ScrollDown;
+    case display::KEY_INS: return Command::ValueUp;
+    case display::KEY_DEL: return Command::ValueDown;
+    case 'I': case 'i': return Command::InsertRow;
+    case 'D': case 'd': return Command::DeleteRow;
+    case 'N': case 'n': return Command::New;
+    case 'S': case 's': return Command::Save;
+    case 'A': case 'a': return Command::SaveAs;
+    case 'L': case 'l': return Command::Load;
+    case 'Z': case 'z': return Command::Zoom;
+    case display::KEY_SPACE: return Command::DrawMode;
+    case display::KEY_LEFT: return Command::Left;
+    case display::KEY_RIGHT: return Command::Right;
+    case display::KEY_UP: return Command::Up;
+    case display::KEY_DOWN: return Command::Down;
+    case 'P': case 'p': return Command::Powerup;
+    case display::KEY_CTRL_Z: return Command::Undo;
+    case display::KEY_CTRL_Y: return Command::Redo;
+    default: return Command::Unknown;
     }
 }
 
@@ -81,8 +81,8 @@ void Quoboard::undoCommand(bool redoing) {
     redraw = 1;
 }
 
-uint8_t Quoboard::keyCommand() {
-    if (!display::keyWaiting()) return CMD_NONE;
+Command Quoboard::keyCommand() {
+    if (!display::keyWaiting()) return Command::None;
     return commandForKey(display::readKeyCode());
 }
 
@@ -109,7 +109,7 @@ bool Quoboard::quit() {
     return true;
 }
 
-bool Quoboard::executeCommand(uint8_t command) {
+bool Quoboard::executeCommand(Command command) {
     Board* b = board.get();
     // The editing commands mark the document changed and ask for a picture.
     const auto changed = [this] {
@@ -127,38 +127,38 @@ bool Quoboard::executeCommand(uint8_t command) {
     };
 
     switch (command) {
-    case CMD_NONE:
+    case Command::None:
         break;
-    case CMD_HELP:
+    case Command::Help:
         showHelp();
         break;
-    case CMD_QUIT:
+    case Command::Quit:
         return quit();
-    case CMD_REDRAW:
+    case Command::Redraw:
         redraw = 1;
         break;
-    case CMD_SCROLL_UP:
+    case Command::ScrollUp:
         if (b && scrollUp(*b)) redraw = 1;
         break;
-    case CMD_SCROLL_DOWN:
+    case Command::ScrollDown:
         if (b && scrollDown(*b)) redraw = 1;
         break;
-    case CMD_VALUE_UP:
+    case Command::ValueUp:
         cursorCellStep(increaseBrush);
         changed();
         break;
-    case CMD_VALUE_DOWN:
+    case Command::ValueDown:
         cursorCellStep(decreaseBrush);
         changed();
         break;
-    case CMD_INSERT_ROW:
+    case Command::InsertRow:
         history.endStep();
         // The new row is recorded with the cell draw mode painted on it.
         if (Row* row = insertRowCommand(b)) history.rowInserted(row, b->cursorColumn);
         history.endStep();
         changed();
         break;
-    case CMD_DELETE_ROW:
+    case Command::DeleteRow:
         // The row is kept by the history instead of freed, for undo.
         if (Row* removed = b ? b->detachCurrentRow() : nullptr) {
             history.endStep();
@@ -169,52 +169,53 @@ bool Quoboard::executeCommand(uint8_t command) {
         break;
     // The file commands end the same way whether they worked or not: their
     // message box has told the user, and the next picture replaces it.
-    case CMD_NEW:
+    case Command::New:
         std::ignore = newFile();
         redraw = 1;
         break;
-    case CMD_SAVE:
+    case Command::Save:
         std::ignore = saveFile(fileName().c_str());
         redraw = 1;
         break;
-    case CMD_SAVE_AS:
+    case Command::SaveAs:
         std::ignore = saveFile(nullptr);
         redraw = 1;
         break;
-    case CMD_LOAD:
+    case Command::Load:
         if (modified && !confirmSave()) break;
         std::ignore = loadFile(nullptr);
         redraw = 1;
         break;
-    case CMD_ZOOM:
+    case Command::Zoom:
         toggleZoom(b);
         redraw = 1;
         break;
-    case CMD_DRAW_MODE:
+    case Command::DrawMode:
         cursorCellStep(toggleDrawMode);
         if (editing.drawMode) changed();
         break;
-    case CMD_LEFT:
-    case CMD_RIGHT:
-    case CMD_UP:
-    case CMD_DOWN: {
+    case Command::Left:
+    case Command::Right:
+    case Command::Up:
+    case Command::Down: {
         static constexpr std::array<CursorMove, 4> kMoves = {cursorLeft, cursorRight, cursorUp, cursorDown};
         // moveCursorCommand in two halves: the cell written is the one the
         // move reaches.
-        if (!b || !kMoves[command - CMD_LEFT](*b)) break;
+        const auto move = static_cast<size_t>(command) - static_cast<size_t>(Command::Left);
+        if (!b || !kMoves[move](*b)) break;
         cursorCellStep(brushFollowsCursor);
         if (editing.drawMode) modified = 1;
         redraw = 1;
         break;
     }
-    case CMD_POWERUP:
+    case Command::Powerup:
         cursorCellStep(cyclePowerup);
         changed();
         break;
-    case CMD_UNDO:
+    case Command::Undo:
         undoCommand(false);
         break;
-    case CMD_REDO:
+    case Command::Redo:
         undoCommand(true);
         break;
     default:

@@ -236,13 +236,13 @@ int8_t powerupAtColumnY(int y) { return static_cast<int8_t>(y / kPowerupColumnPi
 
 int8_t entryAtColumnY(int y) { return static_cast<int8_t>(y / kValueColumnPitch); }
 
-uint8_t edgeScrollCommand(const PointerPosition& moved) {
-    if (moved.y == 0) return CMD_SCROLL_UP;
-    if (moved.y == display::kScreenHeight - 1) return CMD_SCROLL_DOWN;
-    return CMD_NONE;
+Command edgeScrollCommand(const PointerPosition& moved) {
+    if (moved.y == 0) return Command::ScrollUp;
+    if (moved.y == display::kScreenHeight - 1) return Command::ScrollDown;
+    return Command::None;
 }
 
-uint8_t Quoboard::handleMouse() {
+Command Quoboard::handleMouse() {
     movementStep(*this);
     leftPressStep(*this);
     rightPressStep(*this);

@@ -36,8 +36,8 @@ uint8_t cellPart(int x, int y);
 int8_t powerupAtColumnY(int y);  // 1..5
 int8_t entryAtColumnY(int y);    // 0..10
 
-// Where the pointer rests: CMD_SCROLL_UP on the top pixel row,
-// CMD_SCROLL_DOWN on the bottom one, else CMD_NONE.
-uint8_t edgeScrollCommand(const PointerPosition& moved);
+// Where the pointer rests: Command::ScrollUp on the top pixel row,
+// Command::ScrollDown on the bottom one, else Command::None.
+Command edgeScrollCommand(const PointerPosition& moved);
 
 }  // namespace boardedit

@@ -39,14 +39,8 @@ void drawZoomedIn(const Board& board, const SpriteSheet& sheet) {
     // From the window's top row down to its bottom row. A row starting at the
     // screen's bottom edge or lower has nothing on screen.
     for (const Row* r = board.topRow; r && r->next != board.bottomRow && y < display::kScreenHeight;
-         r = r->prev, y += view.rowPitch()) {
-        for (int j = 0; j < kColumns; ++j) {
-            const int x = kBoardLeft + j * view.columnPitch();
-            drawCellSprites(sheet, r->cells[j], x, y);
-            if (j == board.cursorColumn && r == board.currentRow)
-                transparent(sheet, display::kFrameCursor, x + kCursorDx, y + kCursorDy);
-        }
-    }
+         r = r->prev, y += view.rowPitch())
+        drawZoomedInRow(*r, sheet, y, r == board.currentRow ? board.cursorColumn : -1);
 }
 
 // The colour of a zoomed-out block, or 0 for an empty cell (no block).
@@ -71,6 +65,14 @@ void drawZoomedOut(const Board& board) {
 }
 
 }  // namespace
+
+void drawZoomedInRow(const Row& row, const SpriteSheet& sheet, int y, int cursorColumn) {
+    for (int j = 0; j < kColumns; ++j) {
+        const int x = kBoardLeft + j * view.columnPitch();
+        drawCellSprites(sheet, row.cells[j], x, y);
+        if (j == cursorColumn) transparent(sheet, display::kFrameCursor, x + kCursorDx, y + kCursorDy);
+    }
+}
 
 void drawPowerupColumn(const SpriteSheet& sheet) {
     for (int i = 1; i <= kPowerups; ++i)

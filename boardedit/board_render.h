@@ -46,6 +46,14 @@ constexpr uint8_t kBlockPad = 15;
 // The drag icon's corner lies this far left of and above the pointer.
 constexpr int kDragIconDx = -4, kDragIconDy = -5;
 
+// One board row as the zoomed-in view draws it, its grid squares from y
+// down: the sprites of the seven cells and, on column cursorColumn (-1 for
+// none), the cursor marker. What a row draws lies from y + kCellPowerupDy
+// (the top of a powerup) to y + kValueDy + the frame height (the foot of a
+// value), so rows drawn one pitch apart never touch; a board picture can be
+// drawn a row at a time.
+void drawZoomedInRow(const Row& row, const display::SpriteSheet& sheet, int y, int cursorColumn);
+
 void drawPowerupColumn(const display::SpriteSheet& sheet);
 // The entry equal to brushValue is marked; a brush that is no entry marks none.
 void drawValueColumn(const display::SpriteSheet& sheet, int8_t brushValue);

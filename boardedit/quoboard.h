@@ -77,32 +77,33 @@ private:
     display::Answer askSave();
 };
 
-// Command codes: one byte per action, from a key or from the mouse.
-enum : uint8_t {
-    CMD_NONE = 0,
-    CMD_HELP = 1,
-    CMD_QUIT = 2,
-    CMD_REDRAW = 3,
-    CMD_SCROLL_UP = 4,
-    CMD_SCROLL_DOWN = 5,
-    CMD_VALUE_UP = 7,
-    CMD_VALUE_DOWN = 8,
-    CMD_INSERT_ROW = 9,
-    CMD_DELETE_ROW = 10,
-    CMD_NEW = 11,
-    CMD_SAVE = 12,
-    CMD_SAVE_AS = 13,
-    CMD_LOAD = 14,
-    CMD_ZOOM = 19,
-    CMD_DRAW_MODE = 20,
-    CMD_LEFT = 23,
-    CMD_RIGHT = 24,
-    CMD_UP = 25,
-    CMD_DOWN = 26,
-    CMD_POWERUP = 27,
-    CMD_UNDO = 28,
-    CMD_REDO = 29,
-    CMD_ERROR = 255,
+// What a key or the mouse asks the editor to do. The values are the
+// command bytes the editor has always used.
+enum class Command : uint8_t {
+    None = 0,  // no key was waiting
+    Help = 1,
+    Quit = 2,
+    Redraw = 3,
+    ScrollUp = 4,
+    ScrollDown = 5,
+    ValueUp = 7,
+    ValueDown = 8,
+    InsertRow = 9,
+    DeleteRow = 10,
+    New = 11,
+    Save = 12,
+    SaveAs = 13,
+    Load = 14,
+    Zoom = 19,
+    DrawMode = 20,
+    Left = 23,
+    Right = 24,
+    Up = 25,
+    Down = 26,
+    Powerup = 27,
+    Undo = 28,  // Ctrl+Z
+    Redo = 29,  // Ctrl+Y
+    Unknown = 255,  // a key without a command
 };
 
 // Screen positions of the mouse, x already halved.
@@ -127,10 +128,10 @@ public:
     void newDocument() override;
     void documentSaved() override;
 
-    uint8_t keyCommand();                    // board_commands.cpp
+    Command keyCommand();  // board_commands.cpp
     // True when the command ended the editor: a quit that went through.
-    [[nodiscard]] bool executeCommand(uint8_t command);
-    uint8_t handleMouse();                   // board_mouse.cpp
+    [[nodiscard]] bool executeCommand(Command command);
+    Command handleMouse();  // board_mouse.cpp
 
     std::unique_ptr<Board> board;
     uint8_t redraw = 0;

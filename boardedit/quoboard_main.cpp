@@ -50,13 +50,13 @@ void mainLoop(Quoboard& document) {
     for (;;) {
         showTitle(document);
         // Closing the window asks to quit the way Q does, question and all.
-        const uint8_t command =
-            display::closeRequested() ? static_cast<uint8_t>(CMD_QUIT) : document.keyCommand();
-        if (command != CMD_ERROR && document.executeCommand(command)) return;
+        const Command command =
+            display::closeRequested() ? Command::Quit : document.keyCommand();
+        if (command != Command::Unknown && document.executeCommand(command)) return;
 
         if (display::mousePresent) {
-            const uint8_t mouseCommand = document.handleMouse();
-            if (mouseCommand != CMD_ERROR && document.executeCommand(mouseCommand)) return;
+            const Command mouseCommand = document.handleMouse();
+            if (mouseCommand != Command::Unknown && document.executeCommand(mouseCommand)) return;
         }
 
         if (document.redraw) {

@@ -1,6 +1,7 @@
 #include "display/font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "display/screen.h"
@@ -11,8 +12,19 @@ namespace {
 
 std::unique_ptr<Font> font;
 
+// A glyph's 8 x 8 pixels row by row, 0xFF where the glyph has a pixel.
 using GlyphBlock = std::array<uint8_t, 64>;
 std::unique_ptr<std::array<GlyphBlock, 256>> glyphTable;
+
+// Sets the eight pixels at row to ink where the glyph row has a pixel and
+// keeps the others: one word for the row instead of eight selects.
+void blendGlyphRow(uint8_t* row, const uint8_t* glyphRow, uint8_t ink) {
+    uint64_t mask, pixels;
+    std::memcpy(&mask, glyphRow, sizeof mask);
+    std::memcpy(&pixels, row, sizeof pixels);
+    pixels = (pixels & ~mask) | (mask & (0x0101010101010101u * ink));
+    std::memcpy(row, &pixels, sizeof pixels);
+}
 
 }  // namespace
 
@@ -26,7 +38,7 @@ void initFont() {
     for (int i = 0; i < 256; ++i)
         for (int r = 0; r < 8; ++r) {
             uint8_t b = kRomFont[static_cast<size_t>(i) * 8 + r];
-            for (int k = 0; k < 8; ++k) (*glyphTable)[i][8 * r + k] = (b >> (7 - k)) & 1;
+            for (int k = 0; k < 8; ++k) (*glyphTable)[i][8 * r + k] = ((b >> (7 - k)) & 1) ? 0xFF : 0;
         }
 }
 
@@ -38,14 +50,24 @@ void drawChar(int x, int y, uint8_t code, int color) {
     const int k0 = std::max(0, -x), k1 = std::min(8, kScreenWidth - x);
     if (r0 >= r1 || k0 >= k1) return;
     const auto ink = static_cast<uint8_t>(color);
-    for (int r = r0; r < r1; ++r) {
-        uint8_t* row = backBuffer().data() + static_cast<size_t>(y + r) * kScreenWidth + x;
-        // Selects rather than branches: glyph pixels are too irregular for
-        // a branch predictor.
-        if (glyphTable) {
-            const uint8_t* g = (*glyphTable)[code].data() + 8 * r;
-            for (int k = k0; k < k1; ++k) row[k] = g[k] ? ink : row[k];
-        } else if (font) {
+    uint8_t* const screen = backBuffer().data();
+    // Selects rather than branches: glyph pixels are too irregular for a
+    // branch predictor.
+    if (glyphTable) {
+        const uint8_t* glyph = (*glyphTable)[code].data();
+        if (r0 == 0 && r1 == 8 && k0 == 0 && k1 == 8) {
+            // The whole glyph on the screen, as nearly every character is.
+            uint8_t* const topLeft = screen + static_cast<size_t>(y) * kScreenWidth + x;
+            for (int r = 0; r < 8; ++r) blendGlyphRow(topLeft + r * kScreenWidth, glyph + 8 * r, ink);
+            return;
+        }
+        for (int r = r0; r < r1; ++r) {
+            uint8_t* row = screen + static_cast<size_t>(y + r) * kScreenWidth + x;
+            for (int k = k0; k < k1; ++k) row[k] = glyph[8 * r + k] ? ink : row[k];
+        }
+    } else if (font) {
+        for (int r = r0; r < r1; ++r) {
+            uint8_t* row = screen + static_cast<size_t>(y + r) * kScreenWidth + x;
             for (int k = k0; k < k1; ++k) row[k] = font->pixel(code, r, k) ? ink : row[k];
         }
     }

@@ -8,7 +8,8 @@
 namespace display {
 
 // The character code 1..255 of an ordinary key, or 256 + scan code of an
-// extended key.
+// extended key. The names below are the BIOS's own codes; they stay plain
+// numbers so that a key compares with its character ('Q').
 using KeyCode = uint16_t;
 
 // Ctrl+letter gives the letter's place in the alphabet, as the BIOS did.
@@ -41,6 +42,7 @@ bool closeRequested();
 // only while it is.
 extern int16_t mousePresent;
 
+// The driver's button bits.
 constexpr uint16_t MOUSE_LEFT = 1;
 constexpr uint16_t MOUSE_RIGHT = 2;
 

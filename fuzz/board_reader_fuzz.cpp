@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "boardedit/board_file.h"
-#include "boardedit/board_invariants.h"
 #include "boardedit/view_state.h"
+#include "tests/support/board_invariants.h"
 
 using namespace boardedit;
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "boardedit/board_file.h"
-#include "boardedit/board_invariants.h"
 #include "boardedit/quoboard.h"
 #include "boardedit/view_state.h"
 #include "display/input.h"
@@ -22,6 +21,7 @@
 #include "display/spritesheet.h"
 #include "fuzz/session_input.h"
 #include "pc/dos_file.h"
+#include "tests/support/board_invariants.h"
 
 using namespace boardedit;
 using fuzzsession::Point;
@@ -109,11 +109,11 @@ display::SpriteSheet makeSheet() {
 // One pass of the main loop, without its pacing. False when the quit went
 // through.
 bool pass(Quoboard& doc) {
-    const uint8_t command = display::closeRequested() ? static_cast<uint8_t>(CMD_QUIT) : doc.keyCommand();
-    if (command != CMD_ERROR && doc.executeCommand(command)) return false;
+    const Command command = display::closeRequested() ? Command::Quit : doc.keyCommand();
+    if (command != Command::Unknown && doc.executeCommand(command)) return false;
     if (display::mousePresent) {
-        const uint8_t mouseCommand = doc.handleMouse();
-        if (mouseCommand != CMD_ERROR && doc.executeCommand(mouseCommand)) return false;
+        const Command mouseCommand = doc.handleMouse();
+        if (mouseCommand != Command::Unknown && doc.executeCommand(mouseCommand)) return false;
     }
     if (doc.redraw) {
         if (display::mousePresent) display::hideMouse();
@@ -201,7 +201,7 @@ void walk(Quoboard& doc, bool redoing, size_t steps) {
     const auto stepsLeft = [&] { return redoing ? doc.history.redoCount() : doc.history.undoCount(); };
     for (; steps > 0; --steps) {
         const size_t before = stepsLeft();
-        if (doc.executeCommand(redoing ? CMD_REDO : CMD_UNDO)) fuzzsession::fail(kTarget, "undo ended the editor");
+        if (doc.executeCommand(redoing ? Command::Redo : Command::Undo)) fuzzsession::fail(kTarget, "undo ended the editor");
         if (stepsLeft() + 1 != before) fuzzsession::fail(kTarget, std::string(what) + " did not walk one step");
         checkBoardSound(doc, what);
     }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace pc {
@@ -17,6 +18,7 @@ namespace pc {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kWriteChunk = 64 * 1024;
 
 bool isDirectory(std::FILE* file) {
     struct stat info {};
@@ -46,7 +48,7 @@ std::string resolveLink(const std::string& path) {
 }
 
 // Creates a new, empty temporary file next to the target and opens it.
-std::FILE* createTemporary(const std::string& target, const struct stat* existing,
+int createTemporary(const std::string& target, const struct stat* existing,
                            std::string& name) {
     static unsigned counter = 0;
     // Short names: the target's own name may already be as long as the host
@@ -67,13 +69,10 @@ std::FILE* createTemporary(const std::string& target, const struct stat* existin
             (void)fchmod(fd, mode);
             (void)fchown(fd, existing->st_uid, existing->st_gid);
         }
-        if (std::FILE* file = fdopen(fd, "wb")) return file;
-        ::close(fd);
-        std::remove(name.c_str());
-        break;
+        return fd;
     }
     name.clear();
-    return nullptr;
+    return -1;
 }
 
 }  // namespace
@@ -221,34 +220,59 @@ bool SafeReplace::open(std::string_view dosPath) {
     const bool exists = stat(target_.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) return false;
     if (exists && S_ISDIR(info.st_mode)) return false;
+    buffer_.reset(new (std::nothrow) char[kWriteChunk]);
+    if (!buffer_) return false;
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a pipe: nothing to replace, write straight to it.
-        file_ = std::fopen(target_.c_str(), "wb");
-        return file_ != nullptr;
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } else if (!exists || access(target_.c_str(), W_OK) == 0) {
+        fd_ = createTemporary(target_, exists ? &info : nullptr, temporary_);
     }
-    if (exists && access(target_.c_str(), W_OK) != 0) return false;
-    file_ = createTemporary(target_, exists ? &info : nullptr, temporary_);
-    return file_ != nullptr;
+    if (fd_ < 0) buffer_.reset();
+    return fd_ >= 0;
 }
 
 bool SafeReplace::write(const void* bytes, std::size_t count) {
-    if (!good()) return false;
-    if (count > 0 && std::fwrite(bytes, 1, count, file_) != count) failed_ = true;
-    return !failed_;
+    const char* from = static_cast<const char*>(bytes);
+    while (good() && count > 0) {
+        if (buffered_ == kWriteChunk && !writeOut()) break;
+        const std::size_t part = std::min(count, kWriteChunk - buffered_);
+        std::memcpy(buffer_.get() + buffered_, from, part);
+        buffered_ += part;
+        from += part;
+        count -= part;
+    }
+    return good();
+}
+
+bool SafeReplace::writeOut() {
+    const char* from = buffer_.get();
+    while (good() && buffered_ > 0) {
+        const ssize_t written = ::write(fd_, from, buffered_);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            failed_ = true;
+            break;
+        }
+        from += written;
+        buffered_ -= static_cast<std::size_t>(written);
+    }
+    return good();
 }
 
 bool SafeReplace::flush() {
     if (!good()) return false;
-    if (std::fflush(file_) != 0) failed_ = true;
-    return !failed_;
+    return temporary_.empty() ? writeOut() : true;
 }
 
 bool SafeReplace::commit() {
-    if (!file_) return false;
-    bool ok = flush();
-    if (ok && !temporary_.empty() && fsync(fileno(file_)) != 0) ok = false;
-    if (std::fclose(file_) != 0) ok = false;
-    file_ = nullptr;
+    if (fd_ < 0) return false;
+    bool ok = writeOut();
+    if (ok && !temporary_.empty() && fsync(fd_) != 0) ok = false;
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+    buffer_.reset();
+    buffered_ = 0;
     if (temporary_.empty()) return ok;
     if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = false;
     if (!ok) std::remove(temporary_.c_str());
@@ -257,8 +281,10 @@ bool SafeReplace::commit() {
 }
 
 void SafeReplace::abandon() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    buffer_.reset();
+    buffered_ = 0;
     if (!temporary_.empty()) std::remove(temporary_.c_str());
     temporary_.clear();
 }

@@ -138,11 +138,16 @@ private:
 };
 
 // Replaces a file safely. open() writes into a new temporary file in the
-// target's directory; commit() flushes, syncs and closes it and only then
-// renames it over the target. If anything fails, the temporary file is
-// removed and the earlier file stays as it was, byte for byte. A target that
-// is not a regular file (a device such as /dev/full) is written in place, as
-// there is nothing to replace.
+// target's directory; commit() writes out what is buffered, syncs and closes
+// it and only then renames it over the target. If anything fails, the
+// temporary file is removed and the earlier file stays as it was, byte for
+// byte. A target that is not a regular file (a device such as /dev/full) is
+// written in place, as there is nothing to replace.
+//
+// Bytes go through one buffer and reach the file a buffer at a time. No one
+// can see a temporary file before commit(), so flush() leaves its bytes in
+// the buffer (a save that flushes every line costs no system call a line);
+// a file written in place gets its buffered bytes at each flush().
 //
 //     pc::SafeReplace file;
 //     if (!file.open(path)) -> "can't open for writing"
@@ -161,11 +166,11 @@ public:
     // fail: no file name, a directory, a missing directory, a file that may
     // not be written.
     bool open(std::string_view dosPath);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
 
     bool write(const void* bytes, std::size_t count) override;
     bool flush() override;
-    bool good() const override { return file_ != nullptr && !failed_; }
+    bool good() const override { return fd_ >= 0 && !failed_; }
 
     // True when the whole content is in place under the target's name.
     bool commit();
@@ -173,7 +178,12 @@ public:
     void abandon();
 
 private:
-    std::FILE* file_ = nullptr;
+    // Hands the buffered bytes to the file.
+    bool writeOut();
+
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t buffered_ = 0;
     std::string target_;     // host path of the file to replace
     std::string temporary_;  // empty when writing in place
     bool failed_ = false;

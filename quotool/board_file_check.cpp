@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "pc/dos_file.h"
+#include "quotool/input_file.h"
 
 namespace quotool {
 
@@ -151,22 +152,6 @@ void noteRawBytes(const std::string& path, Oddities& odd) {
     std::fclose(file);
 }
 
-// Why a file can't be opened for reading, in a user's words.
-std::string openFailure(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) return "no such file";
-        return std::string("can't read: ") + std::strerror(errno);
-    }
-    if (S_ISDIR(info.st_mode)) return "is a folder, not a board file";
-    errno = 0;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fclose(file);
-        return "can't read";
-    }
-    return std::string("can't read: ") + std::strerror(errno);
-}
-
 }  // namespace
 
 std::string faultReason(const LineReport& report) {
@@ -201,7 +186,7 @@ BoardFileCheck checkBoardFile(const std::string& path) {
     BoardFileCheck result;
     pc::TextReader in;
     if (!in.open(path)) {
-        result.error = Finding{0, openFailure(pc::hostPath(path))};
+        result.error = Finding{0, whyNotReadable(path)};
         return result;
     }
     boardedit::BoardLineReader lines(in);

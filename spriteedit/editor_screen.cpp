@@ -41,10 +41,8 @@ constexpr std::array<std::string_view, 7> kHelpLines = {
     "                |N   - New File   ",
 };
 
-void drawTransparentBlock(int x, int y) {
-    display::fillRect(x, y, kZoomBlock, kZoomBlock, 0);
-    display::fillRect(x + 1, y + 1, 1, 1, kStatusColor);
-}
+static_assert(kZoomWidth <= display::kScreenWidth && kZoomHeight <= display::kScreenHeight,
+              "the magnified frame is written without clipping");
 
 void drawSpriteName(const SpriteDocument& doc) {
     display::drawString(0, kTextY, display::spriteTable[doc.spriteIndex].name, kStatusColor);
@@ -79,9 +77,18 @@ int zoomedPixelAt(int x, int y) {
 }
 
 void drawPalette(const SpriteDocument& doc) {
-    for (int p = 0; p < 256; ++p)
-        display::fillRect(kPaletteX + kPaletteCellWidth * (p % kPaletteColumns),
-                          kPaletteCellHeight * (p / kPaletteColumns), kPaletteCellWidth, kPaletteCellHeight, p);
+    // The grid never changes: its picture is made once and copied on every
+    // redraw, rather than filled again cell by cell.
+    using GridPicture = std::array<uint8_t, kPaletteWidth * kPaletteHeight>;
+    static const GridPicture grid = [] {
+        GridPicture picture{};
+        for (int y = 0; y < kPaletteHeight; ++y)
+            for (int x = 0; x < kPaletteWidth; ++x)
+                picture[static_cast<size_t>(y * kPaletteWidth + x)] =
+                    static_cast<uint8_t>(paletteIndexAt(kPaletteX + x, y));
+        return picture;
+    }();
+    display::blitOpaque(kPaletteX, 0, grid.data(), kPaletteWidth, kPaletteHeight);
     display::fillRect(kPaletteX, kSwatchY, kSwatchWidth, kSwatchHeight, doc.leftColor);
     display::fillRect(kPaletteX + kSwatchWidth, kSwatchY, kSwatchWidth, kSwatchHeight, doc.rightColor);
 }
@@ -89,14 +96,26 @@ void drawPalette(const SpriteDocument& doc) {
 void drawZoomedFrame(const SpriteDocument& doc, int frame) {
     const uint8_t* pixels = display::frameAt(doc.frames, frame);
     if (!pixels) return;
-    for (int r = 0; r < display::kFrameHeight; ++r)
-        for (int k = 0; k < display::kFrameWidth; ++k) {
-            const uint8_t v = pixels[display::kFrameWidth * r + k];
-            if (v != 0)
-                display::fillRect(kZoomPitch * k, kZoomPitch * r, kZoomBlock, kZoomBlock, v);
-            else
-                drawTransparentBlock(kZoomPitch * k, kZoomPitch * r);
+    // Each pixel a 3 x 3 block of its colour; a transparent one (0) a black
+    // block with a dot of the status colour in its middle. The gaps between
+    // blocks keep what lies below. Written a screen row at a time and without
+    // branches: these are most of the screen's pixels, too many for a fill
+    // each, and transparent and coloured pixels alternate too irregularly
+    // for a branch predictor.
+    constexpr int kMiddle = kZoomBlock / 2;
+    uint8_t* screen = display::backBuffer().data();
+    for (int r = 0; r < display::kFrameHeight; ++r) {
+        const uint8_t* source = pixels + display::kFrameWidth * r;
+        for (int line = 0; line < kZoomBlock; ++line) {
+            const int dot = line == kMiddle ? kStatusColor : 0;
+            uint8_t* block = screen + static_cast<size_t>(kZoomPitch * r + line) * display::kScreenWidth;
+            for (int k = 0; k < display::kFrameWidth; ++k, block += kZoomPitch) {
+                const uint8_t v = source[k];
+                for (int j = 0; j < kZoomBlock; ++j) block[j] = v;
+                block[kMiddle] = static_cast<uint8_t>(v | (dot & -static_cast<int>(v == 0)));
+            }
         }
+    }
 }
 
 void drawFrameStrip(const SpriteDocument& doc, int sprite) {

@@ -19,12 +19,12 @@ protected:
         ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
         doc.newDocument();
     }
-    // The next code keyCommand gives that is not CMD_NONE.
-    uint8_t nextCommand() {
+    // The next code keyCommand gives that is not Command::None.
+    Command nextCommand() {
         for (int polls = 0; polls < 1000; ++polls)
-            if (uint8_t code = doc.keyCommand(); code != CMD_NONE) return code;
+            if (Command code = doc.keyCommand(); code != Command::None) return code;
         ADD_FAILURE() << "no key came";
-        return CMD_NONE;
+        return Command::None;
     }
 
     display::SpriteSheet sheet{};
@@ -34,29 +34,29 @@ protected:
 TEST_F(Commands, KeysAndTheirCodes) {
     struct Case {
         int key;
-        uint8_t code;
+        Command code;
     };
     const Case cases[] = {
-        {'?', CMD_HELP},        {'Q', CMD_QUIT},          {'q', CMD_QUIT},
-        {27, CMD_REDRAW},       {256 + 73, CMD_SCROLL_UP}, {256 + 81, CMD_SCROLL_DOWN},
-        {256 + 82, CMD_VALUE_UP}, {256 + 83, CMD_VALUE_DOWN}, {'I', CMD_INSERT_ROW},
-        {'i', CMD_INSERT_ROW},  {'D', CMD_DELETE_ROW},    {'d', CMD_DELETE_ROW},
-        {'N', CMD_NEW},         {'n', CMD_NEW},           {'S', CMD_SAVE},
-        {'s', CMD_SAVE},        {'A', CMD_SAVE_AS},       {'a', CMD_SAVE_AS},
-        {'L', CMD_LOAD},        {'l', CMD_LOAD},          {'Z', CMD_ZOOM},
-        {'z', CMD_ZOOM},        {' ', CMD_DRAW_MODE},     {256 + 75, CMD_LEFT},
-        {256 + 77, CMD_RIGHT},  {256 + 72, CMD_UP},       {256 + 80, CMD_DOWN},
-        {'P', CMD_POWERUP},     {'p', CMD_POWERUP},       {26, CMD_UNDO},
-        {25, CMD_REDO},
+        {'?', Command::Help},           {'Q', Command::Quit},           {'q', Command::Quit},
+        {27, Command::Redraw},          {256 + 73, Command::ScrollUp},  {256 + 81, Command::ScrollDown},
+        {256 + 82, Command::ValueUp},   {256 + 83, Command::ValueDown}, {'I', Command::InsertRow},
+        {'i', Command::InsertRow},      {'D', Command::DeleteRow},      {'d', Command::DeleteRow},
+        {'N', Command::New},            {'n', Command::New},            {'S', Command::Save},
+        {'s', Command::Save},           {'A', Command::SaveAs},         {'a', Command::SaveAs},
+        {'L', Command::Load},           {'l', Command::Load},           {'Z', Command::Zoom},
+        {'z', Command::Zoom},           {' ', Command::DrawMode},       {256 + 75, Command::Left},
+        {256 + 77, Command::Right},     {256 + 72, Command::Up},        {256 + 80, Command::Down},
+        {'P', Command::Powerup},        {'p', Command::Powerup},        {26, Command::Undo},
+        {25, Command::Redo},
         // Keys without a command.
-        {'/', CMD_ERROR},       {'x', CMD_ERROR},         {13, CMD_ERROR},
-        {8, CMD_ERROR},         {256 + 0x3B, CMD_ERROR},  {256 + 0x47, CMD_ERROR},
-        {256 + 0x4F, CMD_ERROR}, {256 + 0x10, CMD_ERROR}, {'1', CMD_ERROR},
+        {'/', Command::Unknown},        {'x', Command::Unknown},        {13, Command::Unknown},
+        {8, Command::Unknown},          {256 + 0x3B, Command::Unknown}, {256 + 0x47, Command::Unknown},
+        {256 + 0x4F, Command::Unknown}, {256 + 0x10, Command::Unknown}, {'1', Command::Unknown},
     };
     for (const Case& c : cases) machine.key(c.key);
     for (const Case& c : cases) EXPECT_EQ(nextCommand(), c.code) << "key " << c.key;
-    // No key waiting: CMD_NONE, and nothing is read or drawn.
-    EXPECT_EQ(doc.keyCommand(), CMD_NONE);
+    // No key waiting: Command::None, and nothing is read or drawn.
+    EXPECT_EQ(doc.keyCommand(), Command::None);
     EXPECT_TRUE(machine.frames().empty());
 }
 
@@ -64,16 +64,16 @@ TEST_F(Commands, FlagsOfEachCode) {
     // On the new default board: the window shows its top five rows, the
     // cursor is on the top row's first cell, draw mode is off.
     struct Case {
-        uint8_t code;
+        Command code;
         uint8_t modified, redraw;
     };
     const Case cases[] = {
-        {CMD_NONE, 0, 0},        {CMD_REDRAW, 0, 1},     {CMD_SCROLL_UP, 0, 0},  // nothing above
-        {CMD_SCROLL_DOWN, 0, 1}, {CMD_VALUE_UP, 1, 1},   {CMD_VALUE_DOWN, 1, 1},
-        {CMD_INSERT_ROW, 1, 1},  {CMD_DELETE_ROW, 1, 1}, {CMD_ZOOM, 0, 1},
-        {CMD_DRAW_MODE, 1, 1},   {CMD_LEFT, 0, 0},       {CMD_RIGHT, 0, 1},
-        {CMD_UP, 0, 0},          {CMD_DOWN, 0, 1},       {CMD_POWERUP, 1, 1},
-        {CMD_HELP, 0, 0},
+        {Command::None, 0, 0},       {Command::Redraw, 0, 1},     {Command::ScrollUp, 0, 0},  // nothing above
+        {Command::ScrollDown, 0, 1}, {Command::ValueUp, 1, 1},    {Command::ValueDown, 1, 1},
+        {Command::InsertRow, 1, 1},  {Command::DeleteRow, 1, 1},  {Command::Zoom, 0, 1},
+        {Command::DrawMode, 1, 1},   {Command::Left, 0, 0},       {Command::Right, 0, 1},
+        {Command::Up, 0, 0},         {Command::Down, 0, 1},       {Command::Powerup, 1, 1},
+        {Command::Help, 0, 0},
     };
     for (const Case& c : cases) {
         resetViewState();
@@ -89,7 +89,7 @@ TEST_F(Commands, FlagsOfEachCode) {
 TEST_F(Commands, MovesInDrawModePaint) {
     editing.drawMode = 1;
     editing.brushValue = 0;
-    EXPECT_FALSE(doc.executeCommand(CMD_RIGHT));
+    EXPECT_FALSE(doc.executeCommand(Command::Right));
     EXPECT_EQ(doc.modified, 1);
     EXPECT_EQ(doc.redraw, 1);
     EXPECT_EQ(doc.board->currentRow->cells[1].value, 0);
@@ -97,7 +97,7 @@ TEST_F(Commands, MovesInDrawModePaint) {
 
 TEST_F(Commands, DrawModeOffAsksForNothing) {
     editing.drawMode = 1;
-    EXPECT_FALSE(doc.executeCommand(CMD_DRAW_MODE));
+    EXPECT_FALSE(doc.executeCommand(Command::DrawMode));
     EXPECT_EQ(editing.drawMode, 0);
     EXPECT_EQ(doc.modified, 0);
     EXPECT_EQ(doc.redraw, 0);
@@ -105,17 +105,18 @@ TEST_F(Commands, DrawModeOffAsksForNothing) {
 
 TEST_F(Commands, DeleteOnAnEmptyBoardAsksForNothing) {
     while (doc.board->firstRow) ASSERT_TRUE(doc.board->deleteRow());
-    EXPECT_FALSE(doc.executeCommand(CMD_DELETE_ROW));
+    EXPECT_FALSE(doc.executeCommand(Command::DeleteRow));
     EXPECT_EQ(doc.modified, 0);
     EXPECT_EQ(doc.redraw, 0);
     // Insert still counts as a change.
-    EXPECT_FALSE(doc.executeCommand(CMD_INSERT_ROW));
+    EXPECT_FALSE(doc.executeCommand(Command::InsertRow));
     EXPECT_EQ(doc.modified, 1);
 }
 
 TEST_F(Commands, CommandsWithoutABoardChangeNothing) {
     Quoboard empty(sheet);
-    for (uint8_t code : {CMD_SCROLL_UP, CMD_SCROLL_DOWN, CMD_LEFT, CMD_RIGHT, CMD_UP, CMD_DOWN, CMD_DELETE_ROW})
+    for (Command code : {Command::ScrollUp, Command::ScrollDown, Command::Left, Command::Right, Command::Up,
+                         Command::Down, Command::DeleteRow})
         EXPECT_FALSE(empty.executeCommand(code));
     EXPECT_EQ(empty.redraw, 0);
     EXPECT_EQ(empty.modified, 0);
@@ -123,7 +124,7 @@ TEST_F(Commands, CommandsWithoutABoardChangeNothing) {
 
 TEST_F(Commands, HelpBoxDrawsOverTheLastPicture) {
     display::fillRect(0, 0, 320, 200, 15);
-    EXPECT_FALSE(doc.executeCommand(CMD_HELP));
+    EXPECT_FALSE(doc.executeCommand(Command::Help));
     const auto& f = machine.lastFrame();
     auto at = [&](int x, int y) { return f.video[static_cast<size_t>(y) * 320 + x]; };
     EXPECT_EQ(at(9, 30), 15);     // left of the box
@@ -141,10 +142,10 @@ TEST_F(Commands, HelpBoxDrawsOverTheLastPicture) {
 
 TEST_F(Commands, QuitReturnsToTextModeOnlyWhenConfirmed) {
     machine.key('c').key('n');
-    EXPECT_FALSE(doc.executeCommand(CMD_QUIT)) << "cancelled";
+    EXPECT_FALSE(doc.executeCommand(Command::Quit)) << "cancelled";
     EXPECT_EQ(doc.redraw, 1);
     EXPECT_EQ(machine.modes(), std::vector<uint8_t>{0x13});
-    EXPECT_TRUE(doc.executeCommand(CMD_QUIT));
+    EXPECT_TRUE(doc.executeCommand(Command::Quit));
     EXPECT_EQ(machine.modes(), (std::vector<uint8_t>{0x13, 0x03}));
 }
 

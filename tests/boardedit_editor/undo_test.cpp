@@ -8,7 +8,7 @@
 #include <string>
 
 #include "boardedit/board_file.h"
-#include "boardedit/board_invariants.h"
+#include "tests/support/board_invariants.h"
 #include "boardedit/quoboard.h"
 #include "boardedit/view_state.h"
 #include "display/input.h"
@@ -92,8 +92,8 @@ protected:
 
     // Each followed by one pass of the main loop's mouse handling.
     testsupport::PointerSteps hand{[this] {
-        const uint8_t command = doc.handleMouse();
-        if (command != CMD_ERROR) {
+        const Command command = doc.handleMouse();
+        if (command != Command::Unknown) {
             EXPECT_FALSE(doc.executeCommand(command));
         }
     }};
@@ -113,9 +113,9 @@ protected:
     // Takes the cursor elsewhere without changing the board.
     void wander() {
         if (editing.drawMode) {
-            EXPECT_FALSE(doc.executeCommand(CMD_DRAW_MODE));
+            EXPECT_FALSE(doc.executeCommand(Command::DrawMode));
         }
-        for (uint8_t c : {CMD_UP, CMD_UP, CMD_UP, CMD_RIGHT, CMD_RIGHT}) EXPECT_FALSE(doc.executeCommand(c));
+        for (Command c : {Command::Up, Command::Up, Command::Up, Command::Right, Command::Right}) EXPECT_FALSE(doc.executeCommand(c));
     }
 
     display::SpriteSheet sheet{};

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "boardedit/board_invariants.h"
 #include "boardedit/board_model.h"
 #include "boardedit/view_state.h"
+#include "tests/support/board_invariants.h"
 
 namespace boardtest {
 

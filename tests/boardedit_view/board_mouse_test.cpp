@@ -43,8 +43,8 @@ protected:
     Cell& cell(int k, int j) { return screenRow(board(), k)->cells[j]; }
 
     // One pass of the main loop's mouse handling; the board stays sound.
-    uint8_t pass() {
-        const uint8_t command = q.handleMouse();
+    Command pass() {
+        const Command command = q.handleMouse();
         if (q.board) {
             EXPECT_BOARD_CONSISTENT(*q.board);
         }
@@ -403,14 +403,14 @@ TEST_F(MouseTest, ZoomedOutPowerupsCanBeDroppedButNotLifted) {
 
 TEST_F(MouseTest, PointerOnTheTopOrBottomRowAsksForAScrollEveryPass) {
     pointerAt(100, 0);
-    EXPECT_EQ(pass(), CMD_SCROLL_UP);
-    EXPECT_EQ(pass(), CMD_SCROLL_UP);  // though the window is at the top already
+    EXPECT_EQ(pass(), Command::ScrollUp);
+    EXPECT_EQ(pass(), Command::ScrollUp);  // though the window is at the top already
     pointerAt(100, 199);
-    EXPECT_EQ(pass(), CMD_SCROLL_DOWN);
-    EXPECT_EQ(pass(), CMD_SCROLL_DOWN);
+    EXPECT_EQ(pass(), Command::ScrollDown);
+    EXPECT_EQ(pass(), Command::ScrollDown);
     for (int y : {1, 100, 198}) {
         pointerAt(100, y);
-        EXPECT_EQ(pass(), CMD_NONE) << y;
+        EXPECT_EQ(pass(), Command::None) << y;
     }
     EXPECT_EQ(board().scrollOffset, 0);  // the mouse itself scrolls nothing
 }

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "boardedit/board_invariants.h"
 #include "boardedit/board_model.h"
 #include "boardedit/view_state.h"
 #include "display/screen.h"
 #include "pc/headless/headless_backend.h"
 #include "tests/boardedit_view/test_sheet.h"
+#include "tests/support/board_invariants.h"
 
 namespace viewtest {
 

@@ -126,7 +126,7 @@ TEST(QuotoolBoardCheckFiles, EachFileIsCheckedOnItsOwn) {
     EXPECT_EQ(run.out,
               "bad:1: line end after the last line (the editor writes none)\n"
               "missing: no such file\n"
-              "folder: is a folder, not a board file\n"
+              "folder: is a folder\n"
               "odd:1: warning: powerup 8 in cell 1 is not one of the editor's five\n");
 }
 

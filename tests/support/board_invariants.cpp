@@ -1,4 +1,4 @@
-#include "boardedit/board_invariants.h"
+#include "tests/support/board_invariants.h"
 
 #include <algorithm>
 
