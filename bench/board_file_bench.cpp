@@ -16,70 +16,22 @@
 #include <memory>
 #include <string>
 
+#include "bench/board_files.h"
+#include "bench/collecting_reporter.h"
 #include "boardedit/board_file.h"
 #include "boardedit/board_model.h"
 
 namespace {
 
 using boardedit::Board;
+using benchboards::boardFile;
+using benchboards::fileText;
+using benchboards::makeBoard;
+using benchboards::scratch;
+using benchreport::CollectingReporter;
 
 constexpr int kSmall = 1000;
 constexpr int kLarge = 1000000;
-
-// A board of n rows with every kind of cell the editor makes.
-std::unique_ptr<Board> makeBoard(int rows) {
-    auto board = std::make_unique<Board>();
-    for (int i = 0; i < rows; ++i) {
-        boardedit::Row* row = board->appendRow();
-        for (int k = 0; k < boardedit::kColumns; ++k) {
-            const int n = i * 7 + k;
-            boardedit::applyBrush(row->cells[k], static_cast<int8_t>(n % 11), n % 11 == 10 ? 1 : 0);
-            if (row->cells[k].value != 0) row->cells[k].powerup = static_cast<int8_t>(n % 6);
-        }
-    }
-    return board;
-}
-
-std::string fileText(int rows) {
-    static std::map<int, std::string> cache;
-    auto& text = cache[rows];
-    if (text.empty()) {
-        pc::StringSink sink;
-        pc::TextWriter out(sink);
-        if (!boardedit::writeBoard(makeBoard(rows).get(), out)) std::abort();  // memory does not fill up
-        text = sink.bytes();
-    }
-    return text;
-}
-
-class ScratchFiles {
-public:
-    ScratchFiles() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quobble-bench-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
-    ~ScratchFiles() { std::filesystem::remove_all(dir_); }
-    std::string path(int rows) const { return dir_ + "/board" + std::to_string(rows); }
-
-private:
-    std::string dir_;
-};
-
-ScratchFiles& scratch() {
-    static ScratchFiles files;
-    return files;
-}
-
-// The board file of n rows on disk.
-std::string boardFile(int rows) {
-    const std::string path = scratch().path(rows);
-    if (!std::filesystem::exists(path)) {
-        pc::SafeReplace file;
-        const std::string text = fileText(rows);
-        if (!file.open(path) || !file.write(text.data(), text.size()) || !file.commit()) std::abort();
-    }
-    return path;
-}
 
 void setRows(benchmark::State& state, int rows) {
     state.SetItemsProcessed(state.iterations() * rows);
@@ -137,27 +89,6 @@ BENCHMARK(ReadFromDisk)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)
 BENCHMARK(ReadFromMemory)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteToDisk)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteToMemory)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-
-struct Seconds {
-    double real = 0;
-    double cpu = 0;
-};
-
-// Keeps the table on the console and the seconds per iteration by name.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0) continue;
-            const auto iterations = static_cast<double>(run.iterations);
-            seconds[run.benchmark_name()] = {run.real_accumulated_time / iterations,
-                                             run.cpu_accumulated_time / iterations};
-        }
-    }
-    std::map<std::string, Seconds> seconds;
-};
 
 // Heap bytes a board read from a file of n rows holds, per row.
 double heapBytesPerRow(int rows) {

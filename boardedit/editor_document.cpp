@@ -1,13 +1,16 @@
 // The document base: loading, saving and starting anew, with the file-name
 // prompt, the two questions and the one-line message boxes they show on the
 // graphics screen.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "boardedit/quoboard.h"
 #include "display/font.h"
 #include "display/input.h"
+#include "display/recovery_copy.h"
 #include "display/screen.h"
+#include "display/window_title.h"
 
 namespace boardedit {
 
@@ -220,6 +223,13 @@ bool Editor::saveFile(const char* given) {
     messageBox(kSavedFile);
     modified = 0;
     return true;
+}
+
+std::string Editor::recoveryNameFor(std::string_view fileName) const {
+    const std::string_view suffix = display::kRecoverySuffix;
+    std::string copy(fileName.empty() ? display::kUntitled : fileName);
+    copy.resize(std::min(copy.size(), fileNameCapacity() - suffix.size()));
+    return copy + std::string(suffix);
 }
 
 bool Editor::newFile() {

@@ -5,6 +5,7 @@
 
 #include "boardedit/quoboard.h"
 #include "pc/pc.h"
+#include "pc/signals.h"
 #include "pc/sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
     // Lets a user run as if no mouse driver were loaded.
     if (const char* noMouse = std::getenv("QUOBBLE_NO_MOUSE"); noMouse && std::strcmp(noMouse, "1") == 0)
         pc::setMouseDisabled(true);
-    const int status = boardedit::runQuoboard(argc, argv, std::cout);
+    pc::installSignalHandlers();
+    const int status = boardedit::runQuoboard(argc, argv, std::cout, std::cerr);
     pc::useBackend(nullptr);
     return status;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -63,6 +64,14 @@ public:
     void setFileName(std::string n) { name = std::move(n); }
     // How many characters the file-name part holds.
     size_t fileNameCapacity() const { return kPathCapacity - prefix.size(); }
+    // The path of the file with this file-name part.
+    std::string pathFor(std::string_view fileName) const { return prefix + std::string(fileName); }
+    // The file-name part of the copy of unsaved work for a document of that
+    // name: beside its file, the name followed by ".recover"
+    // ("untitled.recover" without a name), cut to fit the file-name part so
+    // that the editor can load the copy by name.
+    std::string recoveryNameFor(std::string_view fileName) const;
+    std::string recoveryPath() const { return pathFor(recoveryNameFor(name)); }
 
     uint8_t modified = 0;
 
@@ -151,6 +160,8 @@ private:
 
 // The board editor's main routine, from the command line to the end of the
 // run. Messages go to out; the result is the exit status (0 or -1).
-int runQuoboard(int argc, const char* const* argv, std::ostream& out);
+// Ended by TERM or HUP, the unsaved work goes to a recovery copy named on
+// err, and the result is 128 + the signal's number.
+int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostream& err = std::cerr);
 
 }  // namespace boardedit

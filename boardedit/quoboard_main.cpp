@@ -11,9 +11,11 @@
 #include "display/font.h"
 #include "display/input.h"
 #include "display/screen.h"
+#include "display/recovery_copy.h"
 #include "display/spritesheet.h"
 #include "display/window_title.h"
 #include "pc/pc.h"
+#include "pc/signals.h"
 
 namespace boardedit {
 
@@ -44,20 +46,41 @@ void redrawScreen(Quoboard& document) {
     document.redraw = 0;
 }
 
-// Runs until the quit command is confirmed.
-void mainLoop(Quoboard& document) {
+display::RecoveryCopy::Writer boardWriter(Quoboard& document) {
+    return [&document](pc::ByteSink& sink) {
+        pc::TextWriter out(sink);
+        return document.writeDocument(out) && out.flush();
+    };
+}
+
+// Runs until the quit command is confirmed (0) or TERM or HUP ends the run
+// (128 + the signal's number).
+int mainLoop(Quoboard& document, std::ostream& err) {
+    display::RecoveryCopy recovery(display::recoveryIntervalMs());
+    const auto writer = boardWriter(document);
+    // Saved, or the changes given up: the copy has done its work.
+    const auto quitDone = [&recovery] {
+        recovery.discard();
+        return 0;
+    };
     uint32_t schedule = pc::clockMs();
     for (;;) {
+        if (const int signal = pc::terminationSignal()) {
+            const int status = recovery.endOnSignal(signal, kProgramName, document.modified != 0, writer, err);
+            display::restoreTextMode();
+            return status;
+        }
         showTitle(document);
         // Closing the window asks to quit the way Q does, question and all.
         const Command command =
             display::closeRequested() ? Command::Quit : document.keyCommand();
-        if (command != Command::Unknown && document.executeCommand(command)) return;
+        if (command != Command::Unknown && document.executeCommand(command)) return quitDone();
 
         if (display::mousePresent) {
             const Command mouseCommand = document.handleMouse();
-            if (mouseCommand != Command::Unknown && document.executeCommand(mouseCommand)) return;
+            if (mouseCommand != Command::Unknown && document.executeCommand(mouseCommand)) return quitDone();
         }
+        recovery.pass(document.recoveryPath(), document.modified != 0, writer);
 
         if (document.redraw) {
             const uint32_t wait = pacingWait(pc::clockMs(), schedule);
@@ -68,9 +91,20 @@ void mainLoop(Quoboard& document) {
     }
 }
 
+// A recovery copy newer than the board the editor starts on (left by a run
+// that could not save) is worth a line before the window opens.
+void tellAboutRecoveryCopy(const Quoboard& document, std::string_view boardName, std::ostream& out) {
+    const std::string copyName = document.recoveryNameFor(boardName);
+    const std::string copy = document.pathFor(copyName);
+    if (!display::recoveryCopyIsNewer(copy, document.pathFor(boardName))) return;
+    out << "Recovery copy " << display::shownPath(copy) << " holds unsaved work";
+    if (!boardName.empty()) out << " newer than " << display::shownPath(document.pathFor(boardName));
+    out << "; open it with: " << kProgramName << " " << display::shownName(copyName) << std::endl;
+}
+
 }  // namespace
 
-int runQuoboard(int argc, const char* const* argv, std::ostream& out) {
+int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     const CommandLine commandLine = readCommandLine(argc, argv, out);
     if (!commandLine.run) return commandLine.exitStatus;
 
@@ -94,6 +128,8 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out) {
     }
     out << "Loaded Sprite File." << std::endl;
 
+    tellAboutRecoveryCopy(document, commandLine.boardFileName ? commandLine.boardFileName : "", out);
+
     if (!display::initScreen(display::kBoardEditorScreen)) {
         out << "Can't start the graphics screen: " << pc::videoError() << "." << std::endl;
         return -1;
@@ -112,8 +148,7 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out) {
     showTitleScreen(document);
     if (display::mousePresent) display::showMouse();
 
-    mainLoop(document);
-    return 0;
+    return mainLoop(document, err);
 }
 
 }  // namespace boardedit

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "pc/code_page_437.h"
+#include "pc/signals.h"
 
 namespace pc {
 
@@ -50,7 +51,7 @@ void Machine::keyChar(uint8_t code) {
     // Keep an extended key's two bytes together.
     if ((keyTail + 1) % kKeyRing == keyHead) return;
     pushKeyByte(code);
-    activity = true;
+    inputArrived();
 }
 
 void Machine::keyExtended(uint8_t scanCode) {
@@ -58,7 +59,7 @@ void Machine::keyExtended(uint8_t scanCode) {
     if (used + 2 >= kKeyRing) return;
     pushKeyByte(0);
     pushKeyByte(scanCode);
-    activity = true;
+    inputArrived();
 }
 
 int Machine::takeKey() {
@@ -71,7 +72,7 @@ int Machine::takeKey() {
 void Machine::pointerMoved(int screenX, int screenY) {
     int16_t nx = static_cast<int16_t>(clampInt(screenX, 0, kScreenWidth - 1) * 2);
     int16_t ny = static_cast<int16_t>(clampInt(screenY, 0, kScreenHeight - 1));
-    if (nx != mouse.x || ny != mouse.y) activity = true;
+    if (nx != mouse.x || ny != mouse.y) inputArrived();
     mouse.x = nx;
     mouse.y = ny;
 }
@@ -88,7 +89,7 @@ void Machine::buttonPressed(int button) {
     if (c.count < INT16_MAX) ++c.count;
     c.x = mouse.x;
     c.y = mouse.y;
-    activity = true;
+    inputArrived();
 }
 
 void Machine::buttonReleased(int button) {
@@ -98,7 +99,12 @@ void Machine::buttonReleased(int button) {
     if (c.count < INT16_MAX) ++c.count;
     c.x = mouse.x;
     c.y = mouse.y;
+    inputArrived();
+}
+
+void Machine::inputArrived() {
     activity = true;
+    ++inputCount_;
 }
 
 void Machine::closeRequested() {
@@ -130,6 +136,7 @@ void Machine::resetInput() {
 void useBackend(Backend* b) {
     current = b ? b : &nullBackend;
     shownTitle.clear();
+    forgetSignals();
     theMachine.video.fill(0);
     theMachine.dac.fill(DacColor{});
     theMachine.mode = kModeText;
@@ -199,7 +206,10 @@ void mouseHideCursor() {
 }
 
 namespace {
-void pollInput() { current->pump(theMachine, false); }
+void pollInput() {
+    current->pump(theMachine, false);
+    if (takeInterrupt()) theMachine.closeRequested();
+}
 
 uint16_t counterInfo(std::array<ButtonCounter, 3>& counters, int16_t button, int16_t& count, int16_t& x,
                      int16_t& y) {
@@ -245,6 +255,10 @@ bool kbhit() {
 
 int getch() {
     for (;;) {
+        // Asked to end: every question is cancelled at once, so the program
+        // comes back to its main loop and ends there.
+        if (terminationSignal() != 0) return kCloseRequest;
+        if (takeInterrupt()) theMachine.closeRequested();
         if (theMachine.keyWaiting()) return theMachine.takeKey();
         if (theMachine.takeClose()) return kCloseRequest;
         current->pump(theMachine, true);

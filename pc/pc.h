@@ -101,6 +101,9 @@ public:
     int pointerY() const { return mouse.y; }
     // Something arrived since the last call: input is not idle.
     bool takeActivity();
+    // How many key presses, pointer moves and button changes have come;
+    // the count wraps around.
+    uint32_t inputCount() const { return inputCount_; }
 
     void resetInput();
 
@@ -110,7 +113,9 @@ private:
     unsigned keyHead = 0, keyTail = 0;
     bool closeFlag = false;
     bool activity = false;
+    uint32_t inputCount_ = 0;
     void pushKeyByte(uint8_t b);
+    void inputArrived();
 };
 
 // ---- The services the editors call -------------------------------------
@@ -144,7 +149,8 @@ uint16_t mousePressInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y);
 uint16_t mouseReleaseInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y);  // 6
 
 // Console. getch returns kCloseRequest when the window was closed while it
-// waited; dialogues treat that as their cancel answer.
+// waited, or when the program is asked to end (pc/signals.h); dialogues
+// treat that as their cancel answer. An INT signal is a close request.
 constexpr int kCloseRequest = -1;
 bool kbhit();
 int getch();

@@ -108,47 +108,79 @@ void noteRow(const boardedit::Row& row, const LineReport& report, int64_t line, 
 }
 
 // Line ends and the end-of-text byte, which the text stream hides from the
-// reader: the editor writes CR LF between lines and no byte 0x1A.
+// reader: the editor writes CR LF between lines and no byte 0x1A. Scanned
+// with memchr, a line end at a time, as it runs over the whole file.
+class RawBytes {
+public:
+    explicit RawBytes(Oddities& odd) : odd_(odd) {}
+
+    // The next piece of the file; false once the byte 0x1A ends the data.
+    bool take(const char* bytes, std::size_t count, int64_t fileSize) {
+        const char* end = bytes + count;
+        const char* stop = static_cast<const char*>(std::memchr(bytes, kEndOfText, count));
+        if (stop) end = stop;
+        for (const char* p = bytes; p < end;) {
+            const char* lineFeed = static_cast<const char*>(std::memchr(p, kLineFeed, end - p));
+            const char* to = lineFeed ? lineFeed : end;
+            strayReturns(p, to);
+            if (!lineFeed) break;
+            pendingReturn_ = false;  // a CR right before a line end belongs there
+            const int before = lineFeed > bytes ? static_cast<unsigned char>(lineFeed[-1]) : previous_;
+            if (before != kCarriageReturn) odd_.note(kBareLineFeed, line_, "line end without CR (the editor writes CR LF)");
+            ++line_;
+            p = lineFeed + 1;
+        }
+        offset_ += end - bytes;
+        if (end > bytes) previous_ = static_cast<unsigned char>(end[-1]);
+        if (!stop) return true;
+        if (pendingReturn_) odd_.note(kStrayReturn, line_, "CR byte inside a line is ignored");
+        pendingReturn_ = false;
+        const int64_t after = fileSize - offset_ - 1;
+        odd_.note(kEndOfTextByte, line_,
+                  after > 0 ? "byte 0x1A (Ctrl-Z) ends the board; the " + std::to_string(after) + " bytes after it are ignored"
+                            : std::string("byte 0x1A (Ctrl-Z) at the end (the editor writes none)"));
+        return false;
+    }
+    // At the end of the file.
+    void finish() {
+        if (pendingReturn_) odd_.note(kStrayReturn, line_, "CR byte inside a line is ignored");
+    }
+
+private:
+    // CRs in [from, to), a stretch that holds no line end: only a CR right
+    // before the line end (at to) belongs there.
+    void strayReturns(const char* from, const char* to) {
+        if (pendingReturn_ && from < to) odd_.note(kStrayReturn, line_, "CR byte inside a line is ignored");
+        pendingReturn_ = false;
+        for (const char* p = from; p < to;) {
+            const char* cr = static_cast<const char*>(std::memchr(p, kCarriageReturn, to - p));
+            if (!cr) break;
+            if (cr + 1 < to)
+                odd_.note(kStrayReturn, line_, "CR byte inside a line is ignored");
+            else
+                pendingReturn_ = true;  // the next byte decides
+            p = cr + 1;
+        }
+    }
+
+    Oddities& odd_;
+    int64_t line_ = 1;
+    int64_t offset_ = 0;
+    int previous_ = -1;
+    bool pendingReturn_ = false;
+};
+
 void noteRawBytes(const std::string& path, Oddities& odd) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return;
-    static char buffer[64 * 1024];
-    int64_t line = 1;
-    int64_t offset = 0;
-    int previous = -1;
-    bool pendingReturn = false;  // a CR whose next byte is not read yet
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        for (std::size_t i = 0; i < count; ++i, ++offset) {
-            const int byte = static_cast<unsigned char>(buffer[i]);
-            if (pendingReturn) {
-                if (byte != kLineFeed) odd.note(kStrayReturn, line, "CR byte inside a line is ignored");
-                pendingReturn = false;
-            }
-            if (byte > kCarriageReturn && byte != kEndOfText) {
-                previous = byte;
-                continue;
-            }
-            if (byte == kCarriageReturn) {
-                pendingReturn = true;
-            } else if (byte == kLineFeed) {
-                if (previous != kCarriageReturn)
-                    odd.note(kBareLineFeed, line, "line end without CR (the editor writes CR LF)");
-                ++line;
-            } else if (byte == kEndOfText) {
-                struct stat info {};
-                const int64_t after = fstat(fileno(file), &info) == 0 ? info.st_size - offset - 1 : 0;
-                odd.note(kEndOfTextByte, line,
-                         after > 0 ? "byte 0x1A (Ctrl-Z) ends the board; the " + std::to_string(after) +
-                                         " bytes after it are ignored"
-                                   : std::string("byte 0x1A (Ctrl-Z) at the end (the editor writes none)"));
-                std::fclose(file);
-                return;
-            }
-            previous = byte;
-        }
-    }
-    if (pendingReturn) odd.note(kStrayReturn, line, "CR byte inside a line is ignored");
+    struct stat info {};
+    const int64_t size = fstat(fileno(file), &info) == 0 ? info.st_size : 0;
+    static char buffer[256 * 1024];
+    RawBytes raw(odd);
+    bool going = true;
+    for (std::size_t count; going && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        going = raw.take(buffer, count, size);
+    if (going) raw.finish();
     std::fclose(file);
 }
 

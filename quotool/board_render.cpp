@@ -90,7 +90,7 @@ bool drawRows(const std::string& path, const display::SpriteSheet& sheet, int64_
     }
     boardedit::BoardLineReader lines(in);
     boardedit::Row row;
-    std::vector<uint8_t> line(static_cast<std::size_t>(layout.width) * scale);
+    std::vector<uint8_t> line(scale > 1 ? static_cast<std::size_t>(layout.width) * scale : 0);
     display::BackBuffer& screen = display::backBuffer();
     for (int64_t index = 1; index <= lastLine; ++index) {
         if (!lines.more() || !lines.next(row)) {
@@ -102,10 +102,13 @@ bool drawRows(const std::string& path, const display::SpriteSheet& sheet, int64_
         boardedit::drawZoomedInRow(row, sheet, 0, -1);
         for (int y = 0; y < layout.rowPitch; ++y) {
             const uint8_t* pixels = screen.data() + static_cast<std::size_t>(layout.bandTop + y) * display::kScreenWidth;
-            uint8_t* out = line.data();
-            for (int x = 0; x < layout.width; ++x, out += scale) std::memset(out, pixels[x], scale);
+            if (scale > 1) {
+                uint8_t* out = line.data();
+                for (int x = 0; x < layout.width; ++x, out += scale) std::memset(out, pixels[x], scale);
+                pixels = line.data();
+            }
             for (int copy = 0; copy < scale; ++copy)
-                if (!png.writeRow(line.data())) return png.finish();  // says why
+                if (!png.writeRow(pixels)) return png.finish();  // says why
         }
     }
     return true;

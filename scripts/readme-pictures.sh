@@ -5,3 +5,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/build/tools/readme_pictures" "$root/content" "$root/docs"
+# The board picture of the quotool section, by quotool itself.
+(cd "$root/content" && "$root/build/quotool/quotool" board render dat/showcase --rows 1:6 --scale 2 \
+    -o "$root/docs/quotool-board-render.png")

@@ -6,9 +6,11 @@
 #include "display/font.h"
 #include "display/input.h"
 #include "display/palette.h"
+#include "display/recovery_copy.h"
 #include "display/screen.h"
 #include "display/window_title.h"
 #include "pc/pc.h"
+#include "pc/signals.h"
 #include "spriteedit/editor_screen.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_document.h"
@@ -53,16 +55,31 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::string& file
     return CommandLine::Run;
 }
 
-void runEditor(SpriteDocument& doc) {
+display::RecoveryCopy::Writer sheetWriter(const SpriteDocument& doc) {
+    return [&doc](pc::ByteSink& sink) { return sink.write(doc.frames.data(), doc.frames.size()); };
+}
+
+// Runs until the quit command (0) or TERM or HUP ends the run (128 + the
+// signal's number).
+int runEditor(SpriteDocument& doc, std::ostream& err) {
+    display::RecoveryCopy recovery(display::recoveryIntervalMs());
+    const auto writer = sheetWriter(doc);
     MouseMemory mouse;
     for (;;) {
+        if (const int signal = pc::terminationSignal())
+            return recovery.endOnSignal(signal, kProgramName, doc.modified != 0, writer, err);
         display::showDocumentTitle(kProgramName, doc.fileName, doc.modified != 0);
         // Mouse first, then keyboard.
         handleMouse(doc, mouse);
         bool ended = handleKey(doc);
         // The window's close button asks as the quit key does.
         if (!ended && display::closeRequested()) ended = quitCommand(doc);
-        if (ended) return;
+        if (ended) {
+            // Saved, or the changes given up: the copy has done its work.
+            recovery.discard();
+            return 0;
+        }
+        recovery.pass(recoveryNameFor(doc.fileName), doc.modified != 0, writer);
         if (doc.redraw) {
             redrawNow(doc);
             doc.redraw = 0;
@@ -70,9 +87,19 @@ void runEditor(SpriteDocument& doc) {
     }
 }
 
+// A recovery copy newer than the sheet the editor starts on (left by a run
+// that could not save) is worth a line before the window opens.
+void tellAboutRecoveryCopy(std::string_view fileName, std::ostream& out) {
+    const std::string copy = recoveryNameFor(fileName);
+    if (!display::recoveryCopyIsNewer(copy, fileName)) return;
+    out << "Recovery copy " << display::shownPath(copy) << " holds unsaved work";
+    if (!fileName.empty()) out << " newer than " << display::shownPath(fileName);
+    out << "; open it with: " << kProgramName << " " << display::shownName(copy) << std::endl;
+}
+
 }  // namespace
 
-int runQuopix(int argc, const char* const* argv, std::ostream& out) {
+int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     // Each run starts from the document as constructed.
     document = SpriteDocument();
 
@@ -100,6 +127,8 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out) {
     // the first screen, so the artist knows why the sheet is empty.
     const bool loadFailed = !fileName.empty() && !document.readSheet(fileName);
 
+    tellAboutRecoveryCopy(fileName, out);
+
     if (!display::initScreen(display::kSpriteEditorScreen)) {
         out << "quopix: graphics could not start: " << pc::videoError() << std::endl;
         return -1;
@@ -114,11 +143,11 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out) {
     }
     display::showMouse();
 
-    runEditor(document);
+    const int status = runEditor(document, err);
 
     display::hideMouse();
     display::restoreTextMode();
-    return 0;
+    return status;
 }
 
 }  // namespace spriteedit

@@ -2,7 +2,9 @@
 
 #include "display/font.h"
 #include "display/input.h"
+#include "display/recovery_copy.h"
 #include "display/screen.h"
+#include "display/window_title.h"
 #include "pc/dos_file.h"
 #include "pc/pc.h"
 #include "spriteedit/editor_screen.h"
@@ -15,6 +17,19 @@ constexpr std::string_view kFilenamePrompt = "Filename: ";
 constexpr std::string_view kErrorOpening = "Error opening file.";
 
 }  // namespace
+
+std::string recoveryNameFor(std::string_view fileName) {
+    const std::string_view suffix = display::kRecoverySuffix;
+    const size_t folderEnd = fileName.find_last_of("/\\") + 1;  // 0 without a folder
+    std::string_view folder = fileName.substr(0, folderEnd);
+    std::string_view base = fileName.substr(folderEnd);
+    if (folder.size() + 1 + suffix.size() > kNameLimit) folder = {};
+    const size_t room = kNameLimit - folder.size() - suffix.size();
+    base = base.substr(0, room);
+    while (!base.empty() && base.back() == '.') base.remove_suffix(1);
+    if (base.empty()) base = display::kUntitled.substr(0, room);
+    return std::string(folder) + std::string(base) + std::string(suffix);
+}
 
 SpriteDocument::SpriteDocument()
     : leftColor(31),

@@ -23,6 +23,13 @@ namespace spriteedit {
 constexpr std::size_t kNameLimit = 24;
 constexpr bool fitsNameField(std::string_view name) { return name.size() <= kNameLimit; }
 
+// The name of the copy of unsaved work for a sheet of that name: beside the
+// sheet, its name followed by ".recover", cut to fit the name fields so that
+// the editor can load the copy by name; in the current folder when the
+// sheet's folder leaves no room, or the sheet has no name
+// ("untitled.recover").
+std::string recoveryNameFor(std::string_view fileName);
+
 // What a click on the zoomed frame does (Space cycles them).
 enum ColorMode : uint16_t { Paint = 0, ChangeColor = 1, GetColor = 2, kColorModeCount = 3 };
 

@@ -30,7 +30,7 @@ bool run(const char* what, pc::HeadlessBackend& machine, Main main, std::initial
     std::vector<const char*> argv(args);
     int status = -1;
     try {
-        status = main(static_cast<int>(argv.size()), argv.data(), out);
+        status = main(static_cast<int>(argv.size()), argv.data(), out, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << what << ": " << e.what() << "\n" << out.str();
         return false;

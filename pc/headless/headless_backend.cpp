@@ -1,6 +1,7 @@
 #include "pc/headless/headless_backend.h"
 
 #include "pc/headless/png_writer.h"
+#include "pc/signals.h"
 
 namespace pc {
 
@@ -56,6 +57,16 @@ HeadlessBackend& HeadlessBackend::close() {
     return add({scriptTime_, Kind::Close});
 }
 
+HeadlessBackend& HeadlessBackend::signal(int number) {
+    scriptTime_ += eventGap_;
+    return add({scriptTime_, Kind::Signal, number});
+}
+
+HeadlessBackend& HeadlessBackend::then(std::function<void()> f) {
+    scriptTime_ += eventGap_;
+    return add({scriptTime_, Kind::Call, 0, 0, {}, std::move(f)});
+}
+
 HeadlessBackend& HeadlessBackend::snapshot(const std::string& path) {
     scriptTime_ += eventGap_;
     return add({scriptTime_, Kind::Snapshot, 0, 0, path});
@@ -106,6 +117,8 @@ void HeadlessBackend::deliver(Machine& machine, const Event& e) {
     case Kind::Press: machine.buttonPressed(e.a); break;
     case Kind::Release: machine.buttonReleased(e.a); break;
     case Kind::Close: machine.closeRequested(); break;
+    case Kind::Signal: noteSignal(e.a); break;
+    case Kind::Call: e.call(); break;
     case Kind::Snapshot:
         if (!writePng(e.path, machine.video, machine.dac, true)) throw std::runtime_error("cannot write " + e.path);
         break;
@@ -121,7 +134,7 @@ void HeadlessBackend::checkExhausted() const {
 
 void HeadlessBackend::pump(Machine& machine, bool waitForEvent) {
     if (waitForEvent && next_ < script_.size() && script_[next_].at > clock_) clock_ = script_[next_].at;
-    if (waitForEvent && next_ == script_.size())
+    if (waitForEvent && next_ == script_.size() && !signalPending())
         throw ScriptEnded("the program waits for a key the input script does not give");
     while (next_ < script_.size() && script_[next_].at <= clock_) deliver(machine, script_[next_++]);
 }

@@ -3,6 +3,7 @@
 // program waits or idles, and every presented picture is recorded.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,12 +28,13 @@ struct RecordedFrame {
 
 class HeadlessBackend final : public Backend {
 public:
-    enum class Kind { Char, Extended, Move, Press, Release, Close, Snapshot };
+    enum class Kind { Char, Extended, Move, Press, Release, Close, Snapshot, Signal, Call };
     struct Event {
         uint32_t at;
         Kind kind;
         int a = 0, b = 0;
         std::string path = {};  // Snapshot: where the picture goes
+        std::function<void()> call = {};  // Call: what to run
     };
 
     HeadlessBackend();
@@ -48,6 +50,10 @@ public:
     HeadlessBackend& release(int button);
     HeadlessBackend& click(int x, int y, int button = 0);
     HeadlessBackend& close();
+    // The host sends the program a signal (SIGTERM, SIGHUP, SIGINT).
+    HeadlessBackend& signal(int number);
+    // Runs f at that moment of the run (a test looks at the files then).
+    HeadlessBackend& then(std::function<void()> f);
     // Write what the screen shows at that moment as a PNG in the monitor's
     // 4:3 shape (for documentation pictures).
     HeadlessBackend& snapshot(const std::string& path);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "pc/sdl/window_geometry.h"
+#include "pc/signals.h"
 #include "pc/sdl/window_picture.h"
 
 namespace pc {
@@ -99,6 +100,8 @@ bool SdlBackend::openWindow() {
         // compositor to step aside for a window.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // The programs take TERM, HUP and INT themselves (pc/signals.h).
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (noDisplayNamed()) {
             error_ = "cannot open a window: no display (DISPLAY is not set)";
             return false;
@@ -186,7 +189,8 @@ void SdlBackend::pump(Machine& machine, bool wait) {
     shown_ = &machine;
     bool handled = takeEvents(machine);
     SDL_Event event;
-    while (wait && !handled) {
+    // A signal ends the wait too: the program must look at it.
+    while (wait && !handled && !signalPending()) {
         flush();
         // Into a real event: waiting with a null event and polling afterwards
         // loses events in SDL 2.26.

@@ -139,6 +139,7 @@ void EditorRun::SetUp() {
     // A fresh machine: cases of one test may run one after the other.
     machine = pc::HeadlessBackend();
     output.clear();
+    errors.clear();
     pc::useBackend(&machine);
     pc::setMouseDisabled(false);
     display::resetScreen();
@@ -159,14 +160,15 @@ void EditorRun::TearDown() {
 int EditorRun::run(std::initializer_list<std::string> args) {
     std::vector<const char*> argv{"quoboard"};
     for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out;
+    std::ostringstream out, err;
     int status = 1000;
     try {
-        status = boardedit::runQuoboard(static_cast<int>(argv.size()), argv.data(), out);
+        status = boardedit::runQuoboard(static_cast<int>(argv.size()), argv.data(), out, err);
     } catch (const pc::ScriptEnded& e) {
         ADD_FAILURE() << e.what();
     }
     output = out.str();
+    errors = err.str();
     return status;
 }
 

@@ -58,6 +58,7 @@ protected:
 
     pc::HeadlessBackend machine;
     std::string output;
+    std::string errors;  // what the run wrote on standard error
     fs::path workspace;
 
 private:

@@ -130,6 +130,25 @@ TEST(QuotoolBoardCheckFiles, EachFileIsCheckedOnItsOwn) {
               "odd:1: warning: powerup 8 in cell 1 is not one of the editor's five\n");
 }
 
+TEST(QuotoolBoardCheckFiles, LongBoardsAreReadPieceByPiece) {
+    // Over ten megabytes: the file is read in pieces, and with 220,000 rows
+    // some CR LF pairs fall on the seam between two.
+    constexpr int kRows = 220000;
+    std::string withReturns, withoutReturns;
+    for (int i = 0; i < kRows; ++i) {
+        withReturns += (i ? kEnd : "") + kMixed;
+        withoutReturns += (i ? "\n" : "") + kMixed;
+    }
+    ScratchDir dir;
+    dir.write("crlf", withReturns);
+    dir.write("lf", withoutReturns + "\x1A");
+    const auto run = runQuotool({"board", "check", "crlf", "lf"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "lf:1: warning: line end without CR (the editor writes CR LF) (and on 219998 more lines)\n"
+              "lf:220000: warning: byte 0x1A (Ctrl-Z) at the end (the editor writes none)\n");
+}
+
 TEST(QuotoolBoardCheckFiles, NamesAreTakenAsWrittenNotAsOnDos) {
     ScratchDir dir;
     dir.write("level1", kPads);

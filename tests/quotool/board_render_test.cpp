@@ -112,6 +112,23 @@ TEST_F(Render, RowsAreCountedFromTheBottom) {
     }
 }
 
+TEST_F(Render, PictureOverAMillionRowsIsWrittenWithAWarning) {
+    // 31,251 rows of 32 pixels: just over what libpng's readers take unless
+    // told otherwise. Empty cells, so the picture is all black and quick.
+    std::string board = "0 0 0  0 0 0  0 0 0  0 0 0  0 0 0  0 0 0  0 0 0";
+    for (int i = 1; i < 31251; ++i) board += "\r\n0 0 0  0 0 0  0 0 0  0 0 0  0 0 0  0 0 0  0 0 0";
+    dir.write("long", board);
+    const auto run = render({"long", "-o", "long.png"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "quotool: warning: long.png is 1000032 pixels tall; many programs refuse pictures over 1000000\n");
+    const auto png = readIndexedPng(dir.path("long.png"));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.height, 1000032u);
+    // One row fewer is no warning.
+    dir.write("shorter", board.substr(board.find('\n') + 1));
+    EXPECT_EQ(render({"shorter", "-o", "shorter.png"}).err, "");
+}
+
 TEST_F(Render, ScaleMakesEveryPixelASquare) {
     ASSERT_EQ(render({"b", "-o", "one.png", "--rows", "1:2"}).status, 0);
     ASSERT_EQ(render({"b", "-o", "three.png", "--rows", "1:2", "--scale", "3"}).status, 0);

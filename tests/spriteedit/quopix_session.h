@@ -63,6 +63,7 @@ class QuopixSession : public ::testing::Test {
 protected:
     pc::HeadlessBackend machine;
     std::ostringstream out;
+    std::ostringstream err;
 
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "quopix-XXXXXX").string();
@@ -91,7 +92,7 @@ protected:
         std::vector<const char*> argv;
         for (const auto& w : words) argv.push_back(w.c_str());
         try {
-            return spriteedit::runQuopix(static_cast<int>(argv.size()), argv.data(), out);
+            return spriteedit::runQuopix(static_cast<int>(argv.size()), argv.data(), out, err);
         } catch (const pc::ScriptEnded& e) {
             ADD_FAILURE() << e.what();
             return 1000;

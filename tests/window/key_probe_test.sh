@@ -12,12 +12,6 @@ work=${2:-$(mktemp -d)}
 mkdir -p "$work"
 rm -f "$work"/*.png "$work"/probe.out "$work"/probe.err
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb "$work" 1600x1200x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 # In a sanitizer build the X11 drivers that SDL loads and unloads leave

@@ -5,13 +5,21 @@
 #   start_xvfb "$work" 1600x1200x24 -br || { echo "Xvfb did not start"; exit 1; }
 #   "$program" & program_pid=$!
 #   ... drive it, clicking at "$(window_point SX SY)" ...
-#   await_program_end 50 && [ "$program_status" -eq 0 ] || ...
+#   await_program_end 50 && [ "$program_status" -eq 0 ] || fail "..."
 #
 # On exit the program (program_pid) and the server are ended. A script with
 # more to tidy sets its own trap and calls stop_xvfb from it.
 
 xvfb_pid=
 program_pid=
+
+# fail MESSAGE: reports one failed check; the script ends with status 1 when
+# failures is not 0.
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
 
 stop_xvfb() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
@@ -39,6 +47,23 @@ start_xvfb() {
     [ -s "$work/display" ] || return 1
     export DISPLAY=":$(head -n1 "$work/display")"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+}
+
+# await_window PATTERN
+# Waits up to ten seconds for a window of the program (program_pid) whose
+# title matches PATTERN (an extended regular expression) and sets win to it;
+# a window of a program that ended before may still be going away. Looks
+# again and again: a search that meets a window going away (SDL makes
+# short-lived ones while it starts) ends with an X error instead of waiting.
+await_window() {
+    win=
+    for _ in $(seq 50); do
+        win=$(xdotool search --pid "$program_pid" --name "$1" 2>/dev/null | head -n1)
+        [ -n "$win" ] && return 0
+        kill -0 "$program_pid" 2>/dev/null || return 1
+        sleep 0.2
+    done
+    return 1
 }
 
 # await_program_end TENTHS

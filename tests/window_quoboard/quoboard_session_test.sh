@@ -15,12 +15,6 @@ rm -rf "$work"
 mkdir -p "$work/run/dat"
 cp "$sheet" "$work/run/default.pix"
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 . "$(dirname "$0")/../window/xvfb.sh"
 start_xvfb "$work" 1600x1200x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 unset QUOBBLE_NO_MOUSE
@@ -28,7 +22,7 @@ unset QUOBBLE_NO_MOUSE
 (cd "$work/run" && exec "$program") >"$work/out.txt" 2>"$work/err.txt" &
 program_pid=$!
 
-win=$(timeout 10 xdotool search --sync --name ' - quoboard$' | head -n1)
+await_window ' - quoboard$'
 [ -n "$win" ] || { echo "FAIL: no window titled ... - quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 xdotool windowfocus --sync "$win"
 sleep 0.3
@@ -85,17 +79,9 @@ elif [ "$program_status" -ne 0 ]; then
     fail "quoboard ended with status $program_status"
 fi
 
-# The default board with two cells changed: 15 lines of seven cells, CR LF
-# between lines, none after the last.
-line() { printf '%s  %s  %s  %s  %s  %s  %s' "$@"; }
-{
-    line "1 0 0" "1 8 0" "5 0 0" "1 8 0" "1 8 0" "1 8 0" "1 8 0"
-    for row in $(seq 2 15); do
-        printf '\r\n'
-        if [ "$row" -le 5 ] || [ "$row" -ge 11 ]; then c="1 8 0"; else c="1 0 0"; fi
-        line "$c" "$c" "$c" "$c" "$c" "$c" "$c"
-    done
-} >"$work/expected"
+# The default board with two cells changed.
+. "$(dirname "$0")/default_board.sh"
+default_board_with_first_line "1 0 0" "1 8 0" "5 0 0" "1 8 0" "1 8 0" "1 8 0" "1 8 0" >"$work/expected"
 if ! cmp -s "$work/expected" "$work/run/dat/win1"; then
     fail "dat/win1 differs from the expected board"
     echo "--- expected"; od -c "$work/expected" | head -8

@@ -2,8 +2,8 @@
 #   PATH/TO/quopix PATH/TO/default.pix [WORK_DIR]
 # Starts Xvfb, copies the shipped sheet to WORK_DIR/sheet.pix, starts quopix
 # on it in WORK_DIR and waits for its window: sets quopix, shipped, work,
-# win, W and H, and defines fail (counting in failures), click_screen and
-# the picked colour's palette cell.
+# win, W and H, and defines click_screen, pick_colour and finish (fail
+# comes from xvfb.sh).
 set -u
 
 quopix=$1
@@ -11,12 +11,6 @@ shipped=$2
 work=${3:-$(mktemp -d)}
 mkdir -p "$work"
 rm -f "$work"/*.png "$work"/*.pix "$work"/quopix.out "$work"/quopix.err
-
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 . "$(dirname "${BASH_SOURCE[0]}")/../window/xvfb.sh"
 start_xvfb "$work" 1280x1024x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
@@ -27,7 +21,7 @@ cd "$work" || exit 1
 "$quopix" sheet.pix >"$work/quopix.out" 2>"$work/quopix.err" &
 program_pid=$!
 
-win=$(timeout 10 xdotool search --sync --name ' - quopix$' | head -n1)
+await_window ' - quopix$'
 [ -n "$win" ] || { echo "FAIL: no window titled ... - quopix"; cat "$work/quopix.out" "$work/quopix.err"; exit 1; }
 xdotool windowfocus --sync "$win"
 sleep 0.3

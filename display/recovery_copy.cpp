@@ -1,0 +1,128 @@
+#include "display/recovery_copy.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/code_page_437.h"
+#include "pc/pc.h"
+#include "pc/signals.h"
+
+namespace display {
+
+namespace {
+
+constexpr uint32_t kDefaultIntervalMs = 60 * 1000;
+// The pause in the user's work that counts as idle.
+constexpr uint32_t kQuietMs = 2000;
+
+bool modificationTime(const std::string& hostPath, struct timespec& time) {
+    struct stat info {};
+    if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    time = info.st_mtim;
+    return true;
+}
+
+}  // namespace
+
+uint32_t recoveryIntervalMs() {
+    const char* text = std::getenv("QUOBBLE_RECOVERY_SECONDS");
+    if (!text || !*text) return kDefaultIntervalMs;
+    char* end = nullptr;
+    const long seconds = std::strtol(text, &end, 10);
+    if (*end != '\0' || seconds < 1) return kDefaultIntervalMs;
+    return static_cast<uint32_t>(std::min<long>(seconds, 24L * 60 * 60)) * 1000;
+}
+
+bool recoveryCopyIsNewer(std::string_view copyPath, std::string_view filePath) {
+    struct timespec copy {}, file {};
+    if (!modificationTime(pc::hostPath(copyPath), copy)) return false;
+    if (!modificationTime(pc::hostPath(filePath), file)) return true;
+    return copy.tv_sec > file.tv_sec || (copy.tv_sec == file.tv_sec && copy.tv_nsec > file.tv_nsec);
+}
+
+std::string shownPath(std::string_view dosPath) {
+    std::string path = pc::hostPath(dosPath);
+    if (path.rfind("./", 0) == 0) path.erase(0, 2);
+    return path;
+}
+
+std::string shownName(std::string_view dosName) {
+    std::string name = pc::codePage437ToUtf8(dosName);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+RecoveryCopy::RecoveryCopy(uint32_t intervalMs)
+    : intervalMs_(intervalMs),
+      quietMs_(std::min(kQuietMs, intervalMs / 2)),
+      lastCopyAt_(pc::clockMs()),
+      lastInputAt_(lastCopyAt_),
+      inputCount_(pc::machine().inputCount()) {}
+
+void RecoveryCopy::pass(std::string_view path, bool modified, const Writer& write) {
+    // On the way out, a dialogue may have been cancelled halfway (a name
+    // half typed): the copy keeps what the document was before it.
+    if (pc::terminationSignal() != 0) return;
+
+    const uint32_t now = pc::clockMs();
+    const uint32_t inputs = pc::machine().inputCount();
+    if (inputs != inputCount_) {
+        inputCount_ = inputs;
+        lastInputAt_ = now;
+        if (modified && !pending_) {
+            pending_ = true;
+            pendingSince_ = now;
+        }
+    }
+    if (wasModified_ && !modified) discard();
+    wasModified_ = modified;
+    path_ = path;
+    if (!modified || now - lastCopyAt_ < intervalMs_) return;
+
+    // Whether anything changed since the last copy is told by its content,
+    // which is compared before anything is written.
+    const bool quiet = now - lastInputAt_ >= quietMs_;
+    const bool overdue = pending_ && now - pendingSince_ >= intervalMs_;
+    if (!quiet && !overdue) return;
+    // A copy that could not be written is tried again an interval later.
+    if (writeCopy(write)) pending_ = false;
+    lastCopyAt_ = now;
+}
+
+bool RecoveryCopy::writeCopy(const Writer& write) {
+    pc::StringSink content;
+    if (!write(content)) return false;
+    if (path_ == writtenPath_ && content.bytes() == writtenBytes_) return true;
+
+    pc::SafeReplace file;
+    if (!file.open(path_) || !file.write(content.bytes().data(), content.bytes().size()) || !file.commit())
+        return false;
+    // The document's name changed since the last copy: that one is stale.
+    if (!writtenPath_.empty() && writtenPath_ != path_) std::remove(pc::hostPath(writtenPath_).c_str());
+    writtenPath_ = path_;
+    writtenBytes_ = content.bytes();
+    return true;
+}
+
+void RecoveryCopy::discard() {
+    if (!writtenPath_.empty()) std::remove(pc::hostPath(writtenPath_).c_str());
+    writtenPath_.clear();
+    writtenBytes_.clear();
+    pending_ = false;
+}
+
+int RecoveryCopy::endOnSignal(int signal, std::string_view program, bool modified, const Writer& write,
+                              std::ostream& err) {
+    if (modified) {
+        if (writeCopy(write))
+            err << program << ": unsaved work written to " << shownPath(path_) << std::endl;
+        else
+            err << program << ": unsaved work could not be written to " << shownPath(path_) << std::endl;
+    }
+    return pc::exitStatusFor(signal);
+}
+
+}  // namespace display
