@@ -13,6 +13,8 @@
 #include <cstring>
 #include <new>
 
+#include "pc/code_page_437.h"
+
 namespace pc {
 
 namespace {
@@ -112,6 +114,11 @@ std::string hostPath(std::string_view dosPath) {
     if (pathStyle == PathStyle::kHost) return path;
     std::replace(path.begin(), path.end(), '\\', '/');
 
+    // Names typed on the PC are code page 437 text; the host names files in
+    // UTF-8, so "café" typed in the prompt is "café" in the file manager.
+    // A part that exists only under its bytes as they are (a name from the
+    // command line, which the host's shell gave in UTF-8) is taken as it is.
+    //
     // DOS names ignore case: a name typed as LEVEL1 finds level1. Each part
     // of the path that does not exist as written is looked up ignoring
     // case; once a part is missing, the rest stays as written.
@@ -120,15 +127,20 @@ std::string hostPath(std::string_view dosPath) {
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
         if (slash == std::string::npos) slash = path.size();
-        std::string part = path.substr(start, slash - start);
+        const std::string given = path.substr(start, slash - start);
+        std::string part = codePage437ToUtf8(given);
         const std::string directory = resolved;
         if (!part.empty() && part != "." && part != "..") {
             struct stat info {};
             if (lstat((directory + part).c_str(), &info) != 0) {
-                part = entryIgnoringCase(directory, part);
-                if (lstat((directory + part).c_str(), &info) != 0) {
-                    resolved += path.substr(start);
-                    return resolved;
+                if (part != given && lstat((directory + given).c_str(), &info) == 0) {
+                    part = given;
+                } else {
+                    part = entryIgnoringCase(directory, part);
+                    if (lstat((directory + part).c_str(), &info) != 0) {
+                        resolved += codePage437ToUtf8(path.substr(start));
+                        return resolved;
+                    }
                 }
             }
         }

@@ -19,6 +19,9 @@ namespace pc {
 // ".\dat\level1" -> "./dat/level1": every backslash becomes a slash, and,
 // as DOS ignored case in names, a part of the path that does not exist as
 // written is matched ignoring case (".\DAT\LEVEL1" finds "./dat/level1").
+// Names are code page 437 text (what the PC's keyboard types) and go to the
+// host in UTF-8 (".\dat\caf\x82" is "./dat/café"); a part that exists on
+// the host under its bytes as given is taken as it is.
 std::string hostPath(std::string_view dosPath);
 
 // How the paths given to this layer are read. The editors take DOS paths

@@ -41,10 +41,14 @@ TEST_F(WindowTitle, AFailedSaveKeepsTheMark) {
 }
 
 TEST_F(WindowTitle, ShowsATypedNameBeyondAsciiAsTheSameCharacters) {
-    // "café" typed: the keyboard gives code page 437's 0x82 for é.
-    machine.key('a').text("caf\x82").key(KEY_ENTER).key('q').key('n');
+    // "café" typed: the keyboard gives code page 437's 0x82 for é. The
+    // file on the host has the same name in UTF-8, and loads by it again.
+    machine.key('a').text("caf\x82").key(KEY_ENTER).key('l').text("caf\x82").key(KEY_ENTER).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(machine.title(), "caf\xC3\xA9 - quoboard");
+    EXPECT_EQ(datListing(), std::vector<std::string>{"caf\xC3\xA9"});
+    EXPECT_EQ(datFile("caf\xC3\xA9"), defaultBoardFile());
+    EXPECT_TRUE(framesShow(machine.frames(), "Loaded File"));
 }
 
 }  // namespace

@@ -40,6 +40,25 @@ TEST(DosPath, BackslashesBecomeSlashes) {
     EXPECT_EQ(pc::hostPath(""), "");
 }
 
+TEST(DosPath, NamesBeyondAsciiGoToTheHostInUtf8) {
+    ScratchDir dir;
+    // Typed on the PC: code page 437 bytes ("café", "Ärger", a box corner).
+    EXPECT_EQ(pc::hostPath(dir.path("caf\x82")), dir.path("caf\xC3\xA9"));
+    EXPECT_EQ(pc::hostPath(dir.path("\x8Erger\\x\xDA")), dir.path("\xC3\x84rger/x\xE2\x94\x8C"));
+
+    pc::SafeReplace file;
+    ASSERT_TRUE(file.open(dir.path("caf\x82")));
+    ASSERT_TRUE(file.write("1", 1) && file.commit());
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"caf\xC3\xA9"});
+    EXPECT_TRUE(pc::fileExists(dir.path("caf\x82")));
+    EXPECT_TRUE(pc::fileExists(dir.path("CAF\x82"))) << "case is still ignored for the ASCII letters";
+
+    // A name that exists under its bytes as given (from the host's shell)
+    // is found as it is.
+    dir.write("na\xC3\xAFve", "2");
+    EXPECT_EQ(pc::hostPath(dir.path("na\xC3\xAFve")), dir.path("na\xC3\xAFve"));
+}
+
 TEST(DosPath, FileExistsLooksOnly) {
     ScratchDir dir;
     dir.write("board", "1 8 0");
