@@ -1,5 +1,6 @@
 #include "content/tools/sheet_source.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -10,10 +11,9 @@ namespace content {
 
 namespace {
 
-struct Line {
-    int number;
-    std::string text;
-};
+constexpr const char* kRampNames[8] = {"grey", "green", "blue", "red", "yellow", "magenta", "cyan", "grey2"};
+
+}  // namespace
 
 bool readLines(const std::string& path, std::vector<Line>& lines) {
     std::ifstream in(path, std::ios::binary);
@@ -34,13 +34,13 @@ bool isComment(const std::string& s) {
     return start != std::string::npos && s[start] == '#';
 }
 
+namespace {
+
 std::string where(const std::string& path, int line) { return path + ":" + std::to_string(line) + ": "; }
 
 // "ramp:shade" or a plain palette index. Shade 0 of every ramp is refused:
 // loading a sheet turns it into the transparent 0.
 std::optional<int> parseColor(const std::string& word) {
-    static const std::map<std::string, int> ramps = {{"grey", 0},    {"green", 1},   {"blue", 2}, {"red", 3},
-                                                     {"yellow", 4}, {"magenta", 5}, {"cyan", 6}, {"grey2", 7}};
     auto number = [](const std::string& text) -> std::optional<int> {
         int value = 0;
         auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -54,17 +54,21 @@ std::optional<int> parseColor(const std::string& word) {
         if (!plain) return std::nullopt;
         index = *plain;
     } else {
-        auto ramp = ramps.find(word.substr(0, colon));
+        const std::string rampName = word.substr(0, colon);
+        const auto* ramp = std::find(std::begin(kRampNames), std::end(kRampNames), rampName);
         std::optional<int> shade = number(word.substr(colon + 1));
-        if (ramp == ramps.end() || !shade || *shade < 0 || *shade > 31) return std::nullopt;
-        index = 32 * ramp->second + *shade;
+        if (ramp == std::end(kRampNames) || !shade || *shade < 0 || *shade > 31) return std::nullopt;
+        index = 32 * static_cast<int>(ramp - std::begin(kRampNames)) + *shade;
     }
     if (index < 1 || index > 255 || display::loadRuleClears(static_cast<uint8_t>(index))) return std::nullopt;
     return index;
 }
 
-using ColorMap = std::map<char, uint8_t>;
-using ColorSets = std::map<std::string, ColorMap>;
+}  // namespace
+
+std::string colorWord(uint8_t index) {
+    return std::string(kRampNames[index / 32]) + ":" + std::to_string(index % 32);
+}
 
 bool loadColorSets(const std::string& path, ColorSets& out, std::string& error) {
     std::vector<Line> lines;
@@ -115,6 +119,8 @@ bool loadColorSets(const std::string& path, ColorSets& out, std::string& error) 
     return true;
 }
 
+namespace {
+
 // first count "name" art set...
 bool parseSpriteLine(const std::string& text, SpriteSource& sprite) {
     std::istringstream in(text);
@@ -128,7 +134,8 @@ bool parseSpriteLine(const std::string& text, SpriteSource& sprite) {
     return !sprite.colorSets.empty();
 }
 
-// The frames of one art file, each 336 characters.
+}  // namespace
+
 bool loadArt(const std::string& path, std::vector<std::string>& frames, std::vector<int>& frameLines,
              std::string& error) {
     std::vector<Line> lines;
@@ -166,7 +173,15 @@ bool loadArt(const std::string& path, std::vector<std::string>& frames, std::vec
     return true;
 }
 
-}  // namespace
+ColorMap colorMapOf(const SpriteSource& sprite, const ColorSets& sets) {
+    ColorMap map;
+    for (const std::string& name : sprite.colorSets) {
+        auto set = sets.find(name);
+        if (set != sets.end())
+            for (auto [c, index] : set->second) map[c] = index;
+    }
+    return map;
+}
 
 CompileResult compileSheet(const std::string& dir, Sheet& sheet) {
     CompileResult result;
@@ -196,15 +211,14 @@ CompileResult compileSheet(const std::string& dir, Sheet& sheet) {
         }
         nextFrame += sprite.frameCount;
 
-        ColorMap map;
+        sprite.line = line.number;
         for (const std::string& name : sprite.colorSets) {
-            auto set = colors.find(name);
-            if (set == colors.end()) {
+            if (!colors.count(name)) {
                 result.error = at + "unknown colour set '" + name + "'";
                 return result;
             }
-            for (auto [c, index] : set->second) map[c] = index;
         }
+        const ColorMap map = colorMapOf(sprite, colors);
 
         const std::string artPath = dir + "/art/" + sprite.art + ".txt";
         std::vector<std::string> frames;

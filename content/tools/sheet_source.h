@@ -13,6 +13,8 @@
 // several sprites through different colour sets (both players, all pads).
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct SpriteSource {
     std::string name;
     std::string art;
     std::vector<std::string> colorSets;
+    int line = 0;  // in sheet.txt
 };
 
 struct CompileResult {
@@ -41,6 +44,31 @@ struct CompileResult {
     std::string error;  // "file:line: what", when not ok
     std::vector<SpriteSource> sprites;
 };
+
+// The pieces of the source, shared by the compiler and by the writer that
+// puts a painted sheet back into the source.
+
+struct Line {
+    int number;
+    std::string text;
+};
+// The lines of a text file, without their line ends; false if unreadable.
+bool readLines(const std::string& path, std::vector<Line>& lines);
+bool isBlank(const std::string& s);
+bool isComment(const std::string& s);
+
+using ColorMap = std::map<char, uint8_t>;  // art character -> palette index
+using ColorSets = std::map<std::string, ColorMap>;
+bool loadColorSets(const std::string& path, ColorSets& out, std::string& error);
+// A palette index as colours.txt names it: "ramp:shade".
+std::string colorWord(uint8_t index);
+// The characters of a sprite: its sets in order, later ones overriding.
+ColorMap colorMapOf(const SpriteSource& sprite, const ColorSets& sets);
+
+// The frames of one art file, each 336 characters, and the line where each
+// frame starts.
+bool loadArt(const std::string& path, std::vector<std::string>& frames, std::vector<int>& frameLines,
+             std::string& error);
 
 // Compiles the source in directory `dir` into `sheet`. Frames that no
 // sprite covers stay 0. On failure the sheet's content is unspecified.

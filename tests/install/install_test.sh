@@ -105,6 +105,20 @@ fi
 
 find "$prefix" -type f -exec md5sum {} + | sort | cmp -s - "$work/prefix.md5" || fail "the installed files were changed"
 
+# The Debian package holds the same files under /usr.
+if command -v dpkg-deb >/dev/null; then
+    if cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1; then
+        deb=$(ls "$work"/deb/*.deb)
+        (cd "$prefix" && find . -type f | sed 's|^\./|./usr/|' | sort) >"$work/installed.list"
+        dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/deb.list"
+        cmp -s "$work/installed.list" "$work/deb.list" || fail "the package holds other files than cmake --install"
+        dpkg-deb -f "$deb" Depends | grep -q libsdl2 || fail "the package does not depend on SDL2"
+    else
+        fail "cpack failed"
+        cat "$work/cpack.log"
+    fi
+fi
+
 if [ "$failures" -ne 0 ]; then
     cat "$work/install.log"
     exit 1

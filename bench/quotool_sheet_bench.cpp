@@ -1,0 +1,142 @@
+// quotool's sheet pictures: exporting the shipped sheet as an indexed PNG
+// (through the safe replace, so the figure includes the file's sync), and
+// importing it back from PNG bytes in memory, as quotool writes them and as
+// other programs save them (truecolour, and truecolour at scale 8).
+//
+//   build/bench/quotool_sheet_bench
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "display/palette.h"
+#include "display/spritesheet.h"
+#include "pc/headless/png_writer.h"
+#include "quotool/png_reader.h"
+#include "quotool/png_writer.h"
+#include "quotool/sheet_layout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const display::SpriteSheet& shippedSheet() {
+    static const display::SpriteSheet sheet = [] {
+        display::SpriteSheet s{};
+        if (!display::loadSpriteSheet(QUOBBLE_SOURCE_DIR "/content/default.pix", s))
+            std::fprintf(stderr, "the shipped sheet can't be read; the figures are for an empty sheet\n");
+        return s;
+    }();
+    return sheet;
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "quobble-bench-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() { fs::remove_all(path_); }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+const ScratchFolder& scratch() {
+    static const ScratchFolder folder;
+    return folder;
+}
+
+bool exportSheet(const std::string& path, int scale) {
+    const quotool::SheetLayout layout = quotool::sheetGrid();
+    const std::vector<uint8_t> picture = quotool::pictureOfSheet(shippedSheet(), layout);
+    const auto width = static_cast<std::size_t>(layout.width());
+    quotool::IndexedPngWriter png;
+    if (!png.begin(path, static_cast<uint32_t>(width * scale), static_cast<uint32_t>(layout.height() * scale), true))
+        return false;
+    std::vector<uint8_t> row(width * scale);
+    for (int y = 0; y < layout.height() * scale; ++y) {
+        const uint8_t* source = picture.data() + static_cast<std::size_t>(y / scale) * width;
+        for (std::size_t x = 0; x < row.size(); ++x) row[x] = source[x / scale];
+        png.writeRow(row.data());
+    }
+    return png.finish();
+}
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The sheet picture as quotool writes it.
+const std::vector<uint8_t>& indexedPng() {
+    static const std::vector<uint8_t> bytes = [] {
+        exportSheet(scratch().file("indexed.png"), 1);
+        return fileBytes(scratch().file("indexed.png"));
+    }();
+    return bytes;
+}
+
+// The sheet picture in truecolour, as other programs save it.
+std::vector<uint8_t> truecolourPng(int scale) {
+    const quotool::SheetLayout layout = quotool::sheetGrid();
+    const std::vector<uint8_t> picture = quotool::pictureOfSheet(shippedSheet(), layout);
+    const quotool::PngPalette palette = quotool::windowPalette();
+    const int width = layout.width() * scale, height = layout.height() * scale;
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const png_color c = palette[picture[static_cast<std::size_t>(y / scale) * layout.width() + x / scale]];
+            rgb.insert(rgb.end(), {c.red, c.green, c.blue});
+        }
+    const std::string path = scratch().file("rgb" + std::to_string(scale) + ".png");
+    pc::writeRgbPng(path, width, height, rgb);
+    return fileBytes(path);
+}
+
+void SheetExport(benchmark::State& state) {
+    const auto scale = static_cast<int>(state.range(0));
+    const std::string path = scratch().file("export.png");
+    for (auto _ : state)
+        if (!exportSheet(path, scale)) state.SkipWithError("export failed");
+    state.counters["png_bytes"] = static_cast<double>(fs::file_size(path));
+}
+BENCHMARK(SheetExport)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+void import(benchmark::State& state, const std::vector<uint8_t>& png) {
+    const quotool::PngPalette palette = quotool::windowPalette();
+    const quotool::SheetLayout layout = quotool::sheetGrid();
+    for (auto _ : state) {
+        quotool::PngReadResult result = quotool::readIndexPng(png, layout.width(), layout.height(), palette);
+        if (!result.ok) state.SkipWithError(result.error.c_str());
+        display::SpriteSheet sheet{};
+        quotool::placePicture(result.picture.indices, layout, sheet);
+        benchmark::DoNotOptimize(sheet);
+    }
+    state.counters["png_bytes"] = static_cast<double>(png.size());
+}
+
+void SheetImportIndexed(benchmark::State& state) { import(state, indexedPng()); }
+BENCHMARK(SheetImportIndexed)->Unit(benchmark::kMicrosecond);
+
+void SheetImportTruecolour(benchmark::State& state) {
+    static const std::vector<uint8_t> png = truecolourPng(1);
+    import(state, png);
+}
+BENCHMARK(SheetImportTruecolour)->Unit(benchmark::kMicrosecond);
+
+void SheetImportTruecolourScale8(benchmark::State& state) {
+    static const std::vector<uint8_t> png = truecolourPng(8);
+    import(state, png);
+}
+BENCHMARK(SheetImportTruecolourScale8)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
