@@ -8,6 +8,7 @@
 #include "boardedit/view_state.h"
 #include "display/font.h"
 #include "display/input.h"
+#include "display/palette.h"
 #include "display/screen.h"
 
 namespace boardedit {
@@ -88,10 +89,10 @@ Command Quoboard::keyCommand() {
 
 void Quoboard::showHelp() {
     // Over the last picture: the box stays until something asks for a redraw.
-    display::fillRect(10, 30, 260, 100, 0);
+    display::fillRect(10, 30, 260, 100, display::kBlack);
     int y = 30;
     for (std::string_view line : kHelpLines) {
-        display::drawString(10, y, line, 63);
+        display::drawString(10, y, line, display::kBoxText);
         y += 10;
     }
     if (display::mousePresent) display::hideMouse();

@@ -22,19 +22,17 @@ constexpr int kZoomedInBandDy = kPadDy - kZoomedIn.rowGap;
 // Zoomed out, the band starts rowGap above the row's blocks.
 constexpr int kZoomedOutBandTop = kZoomedOutTop - kZoomedOut.rowGap;
 
-PointerPosition screenPosition(int16_t driverX, int16_t y) { return {static_cast<int16_t>(driverX >> 1), y}; }
-
 using DriverQuery = uint16_t (*)(int16_t button, int16_t& count, int16_t& x, int16_t& y);
 
 // An event is new when the driver reports it at another position than the
 // one remembered for its kind; the count the driver also reports is not
 // used, so a second click on the very same pixel goes unseen. buttons gets
 // the button bits the driver answered with.
-bool newEvent(DriverQuery query, int16_t button, PointerPosition& remembered, PointerPosition& at,
+bool newEvent(DriverQuery query, int16_t button, pc::ScreenPoint& remembered, pc::ScreenPoint& at,
               uint16_t& buttons) {
     int16_t count = 0, x = 0, y = 0;
     buttons = query(button, count, x, y);
-    at = screenPosition(x, y);
+    at = pc::fromDriverUnits(x, y);
     if (at == remembered) return false;
     remembered = at;
     return true;
@@ -50,7 +48,7 @@ struct BoardHit {
     Cell* cell() const { return row && column < kColumns ? &row->cells[column] : nullptr; }
 };
 
-BoardHit hitBoard(const Board* board, PointerPosition p) {
+BoardHit hitBoard(const Board* board, pc::ScreenPoint p) {
     BoardHit hit;
     if (!boardArea(p, board ? board->scrollOffset : 0)) return hit;
     hit.inArea = true;
@@ -82,7 +80,7 @@ bool paintCell(Quoboard& q, const BoardHit& hit, bool moveCursor) {
 void movementStep(Quoboard& q) {
     int16_t x = 0, y = 0;
     const uint16_t buttons = display::readMouse(x, y);
-    const PointerPosition at = screenPosition(x, y);
+    const pc::ScreenPoint at = pc::fromDriverUnits(x, y);
     if (at == q.pointer.moved) return;
     q.pointer.moved = at;
     if (!(buttons & display::MOUSE_LEFT)) return;
@@ -95,11 +93,11 @@ void movementStep(Quoboard& q) {
 }
 
 void leftPressStep(Quoboard& q) {
-    PointerPosition at;
+    pc::ScreenPoint at;
     uint16_t buttons = 0;
     if (!newEvent(display::readMousePress, 0, q.pointer.leftPress, at, buttons)) return;
 
-    PointerPosition column = at;
+    pc::ScreenPoint column = at;
     if (powerupColumnArea(column)) {
         editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(powerupAtColumnY(column.y)));
         q.redraw = 1;
@@ -137,7 +135,7 @@ void leftPressStep(Quoboard& q) {
 }
 
 void rightPressStep(Quoboard& q) {
-    PointerPosition at;
+    pc::ScreenPoint at;
     uint16_t buttons = 0;
     if (!newEvent(display::readMousePress, 1, q.pointer.rightPress, at, buttons)) return;
     const BoardHit hit = hitBoard(q.board.get(), at);
@@ -149,7 +147,7 @@ void rightPressStep(Quoboard& q) {
 
 // The button bits the driver answers with.
 uint16_t leftReleaseStep(Quoboard& q) {
-    PointerPosition at;
+    pc::ScreenPoint at;
     uint16_t buttons = 0;
     if (!newEvent(display::readMouseRelease, 0, q.pointer.leftRelease, at, buttons)) return buttons;
     editing.drawMode = 0;
@@ -174,14 +172,14 @@ uint16_t leftReleaseStep(Quoboard& q) {
 }
 
 void rightReleaseStep(Quoboard& q) {
-    PointerPosition at;
+    pc::ScreenPoint at;
     uint16_t buttons = 0;
     newEvent(display::readMouseRelease, 1, q.pointer.rightRelease, at, buttons);
 }
 
 }  // namespace
 
-bool powerupColumnArea(PointerPosition& p) {
+bool powerupColumnArea(pc::ScreenPoint& p) {
     if (p.x < kPowerupColumnX || p.x > kPowerupHitRight || p.y < kPowerupColumnY || p.y > kPowerupHitBottom)
         return false;
     p.x = static_cast<int16_t>(p.x - kPowerupColumnX);
@@ -189,14 +187,14 @@ bool powerupColumnArea(PointerPosition& p) {
     return true;
 }
 
-bool valueColumnArea(PointerPosition& p) {
+bool valueColumnArea(pc::ScreenPoint& p) {
     if (p.x < kValueColumnX || p.x > kValueHitRight || p.y < kValueColumnY || p.y > kValueHitBottom) return false;
     p.x = static_cast<int16_t>(p.x - kValueColumnX);
     p.y = static_cast<int16_t>(p.y - kValueColumnY);
     return true;
 }
 
-bool boardArea(PointerPosition& p, int8_t scrollOffset) {
+bool boardArea(pc::ScreenPoint& p, int8_t scrollOffset) {
     const int right = kBoardLeft + kColumns * view.cellWidth + (kColumns - 1) * view.columnGap;
     // Zoomed out the rows are drawn without the offset, so they are hit
     // without it too.
@@ -236,7 +234,7 @@ int8_t powerupAtColumnY(int y) { return static_cast<int8_t>(y / kPowerupColumnPi
 
 int8_t entryAtColumnY(int y) { return static_cast<int8_t>(y / kValueColumnPitch); }
 
-Command edgeScrollCommand(const PointerPosition& moved) {
+Command edgeScrollCommand(const pc::ScreenPoint& moved) {
     if (moved.y == 0) return Command::ScrollUp;
     if (moved.y == display::kScreenHeight - 1) return Command::ScrollDown;
     return Command::None;

@@ -14,11 +14,11 @@ namespace boardedit {
 
 // The area tests answer true and convert the position in place to
 // coordinates relative to the area; when false the position is unchanged.
-bool powerupColumnArea(PointerPosition& p);
-bool valueColumnArea(PointerPosition& p);
+bool powerupColumnArea(pc::ScreenPoint& p);
+bool valueColumnArea(pc::ScreenPoint& p);
 // Zoomed in the board lies scrollOffset pixels lower; zoomed out it is drawn
 // without the offset and hit the same way.
-bool boardArea(PointerPosition& p, int8_t scrollOffset);
+bool boardArea(pc::ScreenPoint& p, int8_t scrollOffset);
 
 // On board coordinates: the window row the position's row band falls in,
 // or null when the window (or the board) has no row there.
@@ -38,6 +38,6 @@ int8_t entryAtColumnY(int y);    // 0..10
 
 // Where the pointer rests: Command::ScrollUp on the top pixel row,
 // Command::ScrollDown on the bottom one, else Command::None.
-Command edgeScrollCommand(const PointerPosition& moved);
+Command edgeScrollCommand(const pc::ScreenPoint& moved);
 
 }  // namespace boardedit

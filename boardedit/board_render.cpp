@@ -4,6 +4,7 @@
 #include "boardedit/view_state.h"
 #include "display/input.h"
 #include "display/screen.h"
+#include "pc/screen_point.h"
 
 namespace boardedit {
 
@@ -113,7 +114,8 @@ void drawBoardEditorScreen(const Board* board, const SpriteSheet& sheet) {
     if (editing.draggedPowerup != 0) {
         int16_t x = 0, y = 0;
         display::readMouse(x, y);
-        drawDragIcon(sheet, editing.draggedPowerup, x >> 1, y);
+        const pc::ScreenPoint pointer = pc::fromDriverUnits(x, y);
+        drawDragIcon(sheet, editing.draggedPowerup, pointer.x, pointer.y);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "boardedit/board_model.h"
+#include "display/palette.h"
 #include "display/spritesheet.h"
 
 namespace boardedit {
@@ -38,10 +39,10 @@ constexpr int kValueOnPadDx = 6, kValueOnPadDy = 4;
 constexpr int kValueEntries = 11;
 
 // Zoomed-out block colours.
-constexpr uint8_t kBlockCursor = 63;
-constexpr uint8_t kBlockPowerup = 95;
-constexpr uint8_t kBlockPainted = 31;
-constexpr uint8_t kBlockPad = 15;
+constexpr uint8_t kBlockCursor = display::kBrightGreen;
+constexpr uint8_t kBlockPowerup = display::kBrightBlue;
+constexpr uint8_t kBlockPainted = display::kGreyBright;
+constexpr uint8_t kBlockPad = display::kGreyMid;
 
 // The drag icon's corner lies this far left of and above the pointer.
 constexpr int kDragIconDx = -4, kDragIconDy = -5;

@@ -8,6 +8,7 @@
 #include "boardedit/quoboard.h"
 #include "display/font.h"
 #include "display/input.h"
+#include "display/palette.h"
 #include "display/recovery_copy.h"
 #include "display/screen.h"
 #include "display/window_title.h"
@@ -20,8 +21,6 @@ constexpr int kBoxX = 20;
 constexpr int kBoxY = 20;
 constexpr int kCharWidth = 8;
 constexpr int kLineHeight = 8;
-constexpr int kBoxColor = 75;   // dark blue bar
-constexpr int kTextColor = 63;  // bright green text
 // Where the prompt's typed text starts: behind the 15-character label.
 constexpr int kPromptTextX = 140;
 // "Save " takes five characters before the name in both questions.
@@ -53,8 +52,8 @@ void Editor::showPlainScreen() {
 
 void Editor::messageBox(std::string_view text) {
     drawScreen();
-    display::fillRect(kBoxX, kBoxY, textWidth(text.size() + 1), kLineHeight, kBoxColor);
-    display::drawString(kBoxX, kBoxY, text, kTextColor);
+    display::fillRect(kBoxX, kBoxY, textWidth(text.size() + 1), kLineHeight, display::kBoxBackground);
+    display::drawString(kBoxX, kBoxY, text, display::kBoxText);
     display::presentBackBuffer();
 }
 
@@ -62,9 +61,9 @@ bool Editor::promptFileName(const char* label) {
     name.clear();
     for (;;) {
         drawScreen();
-        display::fillRect(kBoxX, kBoxY, textWidth(16 + name.size()), kLineHeight, kBoxColor);
-        display::drawString(kBoxX, kBoxY, label, kTextColor);
-        display::drawString(kPromptTextX, kBoxY, name, kTextColor);
+        display::fillRect(kBoxX, kBoxY, textWidth(16 + name.size()), kLineHeight, display::kBoxBackground);
+        display::drawString(kBoxX, kBoxY, label, display::kBoxText);
+        display::drawString(kPromptTextX, kBoxY, name, display::kBoxText);
         display::presentBackBuffer();
 
         const display::KeyCode key = display::readKeyCode();
@@ -96,10 +95,10 @@ bool Editor::confirmSave() {
 display::Answer Editor::askSave() {
     const size_t n = name.size();
     drawScreen();
-    display::fillRect(kBoxX, kBoxY, textWidth(n + 13), kLineHeight, kBoxColor);
-    display::drawString(kBoxX, kBoxY, "Save ", kTextColor);
-    display::drawString(kQuestionNameX, kBoxY, name, kTextColor);
-    display::drawString(kQuestionNameX + textWidth(n), kBoxY, "?(Y/n/c)", kTextColor);
+    display::fillRect(kBoxX, kBoxY, textWidth(n + 13), kLineHeight, display::kBoxBackground);
+    display::drawString(kBoxX, kBoxY, "Save ", display::kBoxText);
+    display::drawString(kQuestionNameX, kBoxY, name, display::kBoxText);
+    display::drawString(kQuestionNameX + textWidth(n), kBoxY, "?(Y/n/c)", display::kBoxText);
     display::presentBackBuffer();
 
     for (;;) {
@@ -123,11 +122,11 @@ display::Answer Editor::confirmOverwrite() {
     const size_t n = name.size();
     const size_t width = n + 11 < 12 ? 12 : n + 11;
     drawScreen();
-    display::fillRect(kBoxX, kBoxY, textWidth(width), 2 * kLineHeight, kBoxColor);
-    display::drawString(kBoxX, kBoxY, "File Exists", kTextColor);
-    display::drawString(kBoxX, kBoxY + kLineHeight, "Save ", kTextColor);
-    display::drawString(kQuestionNameX, kBoxY + kLineHeight, name, kTextColor);
-    display::drawString(kQuestionNameX + textWidth(n), kBoxY + kLineHeight, "?(y/n)", kTextColor);
+    display::fillRect(kBoxX, kBoxY, textWidth(width), 2 * kLineHeight, display::kBoxBackground);
+    display::drawString(kBoxX, kBoxY, "File Exists", display::kBoxText);
+    display::drawString(kBoxX, kBoxY + kLineHeight, "Save ", display::kBoxText);
+    display::drawString(kQuestionNameX, kBoxY + kLineHeight, name, display::kBoxText);
+    display::drawString(kQuestionNameX + textWidth(n), kBoxY + kLineHeight, "?(y/n)", display::kBoxText);
     display::presentBackBuffer();
 
     for (;;) {

@@ -15,6 +15,7 @@
 #include "display/input.h"
 #include "display/spritesheet.h"
 #include "pc/dos_file.h"
+#include "pc/screen_point.h"
 
 namespace boardedit {
 
@@ -115,15 +116,9 @@ enum class Command : uint8_t {
     Unknown = 255,  // a key without a command
 };
 
-// Screen positions of the mouse, x already halved.
-struct PointerPosition {
-    int16_t x = 0, y = 0;
-    bool operator==(const PointerPosition&) const = default;
-};
-
 // What the mouse handler remembers between passes.
 struct PointerHistory {
-    PointerPosition moved, leftPress, rightPress, leftRelease, rightRelease;
+    pc::ScreenPoint moved, leftPress, rightPress, leftRelease, rightRelease;
 };
 
 class Quoboard final : public Editor {

@@ -10,6 +10,7 @@
 #include "boardedit/view_state.h"
 #include "display/font.h"
 #include "display/input.h"
+#include "display/palette.h"
 #include "display/screen.h"
 #include "display/recovery_copy.h"
 #include "display/spritesheet.h"
@@ -28,9 +29,9 @@ display::SpriteSheet frameStore{};
 
 void showTitleScreen(Quoboard& document) {
     document.drawScreen();
-    display::fillRect(70, 79, 170, 22, 0);
-    display::drawCenteredString(80, "Quobble Board Editor", 63);
-    display::drawCenteredString(90, "? - For Help", 63);
+    display::fillRect(70, 79, 170, 22, display::kBlack);
+    display::drawCenteredString(80, "Quobble Board Editor", display::kBoxText);
+    display::drawCenteredString(90, "? - For Help", display::kBoxText);
     display::presentBackBuffer();
 }
 

@@ -15,9 +15,14 @@ constexpr int shade(int index) { return (index & 0xFF) % 32; }
 constexpr uint8_t kBlack = 0;
 constexpr uint8_t kGreyMid = 15;
 constexpr uint8_t kGreyBright = 31;
-constexpr uint8_t kBoxText = 63;        // bright green
-constexpr uint8_t kBoxBackground = 75;  // dark blue
+constexpr uint8_t kBrightGreen = 63;
+constexpr uint8_t kDarkBlue = 75;
 constexpr uint8_t kBrightBlue = 95;
+
+// What both editors draw with them: the text of every box (dialogues, help,
+// title) and the bar behind a dialogue's line.
+constexpr uint8_t kBoxText = kBrightGreen;
+constexpr uint8_t kBoxBackground = kDarkBlue;
 
 // The colour of an index under the ramp rule.
 pc::DacColor paletteColor(int index);

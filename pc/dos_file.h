@@ -35,11 +35,13 @@ void setPathStyle(PathStyle style);
 // program could open). Looks only; creates, opens and changes nothing.
 bool fileExists(std::string_view dosPath);
 
-namespace detail {
+// An open host file that closes itself.
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+namespace detail {
 
 // Opens an existing file for reading; fails for directories, which a DOS
 // open would refuse but a POSIX one accepts.
@@ -91,7 +93,7 @@ public:
 private:
     bool refill();
 
-    detail::FileHandle file_;
+    FileHandle file_;
     bool memory_ = false;
     std::unique_ptr<char[]> buffer_;
     const char* pos_ = nullptr;
@@ -112,7 +114,7 @@ public:
     std::size_t read(void* buffer, std::size_t count);
 
 private:
-    detail::FileHandle file_;
+    FileHandle file_;
 };
 
 // ---- Writing -------------------------------------------------------------

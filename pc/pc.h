@@ -24,6 +24,10 @@ struct DacColor {
     bool operator==(const DacColor&) const = default;
 };
 using Dac = std::array<DacColor, 256>;
+
+// A 6-bit component as the 8 bits a window or a picture file shows, by bit
+// replication: 0 stays 0 and 63 becomes 255.
+constexpr uint8_t dacTo8Bit(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 using VideoMemory = std::array<uint8_t, kScreenBytes>;
 
 // ---- Mouse driver state, as the driver keeps it between polls ----------

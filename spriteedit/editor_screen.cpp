@@ -139,17 +139,17 @@ void drawScreen(const SpriteDocument& doc) {
 void showHelp(const SpriteDocument& doc) {
     hidePointer();
     drawScreen(doc);
-    display::fillRect(kHelpX, kHelpY, kHelpWidth, kHelpHeight, kBoxColor);
+    display::fillRect(kHelpX, kHelpY, kHelpWidth, kHelpHeight, display::kBoxBackground);
     // The lines are wider than the box and the last one stands below it:
     // the help box has always looked like this.
     for (size_t i = 0; i < kHelpLines.size(); ++i)
-        display::drawString(kHelpX, kHelpY + kHelpLineHeight * static_cast<int>(i), kHelpLines[i], kBoxTextColor);
+        display::drawString(kHelpX, kHelpY + kHelpLineHeight * static_cast<int>(i), kHelpLines[i], display::kBoxText);
     display::presentBackBuffer();
     showPointer();
 }
 
 void fillBoxBar(int x, int y, int characters) {
-    display::fillRect(x, y, kCharWidth * characters, kCharWidth, kBoxColor);
+    display::fillRect(x, y, kCharWidth * characters, kCharWidth, display::kBoxBackground);
 }
 
 void hidePointer() {

@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/palette.h"
 #include "spriteedit/sprite_document.h"
 
 namespace spriteedit {
 
-// Colours of the screen.
-constexpr int kStatusColor = 31;  // status texts and the transparent dot
-constexpr int kBoxColor = 75;     // background of every box
-constexpr int kBoxTextColor = 63;
+// Status texts and the transparent dot.
+constexpr int kStatusColor = display::kGreyBright;
 
 // Magnified frame: 3 x 3 blocks at a pitch of 4 from (0, 0).
 constexpr int kZoomPitch = 4;

@@ -72,7 +72,7 @@ bool SpriteDocument::loadSheet(std::optional<std::string_view> name) {
     if (name) {
         result = readSheet(*name);
     } else {
-        promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, kBoxTextColor);
+        promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, display::kBoxText);
         result = readEntry();
     }
     if (!result) showErrorBox();
@@ -87,7 +87,7 @@ bool SpriteDocument::saveSheet(std::optional<std::string_view> name) {
         }
         nameEntry = *name;
     } else {
-        promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, kBoxTextColor);
+        promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, display::kBoxText);
     }
 
     // The sheet goes to a new file beside the old one, which is replaced
@@ -106,7 +106,7 @@ bool SpriteDocument::saveSheet(std::optional<std::string_view> name) {
 void SpriteDocument::showErrorBox() {
     drawScreen(*this);
     fillBoxBar(kBoxX, kBoxY, static_cast<int>(kErrorOpening.size()));
-    display::drawString(kBoxX, kBoxY, kErrorOpening, kBoxTextColor);
+    display::drawString(kBoxX, kBoxY, kErrorOpening, display::kBoxText);
     display::presentBackBuffer();
 }
 
@@ -155,9 +155,9 @@ display::Answer SpriteDocument::askSave() {
     drawScreen(*this);
     const int nameX = kBoxX + kCharWidth * 6;
     fillBoxBar(kBoxX, kBoxY, static_cast<int>(fileName.size()) + 15);
-    display::drawString(kBoxX, kBoxY, "Save ", kBoxTextColor);
-    display::drawString(nameX, kBoxY, fileName, kBoxTextColor);
-    display::drawString(nameX + kCharWidth * static_cast<int>(fileName.size()), kBoxY, "?(y/n/c)", kBoxTextColor);
+    display::drawString(kBoxX, kBoxY, "Save ", display::kBoxText);
+    display::drawString(nameX, kBoxY, fileName, display::kBoxText);
+    display::drawString(nameX + kCharWidth * static_cast<int>(fileName.size()), kBoxY, "?(y/n/c)", display::kBoxText);
     display::presentBackBuffer();
 
     for (;;) {

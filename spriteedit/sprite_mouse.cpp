@@ -7,13 +7,8 @@ namespace spriteedit {
 
 namespace {
 
-// The driver counts x in half pixels.
-ScreenPoint screenPoint(int16_t driverX, int16_t driverY) {
-    return ScreenPoint{static_cast<int16_t>(driverX >> 1), driverY};
-}
-
 // Remembers the point; true when it differs from the one remembered.
-bool changed(ScreenPoint& remembered, ScreenPoint now) {
+bool changed(pc::ScreenPoint& remembered, pc::ScreenPoint now) {
     if (now == remembered) return false;
     remembered = now;
     return true;
@@ -47,7 +42,7 @@ void applyToPixel(SpriteDocument& doc, int offset, int16_t& buttonColor, int16_t
 }
 
 // Acts on the point of a new press or of a drag.
-void act(SpriteDocument& doc, ScreenPoint point, bool left) {
+void act(SpriteDocument& doc, pc::ScreenPoint point, bool left) {
     int16_t& buttonColor = left ? doc.leftColor : doc.rightColor;
     const int16_t otherColor = left ? doc.rightColor : doc.leftColor;
 
@@ -64,13 +59,13 @@ void act(SpriteDocument& doc, ScreenPoint point, bool left) {
 void handleMouse(SpriteDocument& doc, MouseMemory& memory) {
     int16_t x, y, count;
     display::readMouse(x, y);
-    const bool moved = changed(memory.pointer, screenPoint(x, y));
+    const bool moved = changed(memory.pointer, pc::fromDriverUnits(x, y));
 
     display::readMousePress(0, count, x, y);
-    const bool newLeft = changed(memory.leftPress, screenPoint(x, y));
+    const bool newLeft = changed(memory.leftPress, pc::fromDriverUnits(x, y));
 
     const uint16_t buttons = display::readMousePress(1, count, x, y);
-    const bool newRight = changed(memory.rightPress, screenPoint(x, y));
+    const bool newRight = changed(memory.rightPress, pc::fromDriverUnits(x, y));
 
     const bool held = (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;
     const bool dragging = moved && held;

@@ -5,21 +5,17 @@
 
 #include <cstdint>
 
+#include "pc/screen_point.h"
 #include "spriteedit/sprite_document.h"
 
 namespace spriteedit {
 
-struct ScreenPoint {
-    int16_t x = 0, y = 0;
-    bool operator==(const ScreenPoint&) const = default;
-};
-
 // What the handler has seen of the mouse, for the whole run. A press is
 // told from the last one only by its position.
 struct MouseMemory {
-    ScreenPoint pointer;
-    ScreenPoint leftPress;
-    ScreenPoint rightPress;
+    pc::ScreenPoint pointer;
+    pc::ScreenPoint leftPress;
+    pc::ScreenPoint rightPress;
 };
 
 // The colour group of a palette index: the shades 1..31 of ramp r are group

@@ -2,17 +2,12 @@
 
 #include <png.h>
 
+#include "pc/dos_file.h"
+
 #include <cstdio>
 #include <memory>
 
 namespace pc {
-
-namespace {
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-}  // namespace
 
 std::vector<uint8_t> pictureRgb(const VideoMemory& video, const Dac& dac) {
     std::vector<uint8_t> rgb(video.size() * 3);
@@ -48,7 +43,7 @@ bool writePng(const std::string& path, const VideoMemory& video, const Dac& dac,
 
 bool writeRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) return false;
-    File file(std::fopen(path.c_str(), "wb"));
+    FileHandle file(std::fopen(path.c_str(), "wb"));
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
@@ -68,7 +63,7 @@ bool writeRgbPng(const std::string& path, int width, int height, const std::vect
 }
 
 bool readPngRgb(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height) {
-    File file(std::fopen(path.c_str(), "rb"));
+    FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;

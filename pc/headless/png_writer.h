@@ -10,9 +10,6 @@
 
 namespace pc {
 
-// 6-bit DAC component as an 8-bit one, by bit replication (0 -> 0, 63 -> 255).
-constexpr uint8_t dacTo8Bit(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
-
 // RGB triples, row by row, of the 320 x 200 picture.
 std::vector<uint8_t> pictureRgb(const VideoMemory& video, const Dac& dac);
 

@@ -275,7 +275,7 @@ void SdlBackend::pointerTo(Machine& machine, int windowX, int windowY) {
     sdl::Size window, output;
     SDL_GetWindowSize(window_, &window.w, &window.h);
     SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
-    sdl::ScreenPoint p = sdl::windowToScreen(windowX, windowY, window, output);
+    ScreenPoint p = sdl::windowToScreen(windowX, windowY, window, output);
     int oldX = machine.pointerX(), oldY = machine.pointerY();
     machine.pointerMoved(p.x, p.y);
     if (machine.pointerVisible() && (machine.pointerX() != oldX || machine.pointerY() != oldY))

@@ -41,7 +41,8 @@ ScreenPoint windowToScreen(int wx, int wy, Size window, Size output) {
     // is the one sampled at that centre.
     double ox = (wx + 0.5) * output.w / window.w;
     double oy = (wy + 0.5) * output.h / window.h;
-    return {screenCoordinate(ox, r.x, r.w, kScreenWidth), screenCoordinate(oy, r.y, r.h, kScreenHeight)};
+    return {static_cast<int16_t>(screenCoordinate(ox, r.x, r.w, kScreenWidth)),
+            static_cast<int16_t>(screenCoordinate(oy, r.y, r.h, kScreenHeight))};
 }
 
 }  // namespace pc::sdl

@@ -8,6 +8,8 @@
 // arithmetic, no SDL, so drawing and pointer mapping agree by construction.
 #pragma once
 
+#include "pc/screen_point.h"
+
 namespace pc::sdl {
 
 struct Size {
@@ -17,11 +19,6 @@ struct Size {
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
     bool operator==(const Rect&) const = default;
-};
-
-struct ScreenPoint {
-    int x = 0, y = 0;
-    bool operator==(const ScreenPoint&) const = default;
 };
 
 // The picture's place in an output of that many pixels.

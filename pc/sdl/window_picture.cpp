@@ -21,12 +21,11 @@ constexpr std::array<uint16_t, kPointerRows> kPointerMask = {
     0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000,
 };
 
-uint8_t widen(uint8_t six) { return static_cast<uint8_t>((six << 2) | (six >> 4)); }
-
 }  // namespace
 
 uint32_t argbFrom(DacColor c) {
-    return 0xFF000000u | (uint32_t{widen(c.red)} << 16) | (uint32_t{widen(c.green)} << 8) | widen(c.blue);
+    return 0xFF000000u | (uint32_t{dacTo8Bit(c.red)} << 16) | (uint32_t{dacTo8Bit(c.green)} << 8) |
+           dacTo8Bit(c.blue);
 }
 
 void drawPointer(VideoMemory& picture, int x, int y) {

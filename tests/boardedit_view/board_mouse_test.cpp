@@ -455,9 +455,9 @@ TEST(BoardAreaTest, EdgesAndConversion) {
     for (const AreaCase& c : cases) {
         resetViewState();
         if (c.zoomedOut) view = kZoomedOut;
-        PointerPosition p{c.x, c.y};
+        pc::ScreenPoint p{c.x, c.y};
         EXPECT_EQ(boardArea(p, c.offset), c.inside) << c.x << "," << c.y;
-        EXPECT_EQ(p, (PointerPosition{c.bx, c.by})) << c.x << "," << c.y;
+        EXPECT_EQ(p, (pc::ScreenPoint{c.bx, c.by})) << c.x << "," << c.y;
     }
     resetViewState();
 }

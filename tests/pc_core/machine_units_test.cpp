@@ -1,0 +1,35 @@
+// The two conversions every picture and every click goes through: a 6-bit
+// colour component to the 8 bits shown, and the mouse driver's units to a
+// screen pixel.
+#include <gtest/gtest.h>
+
+#include "pc/pc.h"
+#include "pc/screen_point.h"
+
+namespace {
+
+TEST(DacTo8Bit, ReplicatesTheTopBitsIntoTheBottom) {
+    struct Case {
+        uint8_t six, eight;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 4}, Case{2, 8}, Case{15, 60}, Case{16, 65}, Case{31, 125},
+                         Case{32, 130}, Case{47, 190}, Case{48, 195}, Case{62, 251}, Case{63, 255}})
+        EXPECT_EQ(pc::dacTo8Bit(c.six), c.eight) << int(c.six);
+}
+
+TEST(DacTo8Bit, NeverGoesDownAsTheComponentGoesUp) {
+    for (uint8_t v = 1; v < 64; ++v) EXPECT_GT(pc::dacTo8Bit(v), pc::dacTo8Bit(v - 1)) << int(v);
+}
+
+TEST(FromDriverUnits, BothUnitsOfAPixelColumnGiveThatColumn) {
+    struct Case {
+        int16_t driverX, driverY;
+        pc::ScreenPoint pixel;
+    };
+    for (const Case c : {Case{0, 0, {0, 0}}, Case{1, 0, {0, 0}}, Case{2, 5, {1, 5}}, Case{3, 5, {1, 5}},
+                         Case{191, 55, {95, 55}}, Case{192, 55, {96, 55}}, Case{591, 100, {295, 100}},
+                         Case{638, 199, {319, 199}}, Case{639, 199, {319, 199}}})
+        EXPECT_EQ(pc::fromDriverUnits(c.driverX, c.driverY), c.pixel) << c.driverX << "," << c.driverY;
+}
+
+}  // namespace
