@@ -37,6 +37,8 @@ Command commandForKey(display::KeyCode key) {
     case display::KEY_UP: return Command::Up;
     case display::KEY_DOWN: return Command::Down;
     case 'P': case 'p': return Command::Powerup;
+    case display::KEY_CTRL_Z: return Command::Undo;
+    case display::KEY_CTRL_Y: return Command::Redo;
     default: return Command::Unknown;
     }
 }
@@ -52,7 +54,33 @@ constexpr std::array<std::string_view, 8> kHelpLines = {
     "Del -Decrease Value|N - New File  ",
 };
 
+// The cursor cell as it was before a command writes it, to report the
+// change to the history afterwards.
+class CursorCellWatch {
+public:
+    explicit CursorCellWatch(Board* board)
+        : row(board ? board->currentRow : nullptr),
+          column(board ? board->cursorColumn : 0),
+          before(row ? row->cells[column] : Cell{}) {}
+
+    void report(BoardHistory& history) const {
+        if (row) history.cellChanged(row, column, before);
+    }
+
+private:
+    Row* row;
+    int column;
+    Cell before;
+};
+
 }  // namespace
+
+void Quoboard::undoCommand(bool redoing) {
+    Board* b = board.get();
+    if (!b || !(redoing ? history.redo(*b) : history.undo(*b))) return;
+    modified = history.matchesSaved(*b) ? 0 : 1;
+    redraw = 1;
+}
 
 Command Quoboard::keyCommand() {
     if (!display::keyWaiting()) return Command::None;
@@ -89,6 +117,15 @@ bool Quoboard::executeCommand(Command command) {
         modified = 1;
         redraw = 1;
     };
+    // A command that writes the cursor cell is one step of its own (a mouse
+    // gesture still open ends before it).
+    const auto cursorCellStep = [this, b](auto edit) {
+        history.endStep();
+        const CursorCellWatch watch(b);
+        edit(b);
+        watch.report(history);
+        history.endStep();
+    };
 
     switch (command) {
     case Command::None:
@@ -108,19 +145,28 @@ bool Quoboard::executeCommand(Command command) {
         if (b && scrollDown(*b)) redraw = 1;
         break;
     case Command::ValueUp:
-        increaseBrush(b);
+        cursorCellStep(increaseBrush);
         changed();
         break;
     case Command::ValueDown:
-        decreaseBrush(b);
+        cursorCellStep(decreaseBrush);
         changed();
         break;
     case Command::InsertRow:
-        insertRowCommand(b);
+        history.endStep();
+        // The new row is recorded with the cell draw mode painted on it.
+        if (Row* row = insertRowCommand(b)) history.rowInserted(row, b->cursorColumn);
+        history.endStep();
         changed();
         break;
     case Command::DeleteRow:
-        if (deleteRowCommand(b)) changed();
+        // The row is kept by the history instead of freed, for undo.
+        if (Row* removed = b ? b->detachCurrentRow() : nullptr) {
+            history.endStep();
+            history.rowDeleted(removed, b->cursorColumn);
+            history.endStep();
+            changed();
+        }
         break;
     // The file commands end the same way whether they worked or not: their
     // message box has told the user, and the next picture replaces it.
@@ -146,7 +192,7 @@ bool Quoboard::executeCommand(Command command) {
         redraw = 1;
         break;
     case Command::DrawMode:
-        toggleDrawMode(b);
+        cursorCellStep(toggleDrawMode);
         if (editing.drawMode) changed();
         break;
     case Command::Left:
@@ -154,15 +200,24 @@ bool Quoboard::executeCommand(Command command) {
     case Command::Up:
     case Command::Down: {
         static constexpr std::array<CursorMove, 4> kMoves = {cursorLeft, cursorRight, cursorUp, cursorDown};
+        // moveCursorCommand in two halves: the cell written is the one the
+        // move reaches.
         const auto move = static_cast<size_t>(command) - static_cast<size_t>(Command::Left);
-        if (!moveCursorCommand(b, kMoves[move])) break;
+        if (!b || !kMoves[move](*b)) break;
+        cursorCellStep(brushFollowsCursor);
         if (editing.drawMode) modified = 1;
         redraw = 1;
         break;
     }
     case Command::Powerup:
-        cyclePowerup(b);
+        cursorCellStep(cyclePowerup);
         changed();
+        break;
+    case Command::Undo:
+        undoCommand(false);
+        break;
+    case Command::Redo:
+        undoCommand(true);
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "boardedit/board_model.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "boardedit/view_state.h"
@@ -91,8 +92,15 @@ Row* Board::insertRow() {
 }
 
 bool Board::deleteRow() {
-    Row* doomed = currentRow;
+    Row* doomed = detachCurrentRow();
     if (!doomed) return false;
+    freeDetachedRow(doomed);
+    return true;
+}
+
+Row* Board::detachCurrentRow() {
+    Row* doomed = currentRow;
+    if (!doomed) return nullptr;
 
     // Refill the window and take the cursor off the doomed row; the cursor
     // prefers the row below. A row outside the window leaves the window as
@@ -114,9 +122,38 @@ bool Board::deleteRow() {
     if (lastRow == doomed) lastRow = doomed->prev;
     if (firstRow == doomed) firstRow = doomed->next;
 
-    delete doomed;  // unlinks it
+    if (doomed->prev) doomed->prev->next = doomed->next;
+    if (doomed->next) doomed->next->prev = doomed->prev;
     --rowCount;
-    return true;
+    return doomed;
+}
+
+void Board::unlinkRow(Row* row) {
+    for (Row** anchor : {&currentRow, &topRow, &bottomRow})
+        if (*anchor == row) *anchor = nullptr;
+    if (lastRow == row) lastRow = row->prev;
+    if (firstRow == row) firstRow = row->next;
+    if (row->prev) row->prev->next = row->next;
+    if (row->next) row->next->prev = row->prev;
+    --rowCount;
+}
+
+void Board::relinkRow(Row* row) {
+    if (row->prev)
+        row->prev->next = row;
+    else
+        firstRow = row;
+    if (row->next)
+        row->next->prev = row;
+    else
+        lastRow = row;
+    ++rowCount;
+}
+
+void freeDetachedRow(Row* row) {
+    row->next = nullptr;
+    row->prev = nullptr;
+    delete row;
 }
 
 bool Board::inWindow(const Row* row) const {

@@ -42,6 +42,10 @@ public:
     void setRowPainted(uint8_t p);
 };
 
+// Frees a row that is in no list: its stale links are dropped first, so
+// that the destructor does not write into rows of a board.
+void freeDetachedRow(Row* row);
+
 // The value rule of setRowValues for one cell.
 void setCellValue(Cell& cell, int8_t v);
 // Writes the brush into a cell: setCellValue with the brush entry, then
@@ -83,6 +87,18 @@ public:
     // it. False on an empty board. A cursor row outside the window
     // (where the mouse can put it) is removed without moving the window.
     [[nodiscard]] bool deleteRow();
+    // deleteRow without freeing: the removed row, or null on an empty board.
+    // The row keeps its links to its old neighbours, so relinkRow can put it
+    // back while the board around it is as it was left.
+    Row* detachCurrentRow();
+    // Takes a row out of the list without freeing it, keeping its own links
+    // as detachCurrentRow does. Cursor and window anchors on it become null:
+    // the caller places them again.
+    void unlinkRow(Row* row);
+    // Puts a row taken out by detachCurrentRow or unlinkRow back between the
+    // neighbours its links name, which must be next to each other. Cursor
+    // and window are not touched.
+    void relinkRow(Row* row);
     // The cursor row becomes the row above / below; the window is not
     // touched. False (no change) at the end of the board or when empty.
     [[nodiscard]] bool moveCurrentUp();

@@ -26,10 +26,12 @@ using DriverQuery = uint16_t (*)(int16_t button, int16_t& count, int16_t& x, int
 
 // An event is new when the driver reports it at another position than the
 // one remembered for its kind; the count the driver also reports is not
-// used, so a second click on the very same pixel goes unseen.
-bool newEvent(DriverQuery query, int16_t button, pc::ScreenPoint& remembered, pc::ScreenPoint& at) {
+// used, so a second click on the very same pixel goes unseen. buttons gets
+// the button bits the driver answered with.
+bool newEvent(DriverQuery query, int16_t button, pc::ScreenPoint& remembered, pc::ScreenPoint& at,
+              uint16_t& buttons) {
     int16_t count = 0, x = 0, y = 0;
-    query(button, count, x, y);
+    buttons = query(button, count, x, y);
     at = pc::fromDriverUnits(x, y);
     if (at == remembered) return false;
     remembered = at;
@@ -67,7 +69,9 @@ bool paintCell(Quoboard& q, const BoardHit& hit, bool moveCursor) {
     Cell* cell = hit.cell();
     if (!cell) return false;
     if (moveCursor) putCursorOn(*q.board, hit);
+    const Cell before = *cell;
     applyBrush(*cell, editing.brushValue, editing.brushPainted);
+    q.history.cellChanged(hit.row, hit.column, before);
     q.redraw = 1;
     q.modified = 1;
     return true;
@@ -90,7 +94,8 @@ void movementStep(Quoboard& q) {
 
 void leftPressStep(Quoboard& q) {
     pc::ScreenPoint at;
-    if (!newEvent(display::readMousePress, 0, q.pointer.leftPress, at)) return;
+    uint16_t buttons = 0;
+    if (!newEvent(display::readMousePress, 0, q.pointer.leftPress, at, buttons)) return;
 
     pc::ScreenPoint column = at;
     if (powerupColumnArea(column)) {
@@ -108,7 +113,9 @@ void leftPressStep(Quoboard& q) {
             if (!cell) return;
             if (cell->powerup != 0) {
                 editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(cell->powerup));
+                const Cell before = *cell;
                 cell->powerup = 0;
+                q.history.cellChanged(hit.row, hit.column, before);
                 q.modified = 1;
             } else {
                 putCursorOn(*q.board, hit);
@@ -129,7 +136,8 @@ void leftPressStep(Quoboard& q) {
 
 void rightPressStep(Quoboard& q) {
     pc::ScreenPoint at;
-    if (!newEvent(display::readMousePress, 1, q.pointer.rightPress, at)) return;
+    uint16_t buttons = 0;
+    if (!newEvent(display::readMousePress, 1, q.pointer.rightPress, at, buttons)) return;
     const BoardHit hit = hitBoard(q.board.get(), at);
     if (hit.inArea && (hit.part & kPartPad) && hit.cell()) {
         editing.drawMode = 1;
@@ -137,29 +145,36 @@ void rightPressStep(Quoboard& q) {
     }
 }
 
-void leftReleaseStep(Quoboard& q) {
+// The button bits the driver answers with.
+uint16_t leftReleaseStep(Quoboard& q) {
     pc::ScreenPoint at;
-    if (!newEvent(display::readMouseRelease, 0, q.pointer.leftRelease, at)) return;
+    uint16_t buttons = 0;
+    if (!newEvent(display::readMouseRelease, 0, q.pointer.leftRelease, at, buttons)) return buttons;
     editing.drawMode = 0;
     const BoardHit hit = hitBoard(q.board.get(), at);
     if (!hit.inArea) {
         editing.draggedPowerup = 0;  // dropped nowhere: lost
         q.redraw = 1;
-        return;
+        return buttons;
     }
-    if (editing.draggedPowerup == 0) return;
+    if (editing.draggedPowerup == 0) return buttons;
     // The whole grid square counts, gaps included; only a pad takes it.
     Cell* cell = hit.cell();
-    if (cell && cell->value != 0)
+    if (cell && cell->value != 0) {
+        const Cell before = *cell;
         cell->powerup = static_cast<int8_t>(editing.draggedPowerup - display::kPowerupFrameBase);
+        q.history.cellChanged(hit.row, hit.column, before);
+    }
     editing.draggedPowerup = 0;
     q.redraw = 1;
     q.modified = 1;
+    return buttons;
 }
 
 void rightReleaseStep(Quoboard& q) {
     pc::ScreenPoint at;
-    newEvent(display::readMouseRelease, 1, q.pointer.rightRelease, at);
+    uint16_t buttons = 0;
+    newEvent(display::readMouseRelease, 1, q.pointer.rightRelease, at, buttons);
 }
 
 }  // namespace
@@ -229,8 +244,12 @@ Command Quoboard::handleMouse() {
     movementStep(*this);
     leftPressStep(*this);
     rightPressStep(*this);
-    leftReleaseStep(*this);
+    const uint16_t buttons = leftReleaseStep(*this);
     rightReleaseStep(*this);
+    // A stroke, or a powerup's way from press to drop, is one step of the
+    // history: it ends once no button is held and nothing is dragged.
+    const bool held = (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;
+    history.setGestureActive(held || editing.draggedPowerup != 0);
     return edgeScrollCommand(pointer.moved);
 }
 

@@ -218,6 +218,7 @@ bool Editor::saveFile(const char* given) {
         name = kept;
         return false;
     }
+    documentSaved();
     messageBox(kSavedFile);
     modified = 0;
     return true;

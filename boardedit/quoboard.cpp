@@ -12,9 +12,21 @@ Quoboard::Quoboard(const display::SpriteSheet& frames) : sheet(frames) {
 
 bool Quoboard::writeDocument(pc::TextWriter& out) { return writeBoard(board.get(), out); }
 
-// The reader replaces the board only when the whole file was read.
-bool Quoboard::readDocument(pc::TextReader& in) { return readBoard(in, board); }
+// The reader replaces the board only when the whole file was read; the
+// steps of the old board go with it.
+bool Quoboard::readDocument(pc::TextReader& in) {
+    const bool read = readBoard(in, board);
+    if (read) history.reset(board.get());
+    return read;
+}
 
-void Quoboard::newDocument() { newDefaultBoard(board); }
+void Quoboard::newDocument() {
+    newDefaultBoard(board);
+    history.reset(board.get());
+}
+
+void Quoboard::documentSaved() {
+    if (board) history.markSaved(*board);
+}
 
 }  // namespace boardedit

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "boardedit/board_history.h"
 #include "boardedit/board_model.h"
 #include "display/answer.h"
 #include "display/input.h"
@@ -54,6 +55,9 @@ public:
     [[nodiscard]] virtual bool writeDocument(pc::TextWriter& out) = 0;
     [[nodiscard]] virtual bool readDocument(pc::TextReader& in) = 0;
     virtual void newDocument() = 0;
+    // The document was written to its file (after writeDocument succeeded
+    // and the file is in place).
+    virtual void documentSaved() {}
 
     // The whole path and the file-name part of it.
     std::string filePath() const { return prefix + name; }
@@ -107,6 +111,8 @@ enum class Command : uint8_t {
     Up = 25,
     Down = 26,
     Powerup = 27,
+    Undo = 28,  // Ctrl+Z
+    Redo = 29,  // Ctrl+Y
     Unknown = 255,  // a key without a command
 };
 
@@ -124,6 +130,7 @@ public:
     bool writeDocument(pc::TextWriter& out) override;  // quoboard.cpp
     bool readDocument(pc::TextReader& in) override;
     void newDocument() override;
+    void documentSaved() override;
 
     Command keyCommand();  // board_commands.cpp
     // True when the command ended the editor: a quit that went through.
@@ -133,11 +140,17 @@ public:
     std::unique_ptr<Board> board;
     uint8_t redraw = 0;
     PointerHistory pointer;
+    // The steps of this board that can be undone and redone.
+    BoardHistory history;
 
 private:
     const display::SpriteSheet& sheet;
     void showHelp();
     bool quit();
+    // Undo (or redo) one step from the main loop: the cursor goes where it
+    // happened, modified tells whether the board differs from the saved one.
+    // Nothing at all happens when there is no step or a gesture is going on.
+    void undoCommand(bool redoing);
 };
 
 // The board editor's main routine, from the command line to the end of the

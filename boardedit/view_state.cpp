@@ -105,13 +105,27 @@ bool cursorDown(Board& board) {
 
 // ---- Editor operations ---------------------------------------------------
 
+void fillWindowAroundCursor(Board& board) {
+    Row* start = board.currentRow;
+    for (int up = 0; start && up < view.visibleRows / 2 && start->next; ++up) start = start->next;
+    anchorTop(board, start);
+    anchorBottom(board, board.bottomRow);
+}
+
+void showCursorAt(Board& board, Row* row, bool windowIntact) {
+    board.currentRow = row;
+    if (!row) {
+        // An empty board has no window.
+        board.topRow = nullptr;
+        board.bottomRow = nullptr;
+        return;
+    }
+    if (!windowIntact || !board.inWindow(row)) fillWindowAroundCursor(board);
+}
+
 void toggleZoom(Board* board) {
     view = view.zoomedOut ? kZoomedIn : kZoomedOut;
-    if (!board) return;
-    Row* start = board->currentRow;
-    for (int up = 0; start && up < view.visibleRows / 2 && start->next; ++up) start = start->next;
-    anchorTop(*board, start);
-    anchorBottom(*board, board->bottomRow);
+    if (board) fillWindowAroundCursor(*board);
 }
 
 void paintCursorCell(Board* board) {
@@ -150,12 +164,16 @@ void cyclePowerup(Board* board) {
     if (cell && cell->value != 0) cell->powerup = wrap8((cell->powerup + 1) % 5);
 }
 
-bool moveCursorCommand(Board* board, CursorMove move) {
-    if (!board || !move(*board)) return false;
+void brushFollowsCursor(Board* board) {
     if (editing.drawMode)
         paintCursorCell(board);
     else
         pickUpCursorCell(board);
+}
+
+bool moveCursorCommand(Board* board, CursorMove move) {
+    if (!board || !move(*board)) return false;
+    brushFollowsCursor(board);
     return true;
 }
 

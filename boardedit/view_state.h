@@ -76,6 +76,14 @@ void anchorBottom(Board& board, Row* r);
 
 using CursorMove = bool (*)(Board&);
 
+// Refill the window to min(rowCount, visibleRows) rows around the cursor:
+// up to visibleRows / 2 rows above it, pushed against an end of the board.
+void fillWindowAroundCursor(Board& board);
+// Put the cursor row on row (null: an empty board) and make sure the window
+// shows it: a window still intact and already holding the row is kept,
+// otherwise it is refilled around the cursor. The column is the caller's.
+void showCursorAt(Board& board, Row* row, bool windowIntact);
+
 // ---- Editor operations ---------------------------------------------------
 
 // Switch the zoom level and refill the window around the cursor.
@@ -94,6 +102,8 @@ void toggleDrawMode(Board* board);
 void cyclePowerup(Board* board);
 // Do the move; after a successful one paint (draw mode) or pick up.
 [[nodiscard]] bool moveCursorCommand(Board* board, CursorMove move);
+// The second half of moveCursorCommand: paint (draw mode) or pick up.
+void brushFollowsCursor(Board* board);
 // insertRow, then paint the new row's cursor cell in draw mode. The new
 // row, or null when none could be made (then nothing is painted).
 Row* insertRowCommand(Board* board);

@@ -12,6 +12,9 @@ namespace display {
 // numbers so that a key compares with its character ('Q').
 using KeyCode = uint16_t;
 
+// Ctrl+letter gives the letter's place in the alphabet, as the BIOS did.
+constexpr KeyCode KEY_CTRL_Y = 25;
+constexpr KeyCode KEY_CTRL_Z = 26;
 constexpr KeyCode KEY_BACKSPACE = 8;
 constexpr KeyCode KEY_ENTER = 13;
 constexpr KeyCode KEY_ESC = 27;

@@ -30,7 +30,8 @@ namespace {
 
 constexpr const char* kTarget = "board session fuzz";
 
-constexpr std::array<int, 52> kKeys = {
+constexpr std::array<int, 56> kKeys = {
+    display::KEY_CTRL_Z, display::KEY_CTRL_Y, display::KEY_CTRL_Z, display::KEY_CTRL_Y,
     '?', 'Q', 'q', display::KEY_ESC, display::KEY_PGUP, display::KEY_PGDN, display::KEY_INS, display::KEY_DEL,
     'I', 'i', 'D', 'd', 'N', 'n', 'S', 's', 'A', 'a', 'L', 'l', 'Z', 'z', ' ',
     display::KEY_LEFT, display::KEY_RIGHT, display::KEY_UP, display::KEY_DOWN, 'P', 'p',
@@ -137,6 +138,8 @@ void check(const Quoboard& doc, const display::SpriteSheet& sheet, const display
         fuzzsession::fail(kTarget, "dragged powerup " + std::to_string(editing.draggedPowerup) + " has no frame");
     if (doc.modified > 1) fuzzsession::fail(kTarget, "modified is not a flag");
     if (doc.fileName().size() > doc.fileNameCapacity()) fuzzsession::fail(kTarget, "file name longer than its field");
+    if (!doc.history.rowSumMatches(doc.board.get()))
+        fuzzsession::fail(kTarget, "the history missed an edit of the board");
     if (std::memcmp(sheet.data(), pristine.data(), sheet.size()) != 0)
         fuzzsession::fail(kTarget, "the sprite sheet was written");
     if (pc::machine().mode != pc::kModeGraphics) fuzzsession::fail(kTarget, "left graphics without quitting");
@@ -151,11 +154,24 @@ std::string written(const Board& board) {
     return sink.bytes();
 }
 
+// Where the history stood after a pass.
+struct HistoryPosition {
+    size_t undo = 0, redo = 0;
+    explicit HistoryPosition(const BoardHistory& h) : undo(h.undoCount()), redo(h.redoCount()) {}
+    // The pass undid or redid a step (and made none).
+    bool walkedFrom(const HistoryPosition& before) const {
+        return (undo + 1 == before.undo && redo == before.redo + 1) ||
+               (undo == before.undo + 1 && redo + 1 == before.redo);
+    }
+};
+
 // A pass that cleared modified saved the board or loaded it: either way the
 // document's file now holds exactly this board. (A board whose cells need
-// two digits is written as it is and does not read back.)
-void checkFileHoldsBoard(const Quoboard& doc, uint8_t modifiedBefore) {
-    if (!(modifiedBefore == 1 && doc.modified == 0) || doc.fileName().empty()) return;
+// two digits is written as it is and does not read back.) An undo or redo
+// that clears it has brought back the saved board, which a declined
+// overwrite may have left under another file name.
+void checkFileHoldsBoard(const Quoboard& doc, uint8_t modifiedBefore, bool walked) {
+    if (!(modifiedBefore == 1 && doc.modified == 0) || doc.fileName().empty() || walked) return;
     const std::string path = pc::hostPath(doc.filePath());
     if (!std::filesystem::is_regular_file(path))
         fuzzsession::fail(kTarget, "modified was cleared but there is no file " + path);
@@ -166,6 +182,43 @@ void checkFileHoldsBoard(const Quoboard& doc, uint8_t modifiedBefore) {
     pc::TextReader in(onDisk);
     if (readBoard(in, again) && written(*again) == board) return;
     fuzzsession::fail(kTarget, "modified was cleared but " + doc.filePath() + " does not hold the board");
+}
+
+// The history holds every step a session can make.
+static_assert(fuzzsession::Script::kMaxSteps < BoardHistory::kMaxSteps);
+
+void checkBoardSound(const Quoboard& doc, const char* after) {
+    if (std::string why = boardInvariantViolation(*doc.board, view.visibleRows); !why.empty())
+        fuzzsession::fail(kTarget, std::string("after ") + after + ": " + why);
+    if (!doc.history.rowSumMatches(doc.board.get()))
+        fuzzsession::fail(kTarget, std::string("after ") + after + ": the history's row sum is off");
+}
+
+// Undoes (or redoes) that many steps, one at a time, checking the board
+// after each.
+void walk(Quoboard& doc, bool redoing, size_t steps) {
+    const char* what = redoing ? "redo" : "undo";
+    const auto stepsLeft = [&] { return redoing ? doc.history.redoCount() : doc.history.undoCount(); };
+    for (; steps > 0; --steps) {
+        const size_t before = stepsLeft();
+        if (doc.executeCommand(redoing ? Command::Redo : Command::Undo)) fuzzsession::fail(kTarget, "undo ended the editor");
+        if (stepsLeft() + 1 != before) fuzzsession::fail(kTarget, std::string(what) + " did not walk one step");
+        checkBoardSound(doc, what);
+    }
+}
+
+// At the end of a session: undoing every step gives back the board the
+// history starts from, and redoing them the board the session ended with.
+// Steps the session undid and left for redoing are redone last.
+void walkTheWholeHistory(Quoboard& doc, const std::string& start) {
+    doc.history.setGestureActive(false);  // the session may end with a button held
+    const std::string end = written(*doc.board);
+    const size_t done = doc.history.undoCount();
+    walk(doc, false, done);
+    if (written(*doc.board) != start) fuzzsession::fail(kTarget, "undoing every step did not give the start back");
+    walk(doc, true, done);
+    if (written(*doc.board) != end) fuzzsession::fail(kTarget, "redoing every step did not give the end back");
+    walk(doc, true, doc.history.redoCount());
 }
 
 }  // namespace
@@ -210,12 +263,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzsession::Script script(machine);
         script.decode(in, {kKeys, points, kNames});
         uint8_t modifiedBefore = doc.modified;
+        HistoryPosition position(doc.history);
+        // The board the history starts from: as loaded or made, or as all
+        // steps undone left it.
+        std::string start = written(*doc.board);
         fuzzsession::runPasses(script, [&] { return pass(doc); },
                                [&] {
                                    check(doc, sheet, pristine);
-                                   checkFileHoldsBoard(doc, modifiedBefore);
+                                   const HistoryPosition now(doc.history);
+                                   checkFileHoldsBoard(doc, modifiedBefore, now.walkedFrom(position));
                                    modifiedBefore = doc.modified;
+                                   position = now;
+                                   if (now.undo == 0 && !doc.history.stepOpen()) start = written(*doc.board);
                                });
+        walkTheWholeHistory(doc, start);
     }
 
     display::resetScreen();

@@ -33,7 +33,8 @@ namespace {
 
 constexpr const char* kTarget = "sprite session fuzz";
 
-constexpr std::array<int, 44> kKeys = {
+constexpr std::array<int, 48> kKeys = {
+    display::KEY_CTRL_Z, display::KEY_CTRL_Y, display::KEY_CTRL_Z, display::KEY_CTRL_Y,
     display::KEY_ENTER, display::KEY_ESC, ' ', '+', '-', '?', 'A', 'a', 'C', 'c', 'L', 'l', 'N', 'n',
     'P', 'p', 'Q', 'q', 'S', 's', display::KEY_PGUP, display::KEY_PGDN,
     // Keys without a command, and the answers of the dialogues.
@@ -99,7 +100,7 @@ struct Before {
     uint32_t keysSince;
 };
 
-void checkState(const SpriteDocument& doc) {
+void checkDocument(const SpriteDocument& doc) {
     if (doc.spriteIndex >= display::kSpriteCount)
         fuzzsession::fail(kTarget, "spriteIndex " + std::to_string(doc.spriteIndex) + " outside the table");
     const display::SpriteEntry& sprite = display::spriteTable[doc.spriteIndex];
@@ -115,16 +116,24 @@ void checkState(const SpriteDocument& doc) {
     if (!fitsNameField(doc.fileName) || !fitsNameField(doc.nameEntry))
         fuzzsession::fail(kTarget, "a name longer than its field");
     if (doc.modified > 1) fuzzsession::fail(kTarget, "modified is not a flag");
+}
+
+void checkState(const SpriteDocument& doc) {
+    checkDocument(doc);
     if (pc::machine().mode != pc::kModeGraphics) fuzzsession::fail(kTarget, "left graphics without quitting");
     if (!pc::machine().pointerVisible()) fuzzsession::fail(kTarget, "the pointer stays hidden after a pass");
 }
 
-// Only load and new replace the sheet; painting and pasting change the frame
-// being edited, before or after the pass's frame command. Only copy fills the
-// clipboard.
+// Ctrl+Z and Ctrl+Y.
+constexpr std::string_view kUndoKeys = "\x1a\x19";
+
+// Only load, new, undo and redo reach beyond the frame being edited;
+// painting and pasting change that frame, before or after the pass's frame
+// command. Only copy fills the clipboard.
 void checkChanges(const SpriteDocument& doc, const Before& before, const fuzzsession::Script& script) {
     // Most passes change no pixel: one comparison of the whole sheet settles those.
-    if (doc.frames != before.frames && !script.keyArrivedSince(before.keysSince, "LlNn")) {
+    if (doc.frames != before.frames && !script.keyArrivedSince(before.keysSince, "LlNn") &&
+        !script.keyArrivedSince(before.keysSince, kUndoKeys)) {
         for (int k = 0; k < display::kFrameCount; ++k) {
             if (k == before.frameIndex || k == doc.frameIndex) continue;
             const size_t at = static_cast<size_t>(k) * display::kFrameBytes;
@@ -138,7 +147,8 @@ void checkChanges(const SpriteDocument& doc, const Before& before, const fuzzses
 
 // A pass that cleared modified saved the sheet (the file holds it byte for
 // byte) or loaded it (the sheet holds the file's bytes after the load rule;
-// frames past the end of a short file keep what they held).
+// frames past the end of a short file keep what they held), or undid or
+// redid its way back to what the last of those left.
 void checkFileHoldsSheet(const SpriteDocument& doc, const Before& before) {
     if (!(before.modified == 1 && doc.modified == 0) || doc.fileName.empty()) return;
     if (!std::filesystem::is_regular_file(doc.fileName))
@@ -150,6 +160,36 @@ void checkFileHoldsSheet(const SpriteDocument& doc, const Before& before) {
     display::applyLoadRule(reinterpret_cast<uint8_t*>(loaded.data()), loaded.size());
     if (std::memcmp(loaded.data(), doc.frames.data(), loaded.size()) == 0) return;
     fuzzsession::fail(kTarget, "modified was cleared but " + doc.fileName + " does not hold the sheet");
+}
+
+// The history holds every step a session can make.
+static_assert(fuzzsession::Script::kMaxSteps < SpriteHistory::kMaxSteps);
+
+// Undoes (or redoes) that many steps, one at a time, checking the document
+// after each.
+void walk(SpriteDocument& doc, bool redoing, size_t steps) {
+    const auto stepsLeft = [&] { return redoing ? doc.history.redoCount() : doc.history.undoCount(); };
+    for (; steps > 0; --steps) {
+        const size_t before = stepsLeft();
+        undoCommand(doc, redoing);
+        if (stepsLeft() + 1 != before)
+            fuzzsession::fail(kTarget, redoing ? "redo did not walk one step" : "undo did not walk one step");
+        checkDocument(doc);  // the session may have quit: the machine is in text mode
+    }
+}
+
+// At the end of a session: undoing every step gives back the sheet the
+// history starts from, and redoing them the sheet the session ended with.
+// Steps the session undid and left for redoing are redone last.
+void walkTheWholeHistory(SpriteDocument& doc, const display::SpriteSheet& start) {
+    doc.history.setStrokeActive(false);  // the session may end with a button held
+    const display::SpriteSheet end = doc.frames;
+    const size_t done = doc.history.undoCount();
+    walk(doc, false, done);
+    if (doc.frames != start) fuzzsession::fail(kTarget, "undoing every step did not give the start back");
+    walk(doc, true, done);
+    if (doc.frames != end) fuzzsession::fail(kTarget, "redoing every step did not give the end back");
+    walk(doc, true, doc.history.redoCount());
 }
 
 }  // namespace
@@ -199,6 +239,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     before.keysSince = 0;
     remember();
+    // The sheet the history starts from: as loaded or made, or as all steps
+    // undone left it.
+    static display::SpriteSheet start;
+    start = doc.frames;
     fuzzsession::runPasses(
         script, [&] { return pass(doc, mouse); },
         [&] {
@@ -206,7 +250,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             checkChanges(doc, before, script);
             checkFileHoldsSheet(doc, before);
             remember();
+            if (doc.history.undoCount() == 0 && !doc.history.stepOpen()) start = doc.frames;
         });
+    walkTheWholeHistory(doc, start);
 
     display::resetScreen();
     display::mousePresent = 0;

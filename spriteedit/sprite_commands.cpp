@@ -55,7 +55,28 @@ void copyFrame(SpriteDocument& doc) {
     std::copy(frame, frame + display::kFrameBytes, doc.copyBuffer.begin());
 }
 
-void pasteFrame(SpriteDocument& doc) { std::copy(doc.copyBuffer.begin(), doc.copyBuffer.end(), doc.currentFrame()); }
+void pasteFrame(SpriteDocument& doc) {
+    // A paste is a step of its own, also in the middle of a stroke.
+    doc.history.endStep();
+    uint8_t* frame = doc.currentFrame();
+    const size_t frameStart = static_cast<size_t>(doc.frameIndex) * display::kFrameBytes;
+    for (size_t i = 0; i < doc.copyBuffer.size(); ++i) {
+        doc.history.pixelChanged(frameStart + i, frame[i], doc.copyBuffer[i], doc.place());
+        frame[i] = doc.copyBuffer[i];
+    }
+    doc.history.endStep();
+}
+
+void undoCommand(SpriteDocument& doc, bool redoing) {
+    SheetPlace place;
+    const bool acted = redoing ? doc.history.redo(doc.frames, place) : doc.history.undo(doc.frames, place);
+    if (!acted) return;
+    // Show the frame the step changed.
+    doc.spriteIndex = place.spriteIndex;
+    doc.frameInSprite = place.frameInSprite;
+    frameChanged(doc);
+    doc.modified = doc.history.matchesSaved(doc.frames) ? 0 : 1;
+}
 
 bool quitCommand(SpriteDocument& doc) {
     if (doc.modified) {
@@ -127,6 +148,12 @@ bool handleKey(SpriteDocument& doc) {
         break;
     case display::KEY_PGDN:
         stepSprite(doc, -1);
+        break;
+    case display::KEY_CTRL_Z:
+        undoCommand(doc, false);
+        break;
+    case display::KEY_CTRL_Y:
+        undoCommand(doc, true);
         break;
     default:
         break;

@@ -18,4 +18,10 @@ namespace spriteedit {
 void copyFrame(SpriteDocument& doc);
 void pasteFrame(SpriteDocument& doc);
 
+// Ctrl+Z, Ctrl+Y: take back or do again one step of the history and show
+// the frame it changed; modified tells whether the sheet differs from the
+// one last saved, loaded or made. Nothing at all happens when there is no
+// step or a stroke is going on.
+void undoCommand(SpriteDocument& doc, bool redoing);
+
 }  // namespace spriteedit

@@ -50,6 +50,7 @@ void SpriteDocument::newSheet() {
     frames.fill(0);
     modified = 0;
     fileName.clear();
+    history.reset(frames);
 }
 
 bool SpriteDocument::readSheet(std::string_view name) {
@@ -62,6 +63,7 @@ bool SpriteDocument::readSheet(std::string_view name) {
 bool SpriteDocument::readEntry() {
     if (!display::loadSpriteSheet(nameEntry, frames)) return false;
     fileName = nameEntry;
+    history.reset(frames);
     return true;
 }
 
@@ -97,6 +99,7 @@ bool SpriteDocument::saveSheet(std::optional<std::string_view> name) {
         return false;
     }
     fileName = nameEntry;
+    history.markSaved(frames);
     return true;
 }
 

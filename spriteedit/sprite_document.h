@@ -14,6 +14,7 @@
 
 #include "display/answer.h"
 #include "display/spritesheet.h"
+#include "spriteedit/sprite_history.h"
 
 namespace spriteedit {
 
@@ -48,6 +49,12 @@ public:
     display::Frame copyBuffer;
     uint16_t modified;        // unsaved changes
     uint16_t redraw;          // the main loop must redraw the whole screen
+    // The steps of this sheet that can be undone and redone; cleared by
+    // load and new, told about saves.
+    SpriteHistory history;
+
+    // Where the editor stands in the sheet.
+    SheetPlace place() const { return {spriteIndex, frameInSprite}; }
 
     // The frame being edited.
     uint8_t* currentFrame() { return display::frameAt(frames, frameIndex); }

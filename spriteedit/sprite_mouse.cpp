@@ -14,7 +14,8 @@ bool changed(pc::ScreenPoint& remembered, pc::ScreenPoint now) {
     return true;
 }
 
-void applyToPixel(SpriteDocument& doc, uint8_t& pixel, int16_t& buttonColor, int16_t otherColor) {
+void applyToPixel(SpriteDocument& doc, int offset, int16_t& buttonColor, int16_t otherColor) {
+    uint8_t& pixel = doc.currentFrame()[offset];
     const uint8_t old = pixel;
     switch (doc.mode) {
     case Paint:
@@ -35,6 +36,21 @@ void applyToPixel(SpriteDocument& doc, uint8_t& pixel, int16_t& buttonColor, int
     if (pixel != old) {
         doc.redraw = 1;
         doc.modified = 1;
+        const size_t sheetOffset = static_cast<size_t>(doc.frameIndex) * display::kFrameBytes + offset;
+        doc.history.pixelChanged(sheetOffset, old, pixel, doc.place());
+    }
+}
+
+// Acts on the point of a new press or of a drag.
+void act(SpriteDocument& doc, pc::ScreenPoint point, bool left) {
+    int16_t& buttonColor = left ? doc.leftColor : doc.rightColor;
+    const int16_t otherColor = left ? doc.rightColor : doc.leftColor;
+
+    if (const int color = paletteIndexAt(point.x, point.y); color >= 0) {
+        buttonColor = static_cast<int16_t>(color);
+        doc.redraw = 1;
+    } else if (const int offset = zoomedPixelAt(point.x, point.y); offset >= 0) {
+        applyToPixel(doc, offset, buttonColor, otherColor);
     }
 }
 
@@ -51,32 +67,18 @@ void handleMouse(SpriteDocument& doc, MouseMemory& memory) {
     const uint16_t buttons = display::readMousePress(1, count, x, y);
     const bool newRight = changed(memory.rightPress, pc::fromDriverUnits(x, y));
 
-    const bool dragging = moved && (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;
-    if (!newLeft && !newRight && !dragging) return;
-
+    const bool held = (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;
+    const bool dragging = moved && held;
     // Left before right: a right press seen together with a left one is
     // remembered and never carried out.
-    pc::ScreenPoint point;
-    bool left;
-    if (newLeft) {
-        point = memory.leftPress;
-        left = true;
-    } else if (newRight) {
-        point = memory.rightPress;
-        left = false;
-    } else {
-        point = memory.pointer;
-        left = (buttons & display::MOUSE_LEFT) != 0;
-    }
-    int16_t& buttonColor = left ? doc.leftColor : doc.rightColor;
-    const int16_t otherColor = left ? doc.rightColor : doc.leftColor;
-
-    if (const int color = paletteIndexAt(point.x, point.y); color >= 0) {
-        buttonColor = static_cast<int16_t>(color);
-        doc.redraw = 1;
-    } else if (const int offset = zoomedPixelAt(point.x, point.y); offset >= 0) {
-        applyToPixel(doc, doc.currentFrame()[offset], buttonColor, otherColor);
-    }
+    if (newLeft)
+        act(doc, memory.leftPress, true);
+    else if (newRight)
+        act(doc, memory.rightPress, false);
+    else if (dragging)
+        act(doc, memory.pointer, (buttons & display::MOUSE_LEFT) != 0);
+    // A stroke, press to release, is one step of the history.
+    doc.history.setStrokeActive(held);
 }
 
 }  // namespace spriteedit

@@ -46,7 +46,8 @@ TEST_F(Commands, KeysAndTheirCodes) {
         {'L', Command::Load},           {'l', Command::Load},           {'Z', Command::Zoom},
         {'z', Command::Zoom},           {' ', Command::DrawMode},       {256 + 75, Command::Left},
         {256 + 77, Command::Right},     {256 + 72, Command::Up},        {256 + 80, Command::Down},
-        {'P', Command::Powerup},        {'p', Command::Powerup},
+        {'P', Command::Powerup},        {'p', Command::Powerup},        {26, Command::Undo},
+        {25, Command::Redo},
         // Keys without a command.
         {'/', Command::Unknown},        {'x', Command::Unknown},        {13, Command::Unknown},
         {8, Command::Unknown},          {256 + 0x3B, Command::Unknown}, {256 + 0x47, Command::Unknown},

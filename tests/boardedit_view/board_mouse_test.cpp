@@ -4,6 +4,7 @@
 #include "boardedit/quoboard.h"
 #include "tests/boardedit_view/view_fixture.h"
 #include "tests/support/case_name.h"
+#include "tests/support/pointer_steps.h"
 
 using namespace boardedit;
 using namespace viewtest;
@@ -50,18 +51,10 @@ protected:
         return command;
     }
     void clearFlags() { q.redraw = q.modified = 0; }
-    void moveTo(Point p) {
-        pointerAt(p.x, p.y);
-        pass();
-    }
-    void press(int button) {
-        pc::machine().buttonPressed(button);
-        pass();
-    }
-    void release(int button) {
-        pc::machine().buttonReleased(button);
-        pass();
-    }
+    testsupport::PointerSteps hand{[this] { pass(); }};
+    void moveTo(Point p) { hand.moveTo(p.x, p.y); }
+    void press(int button) { hand.press(button); }
+    void release(int button) { hand.release(button); }
     void click(Point p, int button = kLeft) {
         moveTo(p);
         press(button);

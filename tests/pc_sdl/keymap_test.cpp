@@ -65,6 +65,7 @@ const KeyCase kUsKeys[] = {
     // Ctrl+letter is 1..26 whatever Shift or Caps Lock say.
     {"CtrlA", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 1},
     {"CtrlZ", SDL_SCANCODE_Z, SDLK_z, KMOD_RCTRL, 26},
+    {"CtrlY", SDL_SCANCODE_Y, SDLK_y, KMOD_LCTRL, 25},
     {"CtrlShiftS", SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL | KMOD_LSHIFT, 19},
     {"CtrlCapsS", SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL | KMOD_CAPS, 19},
     // Where the host layout puts A on the US Q key, Ctrl+A still gives 1.

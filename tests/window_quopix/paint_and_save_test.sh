@@ -5,47 +5,13 @@
 # not explain), and a screenshot must show the picked colour in the swatch.
 #
 # usage: paint_and_save_test.sh PATH/TO/quopix PATH/TO/default.pix [WORK_DIR]
-set -u
+. "$(dirname "$0")/quopix_window.sh"
 
-quopix=$1
-shipped=$2
-work=${3:-$(mktemp -d)}
-mkdir -p "$work"
-rm -f "$work"/*.png "$work"/*.pix "$work"/quopix.out "$work"/quopix.err
-
-. "$(dirname "$0")/../window/xvfb.sh"
-start_xvfb "$work" 1280x1024x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-unset QUOBBLE_NO_MOUSE
-
-cp "$shipped" "$work/sheet.pix"
-cd "$work" || exit 1
-"$quopix" sheet.pix >"$work/quopix.out" 2>"$work/quopix.err" &
-program_pid=$!
-
-await_window ' - quopix$'
-[ -n "$win" ] || { echo "FAIL: no window titled ... - quopix"; cat "$work/quopix.out" "$work/quopix.err"; exit 1; }
-xdotool windowfocus --sync "$win"
-sleep 0.3
-
-eval "$(xdotool getwindowgeometry --shell "$win")"
-W=$WIDTH
-H=$HEIGHT
 [ "$W $H" = "960 720" ] || fail "window opened at ${W}x$H, expected 960x720"
 
-click_screen() {
-    local wx wy
-    read -r wx wy <<<"$(window_point "$1" "$2")"
-    xdotool mousemove --window "$win" --sync "$wx" "$wy"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.3
-}
-
-# Palette cell 170 (magenta, shade 10): column 2, row 21 of 12 x 5 cells
-# from (200, 0). Then the magnified pixel (5, 3) of frame 0, drawn at
+# Palette cell 170, then the magnified pixel (5, 3) of frame 0, drawn at
 # (20, 12) .. (22, 14).
-colour=170
-click_screen $((200 + 12 * (colour % 8) + 6)) $((5 * (colour / 8) + 2))
+pick_colour
 click_screen 21 13
 
 # Move the pointer off the swatch and look.
@@ -80,9 +46,4 @@ echo "$diffs" | grep -qx ' *78 *[0-7]* *252' || fail "pixel (5, 3) of frame 0 wa
 others=$(echo "$diffs" | awk 'NF == 3 && $1 != 78 && !($3 == 0 && $2 ~ /^(40|100|140|200|240|300|340)$/)')
 [ -z "$others" ] || fail "other bytes changed: $others"
 
-if [ "$failures" -ne 0 ]; then
-    echo "--- quopix output"
-    cat "$work/quopix.out" "$work/quopix.err"
-    exit 1
-fi
-echo "window test passed; screenshot in $work/painted.png"
+finish
