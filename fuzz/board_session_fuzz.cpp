@@ -276,6 +276,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    position = now;
                                    if (now.undo == 0 && !doc.history.stepOpen()) start = written(*doc.board);
                                });
+        // The last pass may have been cut short (the script ran out inside a
+        // dialogue) after a load or new reset the history, without a check.
+        if (doc.history.undoCount() == 0 && !doc.history.stepOpen()) start = written(*doc.board);
         walkTheWholeHistory(doc, start);
     }
 
