@@ -183,6 +183,7 @@ void BoardHistory::clearSteps() {
 
 void BoardHistory::reset(const Board* board) {
     clearSteps();
+    ++resets;
     saved = fingerprintOf(board);
     rowSum = saved.rowSum;
     savedAt = 0;

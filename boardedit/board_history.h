@@ -87,6 +87,8 @@ public:
     size_t redoCount() const { return steps.size() - done; }
     // Edits are recorded that no closed step holds yet (a gesture going on).
     bool stepOpen() const { return !pending.empty(); }
+    // How many times a load or new emptied the history.
+    size_t resetCount() const { return resets; }
     // Bytes held for the steps, the rows kept included.
     size_t memoryBytes() const;
     // The running sum of row hashes matches the board (an invariant).
@@ -122,6 +124,7 @@ private:
     // The number of applied steps at the last save, load or new; -1 once no
     // position of the history has that content for sure.
     long savedAt = 0;
+    size_t resets = 0;
 };
 
 }  // namespace boardedit

@@ -14,6 +14,43 @@ ScreenVariant variant = kBoardEditorScreen;
 
 uint8_t* at(int x, int y) { return buffer.data() + static_cast<size_t>(y) * kScreenWidth + x; }
 
+// Copies a row of pixels. Rows as narrow as a sprite's or the palette's go a
+// word at a time: in the sanitizer builds a call of memcpy is checked by an
+// interceptor that costs more than such a copy, while a word is checked like
+// a single pixel.
+void copyRow(uint8_t* dst, const uint8_t* src, int count) {
+    if (count > 128) {
+        std::memcpy(dst, src, static_cast<size_t>(count));
+        return;
+    }
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        uint64_t word;
+        std::memcpy(&word, src + k, sizeof word);
+        std::memcpy(dst + k, &word, sizeof word);
+    }
+    for (; k < count; ++k) dst[k] = src[k];
+}
+
+// Puts the source pixels that are not 0 (transparent) over the row's, eight
+// at a time as one word where the row allows, as copyRow does.
+void blendTransparentRow(uint8_t* dst, const uint8_t* src, int count) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        uint64_t from, onto;
+        std::memcpy(&from, src + k, sizeof from);
+        std::memcpy(&onto, dst + k, sizeof onto);
+        // The top bit of each byte set where the source byte is not 0,
+        // spread to a whole byte of ones.
+        const uint64_t set = (((from & kLow7) + kLow7) | from) & ~kLow7;
+        const uint64_t opaque = (set >> 7) * 0xFFu;
+        onto = (from & opaque) | (onto & ~opaque);
+        std::memcpy(dst + k, &onto, sizeof onto);
+    }
+    for (; k < count; ++k) dst[k] = src[k] != 0 ? src[k] : dst[k];
+}
+
 }  // namespace
 
 bool initScreen(const ScreenVariant& v) {
@@ -47,21 +84,15 @@ void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height) {
     Clip c = clipBlock(x, y, width, height);
     if (c.empty()) return;
     for (int r = c.y0; r < c.y1; ++r)
-        std::memcpy(at(x + c.x0, y + r), pixels + static_cast<size_t>(r) * width + c.x0,
-                    static_cast<size_t>(c.x1 - c.x0));
+        copyRow(at(x + c.x0, y + r), pixels + static_cast<size_t>(r) * width + c.x0, c.x1 - c.x0);
 }
 
 void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height) {
     if (!pixels) return;
     Clip c = clipBlock(x, y, width, height);
     if (c.empty()) return;
-    const int run = c.x1 - c.x0;
-    for (int r = c.y0; r < c.y1; ++r) {
-        const uint8_t* src = pixels + static_cast<size_t>(r) * width + c.x0;
-        uint8_t* dst = at(x + c.x0, y + r);
-        // Written as a select so that the compiler can do a row at a time.
-        for (int k = 0; k < run; ++k) dst[k] = src[k] != 0 ? src[k] : dst[k];
-    }
+    for (int r = c.y0; r < c.y1; ++r)
+        blendTransparentRow(at(x + c.x0, y + r), pixels + static_cast<size_t>(r) * width + c.x0, c.x1 - c.x0);
 }
 
 void clearBackBuffer() { buffer.fill(0); }

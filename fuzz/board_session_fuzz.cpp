@@ -208,14 +208,16 @@ void walk(Quoboard& doc, bool redoing, size_t steps) {
 }
 
 // At the end of a session: undoing every step gives back the board the
-// history starts from, and redoing them the board the session ended with.
-// Steps the session undid and left for redoing are redone last.
-void walkTheWholeHistory(Quoboard& doc, const std::string& start) {
+// history starts from (when it is known), and redoing them the board the
+// session ended with. Steps the session undid and left for redoing are
+// redone last.
+void walkTheWholeHistory(Quoboard& doc, const std::string* start) {
     doc.history.setGestureActive(false);  // the session may end with a button held
     const std::string end = written(*doc.board);
     const size_t done = doc.history.undoCount();
     walk(doc, false, done);
-    if (written(*doc.board) != start) fuzzsession::fail(kTarget, "undoing every step did not give the start back");
+    if (start && written(*doc.board) != *start)
+        fuzzsession::fail(kTarget, "undoing every step did not give the start back");
     walk(doc, true, done);
     if (written(*doc.board) != end) fuzzsession::fail(kTarget, "redoing every step did not give the end back");
     walk(doc, true, doc.history.redoCount());
@@ -224,7 +226,7 @@ void walkTheWholeHistory(Quoboard& doc, const std::string& start) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fuzzsession::Scratch scratch("quoboard-fuzz");
+    static fuzzsession::Scratch scratch("quoboard-fuzz");
     static const std::vector<fuzzsession::Scratch::File> files = boardFiles();
     static const std::array<std::string, 2> folders = {"dat", "dat/folder"};
     static const std::vector<Point> points = hotspots();
@@ -264,9 +266,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         script.decode(in, {kKeys, points, kNames});
         uint8_t modifiedBefore = doc.modified;
         HistoryPosition position(doc.history);
-        // The board the history starts from: as loaded or made, or as all
-        // steps undone left it.
-        std::string start = written(*doc.board);
+        fuzzsession::HistoryStart<std::string> start;
+        const auto takeStart = [&](std::string& board) { board = written(*doc.board); };
+        start.afterPass(doc.history, takeStart);
         fuzzsession::runPasses(script, [&] { return pass(doc); },
                                [&] {
                                    check(doc, sheet, pristine);
@@ -274,12 +276,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    checkFileHoldsBoard(doc, modifiedBefore, now.walkedFrom(position));
                                    modifiedBefore = doc.modified;
                                    position = now;
-                                   if (now.undo == 0 && !doc.history.stepOpen()) start = written(*doc.board);
+                                   start.afterPass(doc.history, takeStart);
                                });
         // The last pass may have been cut short (the script ran out inside a
         // dialogue) after a load or new reset the history, without a check.
-        if (doc.history.undoCount() == 0 && !doc.history.stepOpen()) start = written(*doc.board);
-        walkTheWholeHistory(doc, start);
+        start.afterPass(doc.history, takeStart);
+        walkTheWholeHistory(doc, start.content());
     }
 
     display::resetScreen();

@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -105,7 +109,7 @@ public:
     // Makes the directory hold exactly these folders and files. Files that
     // still hold their bytes are left as they are: most inputs change none,
     // and writing them all anew took a good part of every input's time.
-    void reset(std::span<const std::string> folders, std::span<const File> files) const {
+    void reset(std::span<const std::string> folders, std::span<const File> files) {
         namespace fs = std::filesystem;
         std::error_code ignored;
         keepOnly(root_, "", folders, files);
@@ -117,12 +121,55 @@ public:
     }
 
 private:
+    // A file as it was seen holding its bytes. Any write, truncation,
+    // change of mode or replacement by another file changes the inode's
+    // change time or its number; one equal stamp spares reading it back.
+    struct Stamp {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        struct timespec changed;
+        bool operator==(const Stamp& o) const {
+            return device == o.device && inode == o.inode && size == o.size &&
+                   changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        }
+    };
+
     std::filesystem::path root_;
+    std::map<std::string, std::optional<Stamp>> stamps_;  // by path relative to root_
+
+    static bool stampOf(const std::filesystem::path& path, Stamp& stamp) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) return false;
+        stamp = {st.st_dev, st.st_ino, st.st_size, st.st_ctim};
+        return true;
+    }
+
+    // Whether the file at path (relative rel) holds these bytes: by its
+    // stamp, or else by reading it. A file that does is stamped when its
+    // change time is already past (the clock the times come from ticks
+    // coarsely: a write in the same tick could leave the time unchanged).
+    bool holds(const std::filesystem::path& path, const std::string& rel, std::string_view bytes) {
+        Stamp now;
+        if (!stampOf(path, now)) return false;
+        // Once made, an entry stays (an input that ends holding more memory
+        // than it began with is run again to look for a leak).
+        std::optional<Stamp>& known = stamps_[rel];
+        if (known && *known == now) return true;
+        known.reset();
+        if (!fileHolds(path, bytes)) return false;
+        struct timespec clock;
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &clock);
+        if (now.changed.tv_sec < clock.tv_sec ||
+            (now.changed.tv_sec == clock.tv_sec && now.changed.tv_nsec < clock.tv_nsec))
+            known = now;
+        return true;
+    }
 
     // Removes from dir (relative path rel) everything that is not one of
     // the folders, or not one of the files with its bytes.
-    static void keepOnly(const std::filesystem::path& dir, const std::string& rel,
-                         std::span<const std::string> folders, std::span<const File> files) {
+    void keepOnly(const std::filesystem::path& dir, const std::string& rel, std::span<const std::string> folders,
+                  std::span<const File> files) {
         namespace fs = std::filesystem;
         std::error_code ignored;
         for (const auto& entry : fs::directory_iterator(dir, ignored)) {
@@ -134,7 +181,7 @@ private:
                 keepOnly(entry.path(), path + "/", folders, files);
                 continue;
             }
-            const auto holdsIt = [&](const File& f) { return f.path == path && fileHolds(entry.path(), f.bytes); };
+            const auto holdsIt = [&](const File& f) { return f.path == path && holds(entry.path(), path, f.bytes); };
             if (status.type() == fs::file_type::regular && has(fs::perms::owner_read | fs::perms::owner_write) &&
                 std::any_of(files.begin(), files.end(), holdsIt))
                 continue;
@@ -287,6 +334,49 @@ private:
         at_ = {std::clamp(p.x, -100, 420), std::clamp(p.y, -100, 300)};
         add(pc::HeadlessBackend::Kind::Move, at_.x, at_.y);
     }
+};
+
+// The content an editor's history starts from, for the walk back through
+// every step at the end of a session: as a load or new left it, or as all
+// steps undone left it. It is taken after a pass that leaves the history
+// there with no step open, when that pass came there or emptied the
+// history; a pass that stayed there leaves the content as it was (taking
+// it after every pass cost more than the rest of the checks). A load or new
+// while a button is held empties the history under a step already open or
+// made in the same pass: that start was never seen, and stays unknown until
+// all steps are undone again.
+template <typename Content>
+class HistoryStart {
+public:
+    // A new session: nothing is known.
+    void restart() {
+        known_ = false;
+        wasAtStart_ = false;
+    }
+
+    // After a pass. take(content) fills content with the editor's as it is.
+    template <typename History, typename Take>
+    void afterPass(const History& history, Take take) {
+        const bool atStart = history.undoCount() == 0 && !history.stepOpen();
+        const bool emptied = history.resetCount() != resets_;
+        resets_ = history.resetCount();
+        if (atStart && (emptied || !wasAtStart_ || !known_)) {
+            take(content_);
+            known_ = true;
+        } else if (emptied && !atStart) {
+            known_ = false;
+        }
+        wasAtStart_ = atStart;
+    }
+
+    // The start, or null when it is unknown.
+    const Content* content() const { return known_ ? &content_ : nullptr; }
+
+private:
+    Content content_{};
+    size_t resets_ = 0;
+    bool known_ = false;
+    bool wasAtStart_ = false;
 };
 
 // Runs the editor's passes over the whole script, checking after each.

@@ -21,6 +21,7 @@
 #include "display/screen.h"
 #include "display/spritesheet.h"
 #include "fuzz/session_input.h"
+#include "pc/dos_file.h"
 #include "spriteedit/editor_screen.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_document.h"
@@ -130,9 +131,9 @@ constexpr std::string_view kUndoKeys = "\x1a\x19";
 // Only load, new, undo and redo reach beyond the frame being edited;
 // painting and pasting change that frame, before or after the pass's frame
 // command. Only copy fills the clipboard.
-void checkChanges(const SpriteDocument& doc, const Before& before, const fuzzsession::Script& script) {
-    // Most passes change no pixel: one comparison of the whole sheet settles those.
-    if (doc.frames != before.frames && !script.keyArrivedSince(before.keysSince, "LlNn") &&
+void checkChanges(const SpriteDocument& doc, const Before& before, bool framesChanged,
+                  const fuzzsession::Script& script) {
+    if (framesChanged && !script.keyArrivedSince(before.keysSince, "LlNn") &&
         !script.keyArrivedSince(before.keysSince, kUndoKeys)) {
         for (int k = 0; k < display::kFrameCount; ++k) {
             if (k == before.frameIndex || k == doc.frameIndex) continue;
@@ -151,9 +152,12 @@ void checkChanges(const SpriteDocument& doc, const Before& before, const fuzzses
 // redid its way back to what the last of those left.
 void checkFileHoldsSheet(const SpriteDocument& doc, const Before& before) {
     if (!(before.modified == 1 && doc.modified == 0) || doc.fileName.empty()) return;
-    if (!std::filesystem::is_regular_file(doc.fileName))
-        fuzzsession::fail(kTarget, "modified was cleared but there is no file " + doc.fileName);
-    const std::string onDisk = fuzzsession::fileBytes(doc.fileName);
+    // The name as the program knows it: the host spells its file its own way
+    // (letter case, code page 437).
+    const std::string path = pc::hostPath(doc.fileName);
+    if (!std::filesystem::is_regular_file(path))
+        fuzzsession::fail(kTarget, "modified was cleared but there is no file " + path);
+    const std::string onDisk = fuzzsession::fileBytes(path);
     if (onDisk.size() == doc.frames.size() && std::memcmp(onDisk.data(), doc.frames.data(), onDisk.size()) == 0)
         return;
     std::string loaded = onDisk.substr(0, std::min(onDisk.size(), doc.frames.size()));
@@ -179,14 +183,15 @@ void walk(SpriteDocument& doc, bool redoing, size_t steps) {
 }
 
 // At the end of a session: undoing every step gives back the sheet the
-// history starts from, and redoing them the sheet the session ended with.
-// Steps the session undid and left for redoing are redone last.
-void walkTheWholeHistory(SpriteDocument& doc, const display::SpriteSheet& start) {
+// history starts from (when it is known), and redoing them the sheet the
+// session ended with. Steps the session undid and left for redoing are
+// redone last.
+void walkTheWholeHistory(SpriteDocument& doc, const display::SpriteSheet* start) {
     doc.history.setStrokeActive(false);  // the session may end with a button held
     const display::SpriteSheet end = doc.frames;
     const size_t done = doc.history.undoCount();
     walk(doc, false, done);
-    if (doc.frames != start) fuzzsession::fail(kTarget, "undoing every step did not give the start back");
+    if (start && doc.frames != *start) fuzzsession::fail(kTarget, "undoing every step did not give the start back");
     walk(doc, true, done);
     if (doc.frames != end) fuzzsession::fail(kTarget, "redoing every step did not give the end back");
     walk(doc, true, doc.history.redoCount());
@@ -195,7 +200,7 @@ void walkTheWholeHistory(SpriteDocument& doc, const display::SpriteSheet& start)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fuzzsession::Scratch scratch("quopix-fuzz");
+    static fuzzsession::Scratch scratch("quopix-fuzz");
     static const std::vector<fuzzsession::Scratch::File> files = sheetFiles();
     static const std::array<std::string, 1> folders = {"folder"};
     static const std::vector<Point> points = hotspots();
@@ -230,33 +235,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzzsession::Script script(machine);
     script.decode(in, {kKeys, points, kNames});
-    const auto remember = [&] {
-        before.frames = doc.frames;
+    // The sheet is copied only when a pass changed it: most passes change
+    // no pixel, and a copy of the whole sheet after each cost more than the
+    // pass.
+    const auto remember = [&](bool framesChanged) {
+        if (framesChanged) before.frames = doc.frames;
         before.copyBuffer = doc.copyBuffer;
         before.frameIndex = doc.frameIndex;
         before.modified = doc.modified;
         if (!pc::machine().keyWaiting()) before.keysSince = machine.now();
     };
     before.keysSince = 0;
-    remember();
-    // The sheet the history starts from: as loaded or made, or as all steps
-    // undone left it.
-    static display::SpriteSheet start;
-    start = doc.frames;
+    remember(true);
+    static fuzzsession::HistoryStart<display::SpriteSheet> start;
+    start.restart();
+    const auto takeStart = [&](display::SpriteSheet& sheet) { sheet = doc.frames; };
+    start.afterPass(doc.history, takeStart);
     fuzzsession::runPasses(
         script, [&] { return pass(doc, mouse); },
         [&] {
             checkState(doc);
-            checkChanges(doc, before, script);
+            // Most passes change no pixel: one comparison of the whole sheet settles those.
+            const bool framesChanged = doc.frames != before.frames;
+            checkChanges(doc, before, framesChanged, script);
             checkFileHoldsSheet(doc, before);
-            remember();
-            if (doc.history.undoCount() == 0 && !doc.history.stepOpen()) start = doc.frames;
+            remember(framesChanged);
+            start.afterPass(doc.history, takeStart);
         });
     // The last pass may have been cut short (the script ran out inside a
     // dialogue) after a load or new reset the history, without a check.
-    if (doc.history.undoCount() == 0 && !doc.history.stepOpen()) start = doc.frames;
-    walkTheWholeHistory(doc, start);
+    start.afterPass(doc.history, takeStart);
+    walkTheWholeHistory(doc, start.content());
 
+    // The history's steps go with the session. An input that ends holding
+    // more memory than it began with is run again to look for a leak,
+    // which doubled the time of every session that made a step.
+    doc.history.reset(doc.frames);
     display::resetScreen();
     display::mousePresent = 0;
     pc::useBackend(nullptr);

@@ -58,6 +58,7 @@ void SpriteHistory::reset(const display::SpriteSheet& sheet) {
     steps.clear();
     pending = Step{};
     done = 0;
+    ++resets;
     markSaved(sheet);
 }
 

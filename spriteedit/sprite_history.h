@@ -61,6 +61,8 @@ public:
     size_t redoCount() const { return steps.size() - done; }
     // Pixels are recorded that no closed step holds yet (a stroke going on).
     bool stepOpen() const { return !pending.pixels.empty(); }
+    // How many times a load or new emptied the history.
+    size_t resetCount() const { return resets; }
     // Bytes held for the steps (the saved sheet's copy not counted).
     size_t memoryBytes() const;
 
@@ -80,6 +82,7 @@ private:
     bool stroke = false;
     // The sheet as last saved, loaded or made.
     std::vector<uint8_t> saved;
+    size_t resets = 0;
 };
 
 }  // namespace spriteedit
