@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "boardedit/board_file.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "tests/support/board_invariants.h"
 
@@ -41,7 +42,7 @@ bool singleDigitFields(const Board& board) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    resetViewState();
+    runState.reset();
     if (size > 0 && (data[0] & 1)) toggleZoom(nullptr);  // read with either window capacity
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!board) fail("a successful read gave no board");
-    if (std::string why = boardInvariantViolation(*board, view.visibleRows); !why.empty()) fail(why);
+    if (std::string why = boardInvariantViolation(*board, runState.view.visibleRows); !why.empty()) fail(why);
 
     const std::string first = written(*board);
     if (!singleDigitFields(*board)) return 0;
