@@ -5,6 +5,7 @@
 #include "boardedit/board_file.h"
 #include "boardedit/board_model.h"
 #include "boardedit/board_render.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "content/tools/board_text.h"
 #include "pc/dos_file.h"
@@ -25,14 +26,14 @@ boardedit::Row* rowOfLine(const boardedit::Board& board, int line) {
 // Sets the editor's view and brush for one picture and restores them after.
 class EditorStateForPicture {
 public:
-    explicit EditorStateForPicture(int brush) : view_(boardedit::view), editing_(boardedit::editing) {
-        boardedit::view = boardedit::kZoomedIn;
-        boardedit::editing = boardedit::EditingState{};
-        boardedit::editing.brushValue = static_cast<int8_t>(brush >= 0 && brush < boardedit::kValueEntries ? brush : -1);
+    explicit EditorStateForPicture(int brush) : view_(boardedit::runState.view), editing_(boardedit::runState.editing) {
+        boardedit::runState.view = boardedit::kZoomedIn;
+        boardedit::runState.editing = boardedit::EditingState{};
+        boardedit::runState.editing.brushValue = static_cast<int8_t>(brush >= 0 && brush < boardedit::kValueEntries ? brush : -1);
     }
     ~EditorStateForPicture() {
-        boardedit::view = view_;
-        boardedit::editing = editing_;
+        boardedit::runState.view = view_;
+        boardedit::runState.editing = editing_;
     }
     EditorStateForPicture(const EditorStateForPicture&) = delete;
     EditorStateForPicture& operator=(const EditorStateForPicture&) = delete;

@@ -11,6 +11,7 @@
 
 #include "boardedit/board_file.h"
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "content/tools/board_preview.h"
 #include "content/tools/board_text.h"
@@ -53,14 +54,14 @@ class BoardPreview : public ::testing::Test {
 protected:
     void SetUp() override {
         pc::useBackend(&machine);
-        boardedit::resetViewState();
+        boardedit::runState.reset();
         ASSERT_TRUE(display::loadSpriteSheet(std::string(QUOBBLE_SOURCE_DIR) + "/content/default.pix", sheet));
         ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
     }
     void TearDown() override {
         display::restoreTextMode();
         display::resetScreen();
-        boardedit::resetViewState();
+        boardedit::runState.reset();
         pc::useBackend(nullptr);
     }
 
@@ -86,7 +87,7 @@ TEST_P(SteeredEditor, PreviewDrawsTheEditorsScreen) {
     ASSERT_TRUE(boardedit::writeBoard(editor.board.get(), out));
     const boardedit::Board& board = *editor.board;
     const content::BoardPreviewView window{lineOf(board, board.topRow), board.cursorColumn,
-                                           lineOf(board, board.currentRow), boardedit::editing.brushValue};
+                                           lineOf(board, board.currentRow), boardedit::runState.editing.brushValue};
 
     // Whatever the back buffer held before, the preview draws all of it.
     display::backBuffer().fill(0x55);
@@ -116,16 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::NamedCase{});
 
 TEST_F(BoardPreview, LeavesTheEditorsViewAndEditingStateAsItFoundThem) {
-    boardedit::view = boardedit::kZoomedOut;
-    boardedit::editing = {7, 1, 1, static_cast<int8_t>(display::powerupFrame(2))};
+    boardedit::runState.view = boardedit::kZoomedOut;
+    boardedit::runState.editing = {7, 1, 1, static_cast<int8_t>(display::powerupFrame(2))};
     std::string error;
     ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, error)) << error;
-    EXPECT_EQ(boardedit::view.zoomedOut, 1);
-    EXPECT_EQ(boardedit::view.visibleRows, boardedit::kZoomedOut.visibleRows);
-    EXPECT_EQ(boardedit::editing.brushValue, 7);
-    EXPECT_EQ(boardedit::editing.brushPainted, 1);
-    EXPECT_EQ(boardedit::editing.drawMode, 1);
-    EXPECT_EQ(boardedit::editing.draggedPowerup, display::powerupFrame(2));
+    EXPECT_EQ(boardedit::runState.view.zoomedOut, 1);
+    EXPECT_EQ(boardedit::runState.view.visibleRows, boardedit::kZoomedOut.visibleRows);
+    EXPECT_EQ(boardedit::runState.editing.brushValue, 7);
+    EXPECT_EQ(boardedit::runState.editing.brushPainted, 1);
+    EXPECT_EQ(boardedit::runState.editing.drawMode, 1);
+    EXPECT_EQ(boardedit::runState.editing.draggedPowerup, display::powerupFrame(2));
 }
 
 TEST_F(BoardPreview, RefusesWhatItCannotDrawAndLeavesTheBackBufferAlone) {
