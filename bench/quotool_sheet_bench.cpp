@@ -74,7 +74,7 @@ const std::vector<uint8_t>& indexedPng() {
 }
 
 // The sheet picture in truecolour, as other programs save it.
-std::vector<uint8_t> truecolourPng(int scale) {
+std::vector<uint8_t> truecolorPng(int scale) {
     const quotool::SheetLayout layout = quotool::sheetGrid();
     const std::vector<uint8_t> picture = quotool::pictureOfSheet(shippedSheet(), layout);
     const quotool::PngPalette palette = quotool::windowPalette();
@@ -115,17 +115,17 @@ void import(benchmark::State& state, const std::vector<uint8_t>& png) {
 void SheetImportIndexed(benchmark::State& state) { import(state, indexedPng()); }
 BENCHMARK(SheetImportIndexed)->Unit(benchmark::kMicrosecond);
 
-void SheetImportTruecolour(benchmark::State& state) {
-    static const std::vector<uint8_t> png = truecolourPng(1);
+void SheetImportTruecolor(benchmark::State& state) {
+    static const std::vector<uint8_t> png = truecolorPng(1);
     import(state, png);
 }
-BENCHMARK(SheetImportTruecolour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SheetImportTruecolor)->Unit(benchmark::kMicrosecond);
 
-void SheetImportTruecolourScale8(benchmark::State& state) {
-    static const std::vector<uint8_t> png = truecolourPng(8);
+void SheetImportTruecolorScale8(benchmark::State& state) {
+    static const std::vector<uint8_t> png = truecolorPng(8);
     import(state, png);
 }
-BENCHMARK(SheetImportTruecolourScale8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SheetImportTruecolorScale8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
