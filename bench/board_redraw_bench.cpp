@@ -13,6 +13,7 @@
 #include "bench/floor_report.h"
 #include "boardedit/board_model.h"
 #include "boardedit/board_render.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/screen.h"
 #include "display/spritesheet.h"
@@ -55,21 +56,21 @@ void redraw(const Board* board) {
 }
 
 void ZoomedOutFortyNineFullRows(benchmark::State& state) {
-    boardedit::resetViewState();
+    boardedit::runState.reset();
     auto board = fullBoard(60);
     boardedit::toggleZoom(board.get());
     for (auto _ : state) redraw(board.get());
-    boardedit::resetViewState();
+    boardedit::runState.reset();
 }
 
 void ZoomedInFiveFullRowsWithDragIcon(benchmark::State& state) {
-    boardedit::resetViewState();
+    boardedit::runState.reset();
     auto board = fullBoard(15);
-    boardedit::editing.brushValue = 10;
-    boardedit::editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(3));
+    boardedit::runState.editing.brushValue = 10;
+    boardedit::runState.editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(3));
     pc::machine().pointerMoved(120, 90);
     for (auto _ : state) redraw(board.get());
-    boardedit::resetViewState();
+    boardedit::runState.reset();
 }
 
 BENCHMARK(ZoomedOutFortyNineFullRows);

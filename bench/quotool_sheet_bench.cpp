@@ -19,6 +19,7 @@
 #include "pc/headless/png_writer.h"
 #include "quotool/png_reader.h"
 #include "quotool/png_writer.h"
+#include "quotool/sheet_export.h"
 #include "quotool/sheet_layout.h"
 
 namespace {
@@ -55,18 +56,7 @@ const ScratchFolder& scratch() {
 
 bool exportSheet(const std::string& path, int scale) {
     const quotool::SheetLayout layout = quotool::sheetGrid();
-    const std::vector<uint8_t> picture = quotool::pictureOfSheet(shippedSheet(), layout);
-    const auto width = static_cast<std::size_t>(layout.width());
-    quotool::IndexedPngWriter png;
-    if (!png.begin(path, static_cast<uint32_t>(width * scale), static_cast<uint32_t>(layout.height() * scale), true))
-        return false;
-    std::vector<uint8_t> row(width * scale);
-    for (int y = 0; y < layout.height() * scale; ++y) {
-        const uint8_t* source = picture.data() + static_cast<std::size_t>(y / scale) * width;
-        for (std::size_t x = 0; x < row.size(); ++x) row[x] = source[x / scale];
-        png.writeRow(row.data());
-    }
-    return png.finish();
+    return quotool::writeSheetPicture(path, quotool::pictureOfSheet(shippedSheet(), layout), layout, scale);
 }
 
 std::vector<uint8_t> fileBytes(const std::string& path) {
@@ -84,7 +74,7 @@ const std::vector<uint8_t>& indexedPng() {
 }
 
 // The sheet picture in truecolour, as other programs save it.
-std::vector<uint8_t> truecolourPng(int scale) {
+std::vector<uint8_t> truecolorPng(int scale) {
     const quotool::SheetLayout layout = quotool::sheetGrid();
     const std::vector<uint8_t> picture = quotool::pictureOfSheet(shippedSheet(), layout);
     const quotool::PngPalette palette = quotool::windowPalette();
@@ -125,17 +115,17 @@ void import(benchmark::State& state, const std::vector<uint8_t>& png) {
 void SheetImportIndexed(benchmark::State& state) { import(state, indexedPng()); }
 BENCHMARK(SheetImportIndexed)->Unit(benchmark::kMicrosecond);
 
-void SheetImportTruecolour(benchmark::State& state) {
-    static const std::vector<uint8_t> png = truecolourPng(1);
+void SheetImportTruecolor(benchmark::State& state) {
+    static const std::vector<uint8_t> png = truecolorPng(1);
     import(state, png);
 }
-BENCHMARK(SheetImportTruecolour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SheetImportTruecolor)->Unit(benchmark::kMicrosecond);
 
-void SheetImportTruecolourScale8(benchmark::State& state) {
-    static const std::vector<uint8_t> png = truecolourPng(8);
+void SheetImportTruecolorScale8(benchmark::State& state) {
+    static const std::vector<uint8_t> png = truecolorPng(8);
     import(state, png);
 }
-BENCHMARK(SheetImportTruecolourScale8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SheetImportTruecolorScale8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "boardedit/board_history.h"
 #include "boardedit/board_model.h"
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_document.h"
@@ -44,7 +45,7 @@ const display::SpriteSheet& noSprites() {
 // the history is empty and the board is the saved content. The cursor is on
 // the middle row.
 std::unique_ptr<Quoboard> loadedBoard(int rows) {
-    boardedit::resetViewState();
+    boardedit::runState.reset();
     auto doc = std::make_unique<Quoboard>(noSprites());
     doc->board = std::make_unique<Board>();
     for (int i = 0; i < rows; ++i) {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/font.h"
 #include "display/input.h"
@@ -193,7 +194,7 @@ bool Quoboard::executeCommand(Command command) {
         break;
     case Command::DrawMode:
         cursorCellStep(toggleDrawMode);
-        if (editing.drawMode) changed();
+        if (runState.editing.drawMode) changed();
         break;
     case Command::Left:
     case Command::Right:
@@ -205,7 +206,7 @@ bool Quoboard::executeCommand(Command command) {
         const auto move = static_cast<size_t>(command) - static_cast<size_t>(Command::Left);
         if (!b || !kMoves[move](*b)) break;
         cursorCellStep(brushFollowsCursor);
-        if (editing.drawMode) modified = 1;
+        if (runState.editing.drawMode) modified = 1;
         redraw = 1;
         break;
     }

@@ -117,8 +117,8 @@ bool writeBoard(const Board* board, pc::TextWriter& out) {
     return out.flush() && out.good();
 }
 
-bool readBoard(pc::TextReader& in, std::unique_ptr<Board>& board) {
-    std::unique_ptr<Board> fresh(new (std::nothrow) Board);
+bool readBoard(pc::TextReader& in, std::unique_ptr<Board>& board, int windowCapacity) {
+    std::unique_ptr<Board> fresh(new (std::nothrow) Board(windowCapacity));
     if (!fresh) return false;
     BoardLineReader lines(in);
     while (lines.more()) {

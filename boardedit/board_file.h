@@ -32,8 +32,9 @@ namespace boardedit {
 // powerup byte as byte - '0' ('A' is 17), as they always did.
 //
 // The new board has the cursor on its first row (the last line), column 0,
-// and the window at the bottom of the board.
-[[nodiscard]] bool readBoard(pc::TextReader& in, std::unique_ptr<Board>& board);
+// and a window of that capacity at the bottom of the board.
+[[nodiscard]] bool readBoard(pc::TextReader& in, std::unique_ptr<Board>& board,
+                             int windowCapacity = kStartWindowRows);
 
 // Why a line is no row of a board.
 enum class LineFault : uint8_t {

@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <new>
 
-#include "boardedit/view_state.h"
 
 namespace boardedit {
 
@@ -63,7 +62,7 @@ Row* Board::appendRow() {
     currentRow = row;
     ++rowCount;
     // The window keeps its capacity by letting its lowest row go.
-    if (rowCount > view.visibleRows) bottomRow = bottomRow->next;
+    if (rowCount > capacity_) bottomRow = bottomRow->next;
     return row;
 }
 
@@ -81,9 +80,9 @@ Row* Board::insertRow() {
 
     if (currentRow == bottomRow) {
         // The window slides down so that the new row is its lowest.
-        if (rowCount > view.visibleRows) topRow = topRow->prev;
+        if (rowCount > capacity_) topRow = topRow->prev;
         bottomRow = row;
-    } else if (rowCount > view.visibleRows) {
+    } else if (rowCount > capacity_) {
         // The new row pushes the window's lowest row out.
         bottomRow = bottomRow->next;
     }
@@ -178,9 +177,9 @@ bool Board::moveCurrentDown() {
 
 // ---- The default board ---------------------------------------------------
 
-void newDefaultBoard(std::unique_ptr<Board>& board) {
+void newDefaultBoard(std::unique_ptr<Board>& board, int windowCapacity) {
     board.reset();
-    board.reset(new (std::nothrow) Board);
+    board.reset(new (std::nothrow) Board(windowCapacity));
     if (!board) return;
     for (int n = 1; n <= kDefaultBoardRows; ++n) {
         Row* row = board->appendRow();

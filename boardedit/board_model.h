@@ -52,8 +52,12 @@ void setCellValue(Cell& cell, int8_t v);
 // painted = brushPainted.
 void applyBrush(Cell& cell, int8_t brushValue, uint8_t brushPainted);
 
-// The board. Owns its rows. The window capacity is the current view
-// setting visibleRows (5 zoomed in, 49 zoomed out).
+// Rows the window holds in the zoomed-in view, where the editor starts.
+constexpr int kStartWindowRows = 5;
+
+// The board. Owns its rows. The window holds up to windowCapacity() rows:
+// the view's choice (5 zoomed in, 49 zoomed out), which the editor gives
+// every board it makes and changes with the zoom.
 class Board {
 public:
     uint16_t cursorColumn = 0;
@@ -68,7 +72,7 @@ public:
     // break the window and leak every row when the board is destroyed.
     int32_t rowCount = 0;
 
-    Board() = default;
+    explicit Board(int windowCapacity = kStartWindowRows) : capacity_(windowCapacity) {}
     // Frees every row.
     ~Board();
     Board(const Board&) = delete;
@@ -106,13 +110,21 @@ public:
 
     // The row lies in the window, from bottomRow up to topRow.
     bool inWindow(const Row* row) const;
+
+    int windowCapacity() const { return capacity_; }
+    // The window itself is the caller's to refill for the new capacity.
+    void setWindowCapacity(int rows) { capacity_ = rows; }
+
+private:
+    int capacity_;
 };
 
 // The board a new document starts with: 15 rows of unpainted value-1 pads
-// except the five bottom and the five top rows, which are painted. Destroys
-// the old board first. board stays null when the board can't be allocated;
-// if a row can't be, the rows made so far are kept.
-void newDefaultBoard(std::unique_ptr<Board>& board);
+// except the five bottom and the five top rows, which are painted, with a
+// window of that capacity. Destroys the old board first. board stays null
+// when the board can't be allocated; if a row can't be, the rows made so far
+// are kept.
+void newDefaultBoard(std::unique_ptr<Board>& board, int windowCapacity = kStartWindowRows);
 
 constexpr int kDefaultBoardRows = 15;
 

@@ -1,6 +1,7 @@
 #include "boardedit/board_mouse.h"
 
 #include "boardedit/board_render.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/input.h"
 #include "display/screen.h"
@@ -70,7 +71,7 @@ bool paintCell(Quoboard& q, const BoardHit& hit, bool moveCursor) {
     if (!cell) return false;
     if (moveCursor) putCursorOn(*q.board, hit);
     const Cell before = *cell;
-    applyBrush(*cell, editing.brushValue, editing.brushPainted);
+    applyBrush(*cell, runState.editing.brushValue, runState.editing.brushPainted);
     q.history.cellChanged(hit.row, hit.column, before);
     q.redraw = 1;
     q.modified = 1;
@@ -84,12 +85,12 @@ void movementStep(Quoboard& q) {
     if (at == q.pointer.moved) return;
     q.pointer.moved = at;
     if (!(buttons & display::MOUSE_LEFT)) return;
-    if (editing.draggedPowerup != 0) {
+    if (runState.editing.draggedPowerup != 0) {
         q.redraw = 1;  // the icon follows the pointer
         return;
     }
     const BoardHit hit = hitBoard(q.board.get(), at);
-    if (hit.inArea && (hit.part & kPartPad) && editing.drawMode) paintCell(q, hit, true);
+    if (hit.inArea && (hit.part & kPartPad) && runState.editing.drawMode) paintCell(q, hit, true);
 }
 
 void leftPressStep(Quoboard& q) {
@@ -99,7 +100,7 @@ void leftPressStep(Quoboard& q) {
 
     pc::ScreenPoint column = at;
     if (powerupColumnArea(column)) {
-        editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(powerupAtColumnY(column.y)));
+        runState.editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(powerupAtColumnY(column.y)));
         q.redraw = 1;
         return;
     }
@@ -107,12 +108,12 @@ void leftPressStep(Quoboard& q) {
     if (hit.inArea) {
         if (hit.part & kPartPad) {
             paintCell(q, hit, true);
-            editing.drawMode = 1;
+            runState.editing.drawMode = 1;
         } else if (hit.part & kPartPowerup) {
             Cell* cell = hit.cell();
             if (!cell) return;
             if (cell->powerup != 0) {
-                editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(cell->powerup));
+                runState.editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(cell->powerup));
                 const Cell before = *cell;
                 cell->powerup = 0;
                 q.history.cellChanged(hit.row, hit.column, before);
@@ -122,14 +123,14 @@ void leftPressStep(Quoboard& q) {
             }
             q.redraw = 1;
         } else {
-            editing.drawMode = 1;  // between cells
+            runState.editing.drawMode = 1;  // between cells
         }
         return;
     }
     column = at;
     if (valueColumnArea(column)) {
-        editing.brushValue = entryAtColumnY(column.y);
-        editing.brushPainted = static_cast<uint8_t>(editing.brushValue / 10);
+        runState.editing.brushValue = entryAtColumnY(column.y);
+        runState.editing.brushPainted = static_cast<uint8_t>(runState.editing.brushValue / 10);
         q.redraw = 1;
     }
 }
@@ -140,7 +141,7 @@ void rightPressStep(Quoboard& q) {
     if (!newEvent(display::readMousePress, 1, q.pointer.rightPress, at, buttons)) return;
     const BoardHit hit = hitBoard(q.board.get(), at);
     if (hit.inArea && (hit.part & kPartPad) && hit.cell()) {
-        editing.drawMode = 1;
+        runState.editing.drawMode = 1;
         paintCell(q, hit, false);
     }
 }
@@ -150,22 +151,22 @@ uint16_t leftReleaseStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
     if (!newEvent(display::readMouseRelease, 0, q.pointer.leftRelease, at, buttons)) return buttons;
-    editing.drawMode = 0;
+    runState.editing.drawMode = 0;
     const BoardHit hit = hitBoard(q.board.get(), at);
     if (!hit.inArea) {
-        editing.draggedPowerup = 0;  // dropped nowhere: lost
+        runState.editing.draggedPowerup = 0;  // dropped nowhere: lost
         q.redraw = 1;
         return buttons;
     }
-    if (editing.draggedPowerup == 0) return buttons;
+    if (runState.editing.draggedPowerup == 0) return buttons;
     // The whole grid square counts, gaps included; only a pad takes it.
     Cell* cell = hit.cell();
     if (cell && cell->value != 0) {
         const Cell before = *cell;
-        cell->powerup = static_cast<int8_t>(editing.draggedPowerup - display::kPowerupFrameBase);
+        cell->powerup = static_cast<int8_t>(runState.editing.draggedPowerup - display::kPowerupFrameBase);
         q.history.cellChanged(hit.row, hit.column, before);
     }
-    editing.draggedPowerup = 0;
+    runState.editing.draggedPowerup = 0;
     q.redraw = 1;
     q.modified = 1;
     return buttons;
@@ -195,6 +196,7 @@ bool valueColumnArea(pc::ScreenPoint& p) {
 }
 
 bool boardArea(pc::ScreenPoint& p, int8_t scrollOffset) {
+    const ViewSettings& view = runState.view;
     const int right = kBoardLeft + kColumns * view.cellWidth + (kColumns - 1) * view.columnGap;
     // Zoomed out the rows are drawn without the offset, so they are hit
     // without it too.
@@ -208,7 +210,7 @@ bool boardArea(pc::ScreenPoint& p, int8_t scrollOffset) {
 
 Row* rowAt(const Board* board, int y) {
     if (!board) return nullptr;
-    const int k = y / view.rowPitch();
+    const int k = y / runState.view.rowPitch();
     Row* r = board->topRow;
     // Only the window's rows are on screen; a band below its bottom row
     // hits nothing.
@@ -217,11 +219,12 @@ Row* rowAt(const Board* board, int y) {
 }
 
 int columnAt(int x) {
-    const int j = x / view.columnPitch();
+    const int j = x / runState.view.columnPitch();
     return j > kNoColumn ? kNoColumn : j;
 }
 
 uint8_t cellPart(int x, int y) {
+    const ViewSettings& view = runState.view;
     const int rx = x % view.columnPitch();
     const int ry = y % view.rowPitch();
     uint8_t part = 0;
@@ -249,7 +252,7 @@ Command Quoboard::handleMouse() {
     // A stroke, or a powerup's way from press to drop, is one step of the
     // history: it ends once no button is held and nothing is dragged.
     const bool held = (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;
-    history.setGestureActive(held || editing.draggedPowerup != 0);
+    history.setGestureActive(held || runState.editing.draggedPowerup != 0);
     return edgeScrollCommand(pointer.moved);
 }
 

@@ -1,6 +1,7 @@
 #include "boardedit/board_render.h"
 
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/input.h"
 #include "display/screen.h"
@@ -40,7 +41,7 @@ void drawZoomedIn(const Board& board, const SpriteSheet& sheet) {
     // From the window's top row down to its bottom row. A row starting at the
     // screen's bottom edge or lower has nothing on screen.
     for (const Row* r = board.topRow; r && r->next != board.bottomRow && y < display::kScreenHeight;
-         r = r->prev, y += view.rowPitch())
+         r = r->prev, y += kZoomedIn.rowPitch())
         drawZoomedInRow(*r, sheet, y, r == board.currentRow ? board.cursorColumn : -1);
 }
 
@@ -56,11 +57,12 @@ void drawZoomedOut(const Board& board) {
     // As many rows as fit on the screen from the window's top row: the
     // window's capacity, so the picture and the window agree.
     int y = kZoomedOutTop;
-    for (const Row* r = board.topRow; r && y < display::kScreenHeight; r = r->prev, y += view.rowPitch()) {
+    const ViewSettings& level = kZoomedOut;
+    for (const Row* r = board.topRow; r && y < display::kScreenHeight; r = r->prev, y += level.rowPitch()) {
         for (int j = 0; j < kColumns; ++j) {
             const uint8_t color = blockColor(r->cells[j], j == board.cursorColumn && r == board.currentRow);
             if (color != 0)
-                display::fillRect(kBoardLeft + j * view.columnPitch(), y, view.cellWidth, view.cellHeight, color);
+                display::fillRect(kBoardLeft + j * level.columnPitch(), y, level.cellWidth, level.cellHeight, color);
         }
     }
 }
@@ -69,7 +71,7 @@ void drawZoomedOut(const Board& board) {
 
 void drawZoomedInRow(const Row& row, const SpriteSheet& sheet, int y, int cursorColumn) {
     for (int j = 0; j < kColumns; ++j) {
-        const int x = kBoardLeft + j * view.columnPitch();
+        const int x = kBoardLeft + j * kZoomedIn.columnPitch();
         drawCellSprites(sheet, row.cells[j], x, y);
         if (j == cursorColumn) transparent(sheet, display::kFrameCursor, x + kCursorDx, y + kCursorDy);
     }
@@ -96,7 +98,7 @@ void drawValueColumn(const SpriteSheet& sheet, int8_t brushValue) {
 
 void drawBoardPicture(const Board* board, const SpriteSheet& sheet) {
     if (!board || !board->topRow) return;
-    if (view.zoomedOut)
+    if (runState.view.zoomedOut)
         drawZoomedOut(*board);
     else
         drawZoomedIn(*board, sheet);
@@ -109,13 +111,13 @@ void drawDragIcon(const SpriteSheet& sheet, int8_t draggedPowerup, int x, int y)
 void drawBoardEditorScreen(const Board* board, const SpriteSheet& sheet) {
     display::clearBackBuffer();
     drawPowerupColumn(sheet);
-    drawValueColumn(sheet, editing.brushValue);
+    drawValueColumn(sheet, runState.editing.brushValue);
     drawBoardPicture(board, sheet);
-    if (editing.draggedPowerup != 0) {
+    if (runState.editing.draggedPowerup != 0) {
         int16_t x = 0, y = 0;
         display::readMouse(x, y);
         const pc::ScreenPoint pointer = pc::fromDriverUnits(x, y);
-        drawDragIcon(sheet, editing.draggedPowerup, pointer.x, pointer.y);
+        drawDragIcon(sheet, runState.editing.draggedPowerup, pointer.x, pointer.y);
     }
 }
 

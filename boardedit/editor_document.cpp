@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "boardedit/quoboard.h"
+#include "display/dialogue_box.h"
 #include "display/font.h"
 #include "display/input.h"
 #include "display/palette.h"
@@ -17,10 +18,10 @@ namespace boardedit {
 
 namespace {
 
-constexpr int kBoxX = 20;
-constexpr int kBoxY = 20;
-constexpr int kCharWidth = 8;
-constexpr int kLineHeight = 8;
+using display::kBoxX;
+using display::kBoxY;
+using display::kCharWidth;
+constexpr int kLineHeight = display::kCharHeight;
 // Where the prompt's typed text starts: behind the 15-character label.
 constexpr int kPromptTextX = 140;
 // "Save " takes five characters before the name in both questions.

@@ -2,6 +2,7 @@
 // below ".\dat\".
 #include "boardedit/board_file.h"
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 
 namespace boardedit {
 
@@ -15,13 +16,13 @@ bool Quoboard::writeDocument(pc::TextWriter& out) { return writeBoard(board.get(
 // The reader replaces the board only when the whole file was read; the
 // steps of the old board go with it.
 bool Quoboard::readDocument(pc::TextReader& in) {
-    const bool read = readBoard(in, board);
+    const bool read = readBoard(in, board, runState.view.visibleRows);
     if (read) history.reset(board.get());
     return read;
 }
 
 void Quoboard::newDocument() {
-    newDefaultBoard(board);
+    newDefaultBoard(board, runState.view.visibleRows);
     history.reset(board.get());
 }
 

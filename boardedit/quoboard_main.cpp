@@ -7,6 +7,7 @@
 #include "boardedit/command_line.h"
 #include "boardedit/frame_pacing.h"
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/font.h"
 #include "display/input.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr std::string_view kProgramName = "quoboard";
 
-// The frame store of the sprite sheet, in static storage for the run.
-display::SpriteSheet frameStore{};
-
 void showTitleScreen(Quoboard& document) {
     document.drawScreen();
     display::fillRect(70, 79, 170, 22, display::kBlack);
@@ -37,14 +35,6 @@ void showTitleScreen(Quoboard& document) {
 
 void showTitle(const Quoboard& document) {
     display::showDocumentTitle(kProgramName, document.fileName(), document.modified != 0);
-}
-
-void redrawScreen(Quoboard& document) {
-    if (display::mousePresent) display::hideMouse();
-    document.drawScreen();
-    display::presentBackBuffer();
-    if (display::mousePresent) display::showMouse();
-    document.redraw = 0;
 }
 
 display::RecoveryCopy::Writer boardWriter(Quoboard& document) {
@@ -72,15 +62,7 @@ int mainLoop(Quoboard& document, std::ostream& err) {
             return status;
         }
         showTitle(document);
-        // Closing the window asks to quit the way Q does, question and all.
-        const Command command =
-            display::closeRequested() ? Command::Quit : document.keyCommand();
-        if (command != Command::Unknown && document.executeCommand(command)) return quitDone();
-
-        if (display::mousePresent) {
-            const Command mouseCommand = document.handleMouse();
-            if (mouseCommand != Command::Unknown && document.executeCommand(mouseCommand)) return quitDone();
-        }
+        if (runCommands(document)) return quitDone();
         recovery.pass(document.recoveryPath(), document.modified != 0, writer);
 
         if (document.redraw) {
@@ -105,25 +87,41 @@ void tellAboutRecoveryCopy(const Quoboard& document, std::string_view boardName,
 
 }  // namespace
 
+bool runCommands(Quoboard& document) {
+    // Closing the window asks to quit the way Q does, question and all.
+    const Command command = display::closeRequested() ? Command::Quit : document.keyCommand();
+    if (command != Command::Unknown && document.executeCommand(command)) return true;
+    if (!display::mousePresent) return false;
+    const Command mouseCommand = document.handleMouse();
+    return mouseCommand != Command::Unknown && document.executeCommand(mouseCommand);
+}
+
+void redrawScreen(Quoboard& document) {
+    if (display::mousePresent) display::hideMouse();
+    document.drawScreen();
+    display::presentBackBuffer();
+    if (display::mousePresent) display::showMouse();
+    document.redraw = 0;
+}
+
+bool runPass(Quoboard& document) {
+    if (runCommands(document)) return true;
+    if (document.redraw) redrawScreen(document);
+    return false;
+}
+
 int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     const CommandLine commandLine = readCommandLine(argc, argv, out);
     if (!commandLine.run) return commandLine.exitStatus;
 
     // A run starts as the program did: empty frame store, start-up view.
-    frameStore.fill(0);
-    resetViewState();
-
-    Quoboard document(frameStore);
+    runState.reset();
+    Quoboard document(runState.frameStore);
 
     int16_t buttons = 0;
-    if (display::detectMouse(buttons) != 0) {
-        out << "Mouse detected. Type=" << buttons << "." << std::endl;
-        display::mousePresent = 1;
-    } else {
-        display::mousePresent = 0;
-    }
+    if (display::detectMouse(buttons) != 0) out << "Mouse detected. Type=" << buttons << "." << std::endl;
 
-    if (!display::loadSpriteSheet(commandLine.spriteSheetPath, frameStore)) {
+    if (!display::loadSpriteSheet(commandLine.spriteSheetPath, runState.frameStore)) {
         out << "Error Loading Sprite File \"" << commandLine.spriteSheetPath << "\"." << std::endl;
         return -1;
     }

@@ -1,16 +1,10 @@
 #include "boardedit/view_state.h"
 
+#include "boardedit/run_state.h"
+
 #include <tuple>
 
 namespace boardedit {
-
-ViewSettings view = kZoomedIn;
-EditingState editing;
-
-void resetViewState() {
-    view = kZoomedIn;
-    editing = EditingState{};
-}
 
 namespace {
 
@@ -29,7 +23,7 @@ void anchorTop(Board& board, Row* r) {
     if (!r) return;
     board.topRow = r;
     int count = 1;
-    while (count < view.visibleRows && r->prev) {
+    while (count < board.windowCapacity() && r->prev) {
         r = r->prev;
         ++count;
     }
@@ -40,7 +34,7 @@ void anchorBottom(Board& board, Row* r) {
     if (!board.firstRow) return;
     board.bottomRow = r;
     int count = 1;
-    while (count < view.visibleRows && r->next) {
+    while (count < board.windowCapacity() && r->next) {
         r = r->next;
         ++count;
     }
@@ -59,7 +53,7 @@ bool stepWindowUp(Board& board) {
 
 bool stepWindowDown(Board& board) {
     if (!board.bottomRow || !board.bottomRow->prev) return false;
-    board.scrollOffset = wrap8(view.rowPitch() - 1);
+    board.scrollOffset = wrap8(runState.view.rowPitch() - 1);
     // A window that can step down has a row below its top row.
     if (board.currentRow == board.topRow) std::ignore = board.moveCurrentDown();
     board.topRow = board.topRow->prev;
@@ -70,7 +64,7 @@ bool stepWindowDown(Board& board) {
 bool scrollUp(Board& board) {
     if (!board.topRow || !board.topRow->next) return false;
     board.scrollOffset = wrap8(board.scrollOffset + scrollStep);
-    if (board.scrollOffset >= view.rowGap + 11) return stepWindowUp(board);
+    if (board.scrollOffset >= runState.view.rowGap + 11) return stepWindowUp(board);
     return true;
 }
 
@@ -107,7 +101,7 @@ bool cursorDown(Board& board) {
 
 void fillWindowAroundCursor(Board& board) {
     Row* start = board.currentRow;
-    for (int up = 0; start && up < view.visibleRows / 2 && start->next; ++up) start = start->next;
+    for (int up = 0; start && up < board.windowCapacity() / 2 && start->next; ++up) start = start->next;
     anchorTop(board, start);
     anchorBottom(board, board.bottomRow);
 }
@@ -124,16 +118,20 @@ void showCursorAt(Board& board, Row* row, bool windowIntact) {
 }
 
 void toggleZoom(Board* board) {
+    ViewSettings& view = runState.view;
     view = view.zoomedOut ? kZoomedIn : kZoomedOut;
-    if (board) fillWindowAroundCursor(*board);
+    if (!board) return;
+    board->setWindowCapacity(view.visibleRows);
+    fillWindowAroundCursor(*board);
 }
 
 void paintCursorCell(Board* board) {
-    if (Cell* cell = cursorCell(board)) applyBrush(*cell, editing.brushValue, editing.brushPainted);
+    if (Cell* cell = cursorCell(board)) applyBrush(*cell, runState.editing.brushValue, runState.editing.brushPainted);
 }
 
 void pickUpCursorCell(Board* board) {
     const Cell* cell = cursorCell(board);
+    EditingState& editing = runState.editing;
     editing.brushValue = cell ? cell->value : 0;
     editing.brushPainted = cell ? cell->painted : 0;
     editing.brushValue = wrap8(editing.brushValue + 9 * editing.brushPainted);
@@ -141,20 +139,22 @@ void pickUpCursorCell(Board* board) {
 
 namespace {
 void selectBrushEntry(Board* board, int entry) {
+    EditingState& editing = runState.editing;
     editing.brushValue = wrap8(entry);
     editing.brushPainted = static_cast<uint8_t>(editing.brushValue / 10);
     paintCursorCell(board);
 }
 }  // namespace
 
-void increaseBrush(Board* board) { selectBrushEntry(board, (editing.brushValue + 1) % 11); }
+void increaseBrush(Board* board) { selectBrushEntry(board, (runState.editing.brushValue + 1) % 11); }
 
 void decreaseBrush(Board* board) {
-    if (editing.brushValue == 0) editing.brushValue = 11;
-    selectBrushEntry(board, (editing.brushValue - 1) % 11);
+    if (runState.editing.brushValue == 0) runState.editing.brushValue = 11;
+    selectBrushEntry(board, (runState.editing.brushValue - 1) % 11);
 }
 
 void toggleDrawMode(Board* board) {
+    EditingState& editing = runState.editing;
     editing.drawMode = editing.drawMode == 0 ? 1 : 0;
     if (editing.drawMode == 1) paintCursorCell(board);
 }
@@ -165,7 +165,7 @@ void cyclePowerup(Board* board) {
 }
 
 void brushFollowsCursor(Board* board) {
-    if (editing.drawMode)
+    if (runState.editing.drawMode)
         paintCursorCell(board);
     else
         pickUpCursorCell(board);
@@ -181,7 +181,7 @@ Row* insertRowCommand(Board* board) {
     if (!board) return nullptr;
     Row* row = board->insertRow();
     // Without a new row the cursor is still on the old one: leave it alone.
-    if (row && editing.drawMode) paintCursorCell(board);
+    if (row && runState.editing.drawMode) paintCursorCell(board);
     return row;
 }
 

@@ -3,9 +3,10 @@
 // the brush, draw mode and dragged powerup shared by the keyboard commands,
 // the rendering and the mouse.
 //
-// The settings and the editing state are one instance for the whole run
-// (view, editing); they survive board replacement. resetViewState() puts
-// both back to their start-up values (tests call it between cases).
+// The settings and the editing state of the run are in runState
+// (boardedit/run_state.h); they survive board replacement. The window's
+// capacity is the board's own (Board::windowCapacity), which every board
+// the editor makes takes from view.visibleRows.
 //
 // Results: true success, false failure with nothing changed.
 //
@@ -35,7 +36,7 @@ struct ViewSettings {
     int rowPitch() const { return cellHeight + rowGap; }
 };
 
-constexpr ViewSettings kZoomedIn{0, 5, 24, 12, 8, 20};
+constexpr ViewSettings kZoomedIn{0, kStartWindowRows, 24, 12, 8, 20};
 constexpr ViewSettings kZoomedOut{1, 49, 5, 2, 2, 2};
 
 // Pixels one scroll step moves the zoomed-in view.
@@ -50,11 +51,6 @@ struct EditingState {
     uint8_t drawMode = 0;        // moves and inserts paint the cursor cell
     int8_t draggedPowerup = 0;   // frame (45 + powerup) being dragged, 0 none
 };
-
-extern ViewSettings view;
-extern EditingState editing;
-
-void resetViewState();
 
 // ---- Window and cursor ---------------------------------------------------
 
@@ -76,8 +72,8 @@ void anchorBottom(Board& board, Row* r);
 
 using CursorMove = bool (*)(Board&);
 
-// Refill the window to min(rowCount, visibleRows) rows around the cursor:
-// up to visibleRows / 2 rows above it, pushed against an end of the board.
+// Refill the window to min(rowCount, capacity) rows around the cursor: up
+// to capacity / 2 rows above it, pushed against an end of the board.
 void fillWindowAroundCursor(Board& board);
 // Put the cursor row on row (null: an empty board) and make sure the window
 // shows it: a window still intact and already holding the row is kept,
@@ -86,7 +82,8 @@ void showCursorAt(Board& board, Row* row, bool windowIntact);
 
 // ---- Editor operations ---------------------------------------------------
 
-// Switch the zoom level and refill the window around the cursor.
+// Switch the zoom level, give the board the level's window capacity and
+// refill the window around the cursor.
 void toggleZoom(Board* board);
 // Put the brush into the cursor cell.
 void paintCursorCell(Board* board);

@@ -45,7 +45,7 @@ void resetGlyphTable() { glyphTable.reset(); }
 
 void drawChar(int x, int y, uint8_t code, int color) {
     // The glyph's rows and columns that lie on the screen.
-    const Clip c = clipBlock(x, y, 8, 8);
+    const Clip c = clipBlock(x, y, kCharWidth, kCharHeight);
     if (c.empty()) return;
     const auto ink = static_cast<uint8_t>(color);
     uint8_t* const screen = backBuffer().data();
@@ -74,14 +74,14 @@ void drawChar(int x, int y, uint8_t code, int color) {
 void drawString(int x, int y, std::string_view text, int color) {
     for (char c : text) {
         drawChar(x, y, static_cast<uint8_t>(c), color);
-        x += 8;
+        x += kCharWidth;
     }
 }
 
 void drawCenteredString(int y, std::string_view text, int color) {
     // Computed in 16 unsigned bits as on the original machine; a text wider
     // than the screen lands far to the right and is clipped away.
-    auto width = static_cast<uint16_t>(320u - 8u * static_cast<unsigned>(text.size()));
+    auto width = static_cast<uint16_t>(320u - unsigned{kCharWidth} * static_cast<unsigned>(text.size()));
     drawString(width / 2, y, text, color);
 }
 

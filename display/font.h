@@ -11,6 +11,9 @@
 namespace display {
 
 constexpr int kFontBytes = 2048;  // 256 glyphs of 8 rows; bit 7 is the leftmost pixel
+// Every character takes an 8 x 8 cell: text is measured in these.
+constexpr int kCharWidth = 8;
+constexpr int kCharHeight = 8;
 
 // The character set, compiled in.
 extern const std::array<uint8_t, kFontBytes> kRomFont;

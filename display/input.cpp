@@ -4,7 +4,7 @@
 
 namespace display {
 
-int16_t mousePresent = 0;
+bool mousePresent = false;
 
 bool keyWaiting() { return pc::kbhit(); }
 
@@ -23,11 +23,11 @@ bool closeRequested() { return pc::takeCloseRequest(); }
 
 int16_t detectMouse(int16_t& buttons) {
     if (!pc::mouseVectorInstalled()) {
-        mousePresent = 0;
+        mousePresent = false;
         return 0;
     }
-    int16_t result = pc::mouseReset(buttons);
-    mousePresent = result;
+    const int16_t result = pc::mouseReset(buttons);
+    mousePresent = result != 0;
     return result;
 }
 

@@ -38,14 +38,16 @@ KeyCode readKeyCode();
 // True once for each press of the window's close button.
 bool closeRequested();
 
-// Nonzero when a mouse driver was found; every other mouse call is made
-// only while it is.
-extern int16_t mousePresent;
+// Whether the last detectMouse found a driver; every other mouse call is
+// made only while it did.
+extern bool mousePresent;
 
 // The driver's button bits.
 constexpr uint16_t MOUSE_LEFT = 1;
 constexpr uint16_t MOUSE_RIGHT = 2;
 
+// The driver's reset: -1 (nonzero) with the button count when a driver is
+// there, 0 without one. Sets mousePresent.
 int16_t detectMouse(int16_t& buttons);
 void showMouse();
 void hideMouse();

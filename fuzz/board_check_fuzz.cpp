@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "boardedit/board_file.h"
-#include "boardedit/view_state.h"
 #include "quotool/board_file_check.h"
 
 namespace {
@@ -39,7 +38,6 @@ void checkLine(const quotool::Finding& finding, int64_t lines, const char* what)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    boardedit::resetViewState();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     {
         std::FILE* file = std::fopen(scratchFile().c_str(), "wb");

@@ -41,18 +41,18 @@ bool singleDigitFields(const Board& board) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    resetViewState();
-    if (size > 0 && (data[0] & 1)) toggleZoom(nullptr);  // read with either window capacity
+    // Read with either window capacity.
+    const int capacity = size > 0 && (data[0] & 1) ? kZoomedOut.visibleRows : kZoomedIn.visibleRows;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     std::unique_ptr<Board> board;
     pc::TextReader in(bytes);
-    if (!readBoard(in, board)) {
+    if (!readBoard(in, board, capacity)) {
         if (board) fail("a failed read handed out a board");
         return 0;
     }
     if (!board) fail("a successful read gave no board");
-    if (std::string why = boardInvariantViolation(*board, view.visibleRows); !why.empty()) fail(why);
+    if (std::string why = boardInvariantViolation(*board, capacity); !why.empty()) fail(why);
 
     const std::string first = written(*board);
     if (!singleDigitFields(*board)) return 0;

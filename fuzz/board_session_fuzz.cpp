@@ -15,6 +15,7 @@
 
 #include "boardedit/board_file.h"
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/input.h"
 #include "display/screen.h"
@@ -106,33 +107,18 @@ display::SpriteSheet makeSheet() {
     return sheet;
 }
 
-// One pass of the main loop, without its pacing. False when the quit went
-// through.
-bool pass(Quoboard& doc) {
-    const Command command = display::closeRequested() ? Command::Quit : doc.keyCommand();
-    if (command != Command::Unknown && doc.executeCommand(command)) return false;
-    if (display::mousePresent) {
-        const Command mouseCommand = doc.handleMouse();
-        if (mouseCommand != Command::Unknown && doc.executeCommand(mouseCommand)) return false;
-    }
-    if (doc.redraw) {
-        if (display::mousePresent) display::hideMouse();
-        doc.drawScreen();
-        display::presentBackBuffer();
-        if (display::mousePresent) display::showMouse();
-        doc.redraw = 0;
-    }
-    return true;
-}
-
 void check(const Quoboard& doc, const display::SpriteSheet& sheet, const display::SpriteSheet& pristine) {
     if (!doc.board) fuzzsession::fail(kTarget, "the document lost its board");
-    if (std::string why = boardInvariantViolation(*doc.board, view.visibleRows); !why.empty())
+    if (std::string why = boardInvariantViolation(*doc.board, runState.view.visibleRows); !why.empty())
         fuzzsession::fail(kTarget, why);
+    const ViewSettings& view = runState.view;
     const ViewSettings& level = view.zoomedOut ? kZoomedOut : kZoomedIn;
     if (view.visibleRows != level.visibleRows || view.cellWidth != level.cellWidth ||
         view.cellHeight != level.cellHeight || view.columnGap != level.columnGap || view.rowGap != level.rowGap)
         fuzzsession::fail(kTarget, "view settings of neither zoom level");
+    if (doc.board->windowCapacity() != view.visibleRows)
+        fuzzsession::fail(kTarget, "the board's window capacity is not the view's");
+    const EditingState& editing = runState.editing;
     if (editing.drawMode > 1) fuzzsession::fail(kTarget, "drawMode is not a flag");
     if (editing.draggedPowerup < 0 || editing.draggedPowerup >= display::kFrameCount)
         fuzzsession::fail(kTarget, "dragged powerup " + std::to_string(editing.draggedPowerup) + " has no frame");
@@ -188,7 +174,7 @@ void checkFileHoldsBoard(const Quoboard& doc, uint8_t modifiedBefore, bool walke
 static_assert(fuzzsession::Script::kMaxSteps < BoardHistory::kMaxSteps);
 
 void checkBoardSound(const Quoboard& doc, const char* after) {
-    if (std::string why = boardInvariantViolation(*doc.board, view.visibleRows); !why.empty())
+    if (std::string why = boardInvariantViolation(*doc.board, runState.view.visibleRows); !why.empty())
         fuzzsession::fail(kTarget, std::string("after ") + after + ": " + why);
     if (!doc.history.rowSumMatches(doc.board.get()))
         fuzzsession::fail(kTarget, std::string("after ") + after + ": the history's row sum is off");
@@ -243,13 +229,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (setup & 1) machine.withoutMouse();
     pc::useBackend(&machine);
     display::resetScreen();
-    resetViewState();
-    display::mousePresent = 0;
+    runState.reset();
 
     {
         Quoboard doc(sheet);
         int16_t buttons = 0;
-        if (display::detectMouse(buttons) != 0) display::mousePresent = 1;
+        std::ignore = display::detectMouse(buttons);
         if (!display::initScreen(display::kBoardEditorScreen)) fuzzsession::fail(kTarget, "no screen");
 
         // Start as the program does: the board named on the command line, or
@@ -269,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzsession::HistoryStart<std::string> start;
         const auto takeStart = [&](std::string& board) { board = written(*doc.board); };
         start.afterPass(doc.history, takeStart);
-        fuzzsession::runPasses(script, [&] { return pass(doc); },
+        fuzzsession::runPasses(script, [&] { return !runPass(doc); },
                                [&] {
                                    check(doc, sheet, pristine);
                                    const HistoryPosition now(doc.history);
@@ -285,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     display::resetScreen();
-    display::mousePresent = 0;
+    runState.reset();
     pc::useBackend(nullptr);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "fuzz/session_input.h"
 #include "pc/dos_file.h"
 #include "spriteedit/editor_screen.h"
+#include "spriteedit/run_state.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_document.h"
 #include "spriteedit/sprite_mouse.h"
@@ -75,19 +76,6 @@ std::vector<fuzzsession::Scratch::File> sheetFiles() {
             {"short", sheetBytes(1000)},
             {"long", sheetBytes(display::kSheetBytes + 77)},
             {"empty", ""}};
-}
-
-// One pass of the main loop. False when the quit went through.
-bool pass(SpriteDocument& doc, MouseMemory& mouse) {
-    handleMouse(doc, mouse);
-    bool ended = handleKey(doc);
-    if (!ended && display::closeRequested()) ended = quitCommand(doc);
-    if (ended) return false;
-    if (doc.redraw) {
-        redrawNow(doc);
-        doc.redraw = 0;
-    }
-    return true;
 }
 
 // What the document was before a pass, to tell what the pass changed.
@@ -204,8 +192,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<fuzzsession::Scratch::File> files = sheetFiles();
     static const std::array<std::string, 1> folders = {"folder"};
     static const std::vector<Point> points = hotspots();
-    // The one document of a run lives in static storage, as the editor's does.
-    static SpriteDocument doc;
     static Before before;
     scratch.reset(folders, files);
 
@@ -216,9 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     machine.withoutRecording();  // no check looks at the pictures
     pc::useBackend(&machine);
     display::resetScreen();
-    display::mousePresent = 0;
-    doc = SpriteDocument();
-    MouseMemory mouse;
+    runState.reset();
+    SpriteDocument& doc = runState.document;
+    MouseMemory& mouse = runState.mouse;
 
     int16_t buttons = 0;
     if (display::detectMouse(buttons) == 0) fuzzsession::fail(kTarget, "no mouse");
@@ -252,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto takeStart = [&](display::SpriteSheet& sheet) { sheet = doc.frames; };
     start.afterPass(doc.history, takeStart);
     fuzzsession::runPasses(
-        script, [&] { return pass(doc, mouse); },
+        script, [&] { return !runPass(doc, mouse); },
         [&] {
             checkState(doc);
             // Most passes change no pixel: one comparison of the whole sheet settles those.
@@ -267,12 +253,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start.afterPass(doc.history, takeStart);
     walkTheWholeHistory(doc, start.content());
 
-    // The history's steps go with the session. An input that ends holding
-    // more memory than it began with is run again to look for a leak,
-    // which doubled the time of every session that made a step.
-    doc.history.reset(doc.frames);
     display::resetScreen();
-    display::mousePresent = 0;
+    runState.reset();
     pc::useBackend(nullptr);
     return 0;
 }

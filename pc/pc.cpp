@@ -70,7 +70,7 @@ int Machine::takeKey() {
 }
 
 void Machine::pointerMoved(int screenX, int screenY) {
-    int16_t nx = static_cast<int16_t>(clampInt(screenX, 0, kScreenWidth - 1) * 2);
+    int16_t nx = toDriverX(static_cast<int16_t>(clampInt(screenX, 0, kScreenWidth - 1)));
     int16_t ny = static_cast<int16_t>(clampInt(screenY, 0, kScreenHeight - 1));
     if (nx != mouse.x || ny != mouse.y) inputArrived();
     mouse.x = nx;

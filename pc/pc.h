@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc/screen_point.h"
+
 namespace pc {
 
 constexpr int kScreenWidth = 320;
@@ -101,8 +103,8 @@ public:
     bool takeClose();
     bool pointerVisible() const { return mouse.cursorLevel >= 0; }
     // Pointer position in screen pixels.
-    int pointerX() const { return mouse.x / 2; }
-    int pointerY() const { return mouse.y; }
+    int pointerX() const { return fromDriverUnits(mouse.x, mouse.y).x; }
+    int pointerY() const { return fromDriverUnits(mouse.x, mouse.y).y; }
     // Something arrived since the last call: input is not idle.
     bool takeActivity();
     // How many key presses, pointer moves and button changes have come;

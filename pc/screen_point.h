@@ -16,4 +16,7 @@ constexpr ScreenPoint fromDriverUnits(int16_t driverX, int16_t driverY) {
     return ScreenPoint{static_cast<int16_t>(driverX >> 1), driverY};
 }
 
+// The driver's units of a screen pixel: the left half of the pixel.
+constexpr int16_t toDriverX(int16_t screenX) { return static_cast<int16_t>(screenX * 2); }
+
 }  // namespace pc

@@ -171,17 +171,16 @@ private:
 };
 
 void noteRawBytes(const std::string& path, Oddities& odd) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const pc::FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) return;
     struct stat info {};
-    const int64_t size = fstat(fileno(file), &info) == 0 ? info.st_size : 0;
+    const int64_t size = fstat(fileno(file.get()), &info) == 0 ? info.st_size : 0;
     static char buffer[256 * 1024];
     RawBytes raw(odd);
     bool going = true;
-    for (std::size_t count; going && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    for (std::size_t count; going && (count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
         going = raw.take(buffer, count, size);
     if (going) raw.finish();
-    std::fclose(file);
 }
 
 }  // namespace

@@ -164,7 +164,6 @@ int run(const Invocation& call) {
     // The file's first line is the board's top row.
     const int64_t firstLine = check.rows - range.last + 1;
     const int64_t lastLine = check.rows - range.first + 1;
-    boardedit::view = boardedit::kZoomedIn;
     IndexedPngWriter png;
     if (!png.begin(*output, static_cast<uint32_t>(layout.width * scale), static_cast<uint32_t>(height), false))
         return kFailed;

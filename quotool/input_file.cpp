@@ -19,10 +19,7 @@ std::string whyNotReadable(const std::string& path) {
     }
     if (S_ISDIR(info.st_mode)) return "is a folder";
     errno = 0;
-    if (std::FILE* file = std::fopen(host.c_str(), "rb")) {
-        std::fclose(file);
-        return "can't read";
-    }
+    if (const pc::FileHandle file(std::fopen(host.c_str(), "rb")); file) return "can't read";
     return std::string("can't read: ") + std::strerror(errno);
 }
 

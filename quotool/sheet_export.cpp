@@ -8,6 +8,7 @@
 #include "quotool/png_reader.h"
 #include "quotool/png_writer.h"
 #include "quotool/sheet_data_json.h"
+#include "quotool/sheet_export.h"
 #include "quotool/sheet_files.h"
 #include "quotool/sheet_layout.h"
 
@@ -28,21 +29,6 @@ std::string imageNameFor(const std::string& picture, const std::string& json) {
     const fs::path from = fs::absolute(json, error).parent_path();
     const fs::path relative = fs::absolute(picture, error).lexically_relative(from);
     return relative.empty() ? picture : relative.generic_string();
-}
-
-bool writePicture(const std::string& path, const std::vector<uint8_t>& picture, const SheetLayout& layout,
-                  int scale) {
-    const auto width = static_cast<std::size_t>(layout.width());
-    IndexedPngWriter png;
-    if (!png.begin(path, static_cast<uint32_t>(width * scale), static_cast<uint32_t>(layout.height() * scale), true))
-        return false;
-    std::vector<uint8_t> row(width * scale);
-    for (int y = 0; y < layout.height() * scale; ++y) {
-        const uint8_t* source = picture.data() + static_cast<std::size_t>(y / scale) * width;
-        for (std::size_t x = 0; x < row.size(); ++x) row[x] = source[x / scale];
-        if (!png.writeRow(row.data())) break;
-    }
-    return png.finish();
 }
 
 bool writeData(const std::string& path, const std::string& picturePath, const SheetLayout& layout, int scale) {
@@ -76,7 +62,7 @@ int run(const Invocation& call) {
 
     display::SpriteSheet sheet{};
     if (!readSheetFile(sheetPath, sheet)) return kFailed;
-    if (!writePicture(*output, pictureOfSheet(sheet, layout), layout, scale)) return kFailed;
+    if (!writeSheetPicture(*output, pictureOfSheet(sheet, layout), layout, scale)) return kFailed;
     if (data && !writeData(*data, *output, layout, scale)) return kFailed;
     return kDone;
 }
@@ -100,4 +86,20 @@ const Registration registration{Command{"sheet", "export", "SHEET -o OUT.png [--
                                         kOptions, run}};
 
 }  // namespace
+
+bool writeSheetPicture(const std::string& path, const std::vector<uint8_t>& picture, const SheetLayout& layout,
+                       int scale) {
+    const auto width = static_cast<std::size_t>(layout.width());
+    IndexedPngWriter png;
+    if (!png.begin(path, static_cast<uint32_t>(width * scale), static_cast<uint32_t>(layout.height() * scale), true))
+        return false;
+    std::vector<uint8_t> row(width * scale);
+    for (int y = 0; y < layout.height() * scale; ++y) {
+        const uint8_t* source = picture.data() + static_cast<std::size_t>(y / scale) * width;
+        for (std::size_t x = 0; x < row.size(); ++x) row[x] = source[x / scale];
+        if (!png.writeRow(row.data())) break;
+    }
+    return png.finish();
+}
+
 }  // namespace quotool

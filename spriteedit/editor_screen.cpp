@@ -149,7 +149,7 @@ void showHelp(const SpriteDocument& doc) {
 }
 
 void fillBoxBar(int x, int y, int characters) {
-    display::fillRect(x, y, kCharWidth * characters, kCharWidth, display::kBoxBackground);
+    display::fillRect(x, y, kCharWidth * characters, display::kCharHeight, display::kBoxBackground);
 }
 
 void hidePointer() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/dialogue_box.h"
 #include "display/palette.h"
 #include "spriteedit/sprite_document.h"
 
@@ -27,10 +28,9 @@ constexpr int kPaletteRows = 32;
 constexpr int kPaletteCellWidth = 96 / kPaletteColumns;
 constexpr int kPaletteCellHeight = 164 / kPaletteRows;
 
-// Where dialogues put their one-line box.
-constexpr int kBoxX = 20;
-constexpr int kBoxY = 20;
-constexpr int kCharWidth = 8;
+using display::kBoxX;
+using display::kBoxY;
+using display::kCharWidth;
 
 // The palette index of the grid cell under (x, y), or -1 off the grid.
 int paletteIndexAt(int x, int y);

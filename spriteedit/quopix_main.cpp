@@ -12,6 +12,7 @@
 #include "pc/pc.h"
 #include "pc/signals.h"
 #include "spriteedit/editor_screen.h"
+#include "spriteedit/run_state.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_document.h"
 #include "spriteedit/sprite_mouse.h"
@@ -21,10 +22,6 @@ namespace spriteedit {
 namespace {
 
 constexpr std::string_view kProgramName = "quopix";
-
-// The one document of the run. It holds the whole sheet, so it lives in
-// static storage rather than on the stack.
-SpriteDocument document;
 
 void printUsage(std::ostream& out) {
     out << "Usage:" << std::endl;
@@ -61,29 +58,20 @@ display::RecoveryCopy::Writer sheetWriter(const SpriteDocument& doc) {
 
 // Runs until the quit command (0) or TERM or HUP ends the run (128 + the
 // signal's number).
-int runEditor(SpriteDocument& doc, std::ostream& err) {
+int runEditor(SpriteDocument& doc, MouseMemory& mouse, std::ostream& err) {
     display::RecoveryCopy recovery(display::recoveryIntervalMs());
     const auto writer = sheetWriter(doc);
-    MouseMemory mouse;
     for (;;) {
         if (const int signal = pc::terminationSignal())
             return recovery.endOnSignal(signal, kProgramName, doc.modified != 0, writer, err);
         display::showDocumentTitle(kProgramName, doc.fileName, doc.modified != 0);
-        // Mouse first, then keyboard.
-        handleMouse(doc, mouse);
-        bool ended = handleKey(doc);
-        // The window's close button asks as the quit key does.
-        if (!ended && display::closeRequested()) ended = quitCommand(doc);
-        if (ended) {
+        if (runCommands(doc, mouse)) {
             // Saved, or the changes given up: the copy has done its work.
             recovery.discard();
             return 0;
         }
         recovery.pass(recoveryNameFor(doc.fileName), doc.modified != 0, writer);
-        if (doc.redraw) {
-            redrawNow(doc);
-            doc.redraw = 0;
-        }
+        redrawWhenDue(doc);
     }
 }
 
@@ -101,7 +89,8 @@ void tellAboutRecoveryCopy(std::string_view fileName, std::ostream& out) {
 
 int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     // Each run starts from the document as constructed.
-    document = SpriteDocument();
+    runState.reset();
+    SpriteDocument& document = runState.document;
 
     std::string fileName;
     switch (readCommandLine(argc, argv, fileName, out)) {
@@ -143,7 +132,7 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream
     }
     display::showMouse();
 
-    const int status = runEditor(document, err);
+    const int status = runEditor(document, runState.mouse, err);
 
     display::hideMouse();
     display::restoreTextMode();

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "content/tools/board_preview.h"
 #include "content/tools/board_text.h"
 #include "content/tools/sheet_source.h"
 #include "display/palette.h"
+#include "display/screen.h"
 #include "pc/headless/png_writer.h"
 
 namespace {
@@ -100,31 +102,15 @@ int sheetPicture(const content::Sheet& sheet, const std::string& out, int scale,
     return writePng(out, image) ? 0 : 1;
 }
 
-// The board editor's zoomed-in screen, drawn the way it layers its sprites.
-class Screen {
-public:
-    explicit Screen(const content::Sheet& sheet) : sheet_(sheet) { pixels_.fill(0); }
-    void blit(int x, int y, int frame, bool transparent) {
-        const uint8_t* src = sheet_.data() + static_cast<size_t>(frame) * kFrameBytes;
-        for (int r = 0; r < kFrameHeight; ++r)
-            for (int c = 0; c < kFrameWidth; ++c) {
-                uint8_t v = src[r * kFrameWidth + c];
-                int px = x + c, py = y + r;
-                if ((transparent && v == 0) || px < 0 || py < 0 || px >= 320 || py >= 200) continue;
-                pixels_[static_cast<size_t>(py) * 320 + px] = v;
-            }
-    }
-    Image picture(int scale) const {
-        Image image(320 * scale, 200 * scale, {0, 0, 0});
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 320; ++x) image.block(x * scale, y * scale, scale, paletteRgb(pixels_[y * 320 + x]));
-        return image;
-    }
-
-private:
-    const content::Sheet& sheet_;
-    std::array<uint8_t, 320 * 200> pixels_;
-};
+// The back buffer's picture, every pixel scale x scale pixels large.
+Image screenPicture(int scale) {
+    const display::BackBuffer& pixels = display::backBuffer();
+    Image image(display::kScreenWidth * scale, display::kScreenHeight * scale, {0, 0, 0});
+    for (int y = 0; y < display::kScreenHeight; ++y)
+        for (int x = 0; x < display::kScreenWidth; ++x)
+            image.block(x * scale, y * scale, scale, paletteRgb(pixels[static_cast<size_t>(y) * display::kScreenWidth + x]));
+    return image;
+}
 
 // Every combination the editor can show, five rows of seven cells.
 const char* const kSampler =
@@ -140,39 +126,15 @@ int boardPicture(const content::Sheet& sheet, const std::string& out, int argc, 
         std::fprintf(stderr, "preview_sheet: cannot read %s\n", argv[4]);
         return 1;
     }
-    content::BoardParse board = content::parseBoardText(text);
-    if (!board.ok) {
-        std::fprintf(stderr, "preview_sheet: %s\n", board.error.c_str());
+    const int top = argc > 5 ? std::atoi(argv[5]) : 0;
+    const content::BoardPreviewView window{top, argc > 6 ? std::atoi(argv[6]) : 2, argc > 7 ? std::atoi(argv[7]) : top + 3,
+                                           argc > 8 ? std::atoi(argv[8]) : 3};
+    std::string error;
+    if (!content::drawBoardPreview(text, window, sheet, error)) {
+        std::fprintf(stderr, "preview_sheet: %s\n", error.c_str());
         return 1;
     }
-    const int top = argc > 5 ? std::atoi(argv[5]) : 0;
-    const int cursorColumn = argc > 6 ? std::atoi(argv[6]) : 2;
-    const int cursorLine = argc > 7 ? std::atoi(argv[7]) : top + 3;
-    const int brush = argc > 8 ? std::atoi(argv[8]) : 3;
-
-    Screen screen(sheet);
-    for (int i = 1; i <= 5; ++i) screen.blit(250, 20 + 10 * (i - 1), 45 + i, false);
-    for (int k = 0; k <= 10; ++k) {
-        int y = 4 + 14 * k;
-        int value = k == 10 ? 1 : k;
-        if (brush == k) screen.blit(270, y, 16, false);
-        screen.blit(280, y, k == 10 ? 11 : 10, false);
-        if (value) screen.blit(286, y + 4, value, true);
-    }
-    int y = 4;
-    for (int line = top; line < top + 5 && line < static_cast<int>(board.rows.size()); ++line, y += 32) {
-        for (int j = 0; j < content::kBoardColumns; ++j) {
-            const content::BoardCell& cell = board.rows[line][j];
-            int x = 4 + 32 * j;
-            if (cell.value) {
-                screen.blit(x, y + 24, 10 + cell.painted, false);
-                screen.blit(x + 6, y + 28, cell.value, true);
-                if (cell.powerup) screen.blit(x + 8, y + 16, 45 + cell.powerup, true);
-            }
-            if (j == cursorColumn && line == cursorLine) screen.blit(x + 2, y + 12, 16, true);
-        }
-    }
-    return writePng(out, screen.picture(4)) ? 0 : 1;
+    return writePng(out, screenPicture(4)) ? 0 : 1;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/input.h"
 #include "display/screen.h"
@@ -76,7 +77,7 @@ TEST_F(Commands, FlagsOfEachCode) {
         {Command::Help, 0, 0},
     };
     for (const Case& c : cases) {
-        resetViewState();
+        runState.reset();
         doc.newDocument();
         doc.modified = 0;
         doc.redraw = 0;
@@ -87,8 +88,8 @@ TEST_F(Commands, FlagsOfEachCode) {
 }
 
 TEST_F(Commands, MovesInDrawModePaint) {
-    editing.drawMode = 1;
-    editing.brushValue = 0;
+    runState.editing.drawMode = 1;
+    runState.editing.brushValue = 0;
     EXPECT_FALSE(doc.executeCommand(Command::Right));
     EXPECT_EQ(doc.modified, 1);
     EXPECT_EQ(doc.redraw, 1);
@@ -96,9 +97,9 @@ TEST_F(Commands, MovesInDrawModePaint) {
 }
 
 TEST_F(Commands, DrawModeOffAsksForNothing) {
-    editing.drawMode = 1;
+    runState.editing.drawMode = 1;
     EXPECT_FALSE(doc.executeCommand(Command::DrawMode));
-    EXPECT_EQ(editing.drawMode, 0);
+    EXPECT_EQ(runState.editing.drawMode, 0);
     EXPECT_EQ(doc.modified, 0);
     EXPECT_EQ(doc.redraw, 0);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/font.h"
 #include "display/input.h"
@@ -143,14 +144,13 @@ void EditorRun::SetUp() {
     pc::useBackend(&machine);
     pc::setMouseDisabled(false);
     display::resetScreen();
-    display::mousePresent = 0;
-    boardedit::resetViewState();
+    boardedit::runState.reset();
 }
 
 void EditorRun::TearDown() {
     pc::useBackend(nullptr);
     display::resetScreen();
-    display::mousePresent = 0;
+    boardedit::runState.reset();
     fs::current_path(previous);
     std::error_code ignored;
     fs::permissions(workspace / "dat", fs::perms::owner_all, fs::perm_options::add, ignored);

@@ -10,6 +10,7 @@
 #include "boardedit/board_file.h"
 #include "tests/support/board_invariants.h"
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/input.h"
 #include "display/screen.h"
@@ -61,17 +62,11 @@ protected:
     void SetUp() override {
         EditorRun::SetUp();
         ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
-        resetViewState();
         int16_t buttons = 0;
-        display::detectMouse(buttons);
-        display::mousePresent = 1;
+        ASSERT_NE(display::detectMouse(buttons), 0);
         putDatFile("rows", distinctBoard());
         ASSERT_TRUE(doc.loadFile("rows"));
         doc.redraw = 0;
-    }
-    void TearDown() override {
-        display::mousePresent = 0;
-        EditorRun::TearDown();
     }
 
     std::string content() const {
@@ -112,7 +107,7 @@ protected:
     void redo() { key(display::KEY_CTRL_Y); }
     // Takes the cursor elsewhere without changing the board.
     void wander() {
-        if (editing.drawMode) {
+        if (runState.editing.drawMode) {
             EXPECT_FALSE(doc.executeCommand(Command::DrawMode));
         }
         for (Command c : {Command::Up, Command::Up, Command::Up, Command::Right, Command::Right}) EXPECT_FALSE(doc.executeCommand(c));
@@ -186,16 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"DrawModeOnPaints", [](BoardUndoSteps& editor) { editor.key(' '); }, {0, 0}, {0, 0}},
         StepCase{"ArrowInDrawModePaints",
                  [](BoardUndoSteps& editor) {
-                     editing.drawMode = 1;
+                     runState.editing.drawMode = 1;
                      editor.key(display::KEY_UP);
                  },
                  {1, 0}, {1, 0}},
         StepCase{"InsertRow", [](BoardUndoSteps& editor) { editor.key('i'); }, {0, 0}, {0, 0}},
         StepCase{"InsertRowInDrawMode",
                  [](BoardUndoSteps& editor) {
-                     editing.drawMode = 1;
-                     editing.brushValue = 10;
-                     editing.brushPainted = 1;
+                     runState.editing.drawMode = 1;
+                     runState.editing.brushValue = 10;
+                     runState.editing.brushPainted = 1;
                      editor.key('I');
                  },
                  {0, 0}, {0, 0}},
@@ -221,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {4, 0}, {3, 2}},
         StepCase{"RightPress",
                  [](BoardUndoSteps& editor) {
-                     editing.brushValue = 0;
+                     runState.editing.brushValue = 0;
                      editor.moveTo(padPoint(1, 5));
                      editor.press(1);
                      editor.release(1);
@@ -273,8 +268,8 @@ TEST_F(BoardUndo, MovesZoomAndBrushChoiceAreNoSteps) {
     press(0);
     release(0);
     // A paint with what the cell already holds changes nothing.
-    editing.brushValue = doc.board->currentRow->cells[doc.board->cursorColumn].value;
-    editing.brushPainted = doc.board->currentRow->cells[doc.board->cursorColumn].painted;
+    runState.editing.brushValue = doc.board->currentRow->cells[doc.board->cursorColumn].value;
+    runState.editing.brushPainted = doc.board->currentRow->cells[doc.board->cursorColumn].painted;
     key(' ');
     EXPECT_EQ(doc.history.undoCount(), 0u);
 }

@@ -27,9 +27,10 @@ std::string lineStarting(const std::string& first) { return first + kPlain.subst
 // A line of seven cells: plain pads, then the given last cell.
 std::string lineEnding(const std::string& last) { return kPlain.substr(0, 42) + last; }
 
-bool readBytes(const std::string& bytes, std::unique_ptr<Board>& board) {
+bool readBytes(const std::string& bytes, std::unique_ptr<Board>& board,
+               int windowCapacity = boardedit::kStartWindowRows) {
     pc::TextReader in(bytes);
-    return readBoard(in, board);
+    return readBoard(in, board, windowCapacity);
 }
 
 std::string written(const Board* board) {
@@ -156,13 +157,13 @@ TEST_F(BoardFile, DefaultBoardReadsBack) {
 }
 
 TEST_F(BoardFile, ReadWindowFollowsTheZoomLevel) {
-    boardedit::toggleZoom(nullptr);
+    const int zoomedOut = boardedit::kZoomedOut.visibleRows;
     std::unique_ptr<Board> board;
-    ASSERT_TRUE(readBytes(written(boardOfRows(60).get()), board));
+    ASSERT_TRUE(readBytes(written(boardOfRows(60).get()), board, zoomedOut));
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(placeOf(*board), (Place{0, 48, 0, 0, 0}));
 
-    ASSERT_TRUE(readBytes(written(boardOfRows(20).get()), board));
+    ASSERT_TRUE(readBytes(written(boardOfRows(20).get()), board, zoomedOut));
     EXPECT_EQ(placeOf(*board), (Place{0, 19, 0, 0, 0}));
 }
 

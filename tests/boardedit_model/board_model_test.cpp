@@ -75,9 +75,8 @@ TEST_F(BoardModel, DefaultBoardZoomedIn) {
 }
 
 TEST_F(BoardModel, DefaultBoardZoomedOutShowsAllRows) {
-    boardedit::toggleZoom(nullptr);
     std::unique_ptr<Board> board;
-    boardedit::newDefaultBoard(board);
+    boardedit::newDefaultBoard(board, boardedit::kZoomedOut.visibleRows);
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(placeOf(*board), (Place{0, 14, 14, 0, 0}));
 }

@@ -29,8 +29,8 @@ Place placeOf(const Board& board) {
             board.cursorColumn, board.scrollOffset};
 }
 
-std::unique_ptr<Board> boardOfRows(int n) {
-    auto board = std::make_unique<Board>();
+std::unique_ptr<Board> boardOfRows(int n, int windowCapacity) {
+    auto board = std::make_unique<Board>(windowCapacity);
     for (int i = 0; i < n; ++i) board->appendRow()->cells[0].value = static_cast<int8_t>(i % 9 + 1);
     return board;
 }

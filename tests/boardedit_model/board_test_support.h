@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boardedit/board_model.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "tests/support/board_invariants.h"
 
@@ -18,11 +19,12 @@ namespace boardtest {
 using boardedit::Board;
 using boardedit::Row;
 
-// Every test starts and ends with the start-up view (zoomed in, empty brush).
+// Every test starts and ends with the start-up run state (zoomed in, empty
+// brush).
 class ModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { boardedit::resetViewState(); }
-    void TearDown() override { boardedit::resetViewState(); }
+    void SetUp() override { boardedit::runState.reset(); }
+    void TearDown() override { boardedit::runState.reset(); }
 };
 
 #define EXPECT_CONSISTENT(board) EXPECT_EQ(boardedit::boardInvariantViolation(board), "")
@@ -47,7 +49,7 @@ Place placeOf(const Board& board);
 
 // A board of n rows made by appending. Cell 0 of each row holds the row's
 // index from the first row (mod 9, plus 1) so that rows can be told apart.
-std::unique_ptr<Board> boardOfRows(int n);
+std::unique_ptr<Board> boardOfRows(int n, int windowCapacity = boardedit::kStartWindowRows);
 
 // Everything about a board: each row's identity and cells, every field.
 struct Snapshot {

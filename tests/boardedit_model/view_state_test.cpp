@@ -1,3 +1,5 @@
+#include "boardedit/run_state.h"
+#include "display/input.h"
 #include "boardedit/view_state.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +20,11 @@ class ViewState : public ModelTest {};
 
 // A board of n rows with the window at the bottom and the cursor on the
 // first row, as reading a file leaves it.
+// A board made at the view's zoom level, as the editor makes its boards.
+std::unique_ptr<Board> boardInView(int n) { return boardOfRows(n, runState.view.visibleRows); }
+
 std::unique_ptr<Board> boardAtTheBottom(int n) {
-    auto board = boardOfRows(n);
+    auto board = boardInView(n);
     anchorBottom(*board, board->firstRow);
     board->currentRow = board->firstRow;
     return board;
@@ -30,46 +35,51 @@ Cell& cursorCell(Board& board) { return board.currentRow->cells[board.cursorColu
 // ---- Settings --------------------------------------------------------------
 
 TEST_F(ViewState, StartUpSettingsAndToggleZoom) {
-    EXPECT_EQ(view.zoomedOut, 0);
-    EXPECT_EQ(view.visibleRows, 5);
-    EXPECT_EQ(view.columnPitch(), 32);
-    EXPECT_EQ(view.rowPitch(), 32);
-    EXPECT_EQ(editing.brushValue, 0);
-    EXPECT_EQ(editing.brushPainted, 0);
-    EXPECT_EQ(editing.drawMode, 0);
-    EXPECT_EQ(editing.draggedPowerup, 0);
+    EXPECT_EQ(runState.view.zoomedOut, 0);
+    EXPECT_EQ(runState.view.visibleRows, 5);
+    EXPECT_EQ(runState.view.columnPitch(), 32);
+    EXPECT_EQ(runState.view.rowPitch(), 32);
+    EXPECT_EQ(runState.editing.brushValue, 0);
+    EXPECT_EQ(runState.editing.brushPainted, 0);
+    EXPECT_EQ(runState.editing.drawMode, 0);
+    EXPECT_EQ(runState.editing.draggedPowerup, 0);
 
     toggleZoom(nullptr);
-    EXPECT_EQ(view.zoomedOut, 1);
-    EXPECT_EQ(view.visibleRows, 49);
-    EXPECT_EQ(view.cellWidth, 5);
-    EXPECT_EQ(view.cellHeight, 2);
-    EXPECT_EQ(view.columnGap, 2);
-    EXPECT_EQ(view.rowGap, 2);
-    EXPECT_EQ(view.columnPitch(), 7);
-    EXPECT_EQ(view.rowPitch(), 4);
+    EXPECT_EQ(runState.view.zoomedOut, 1);
+    EXPECT_EQ(runState.view.visibleRows, 49);
+    EXPECT_EQ(runState.view.cellWidth, 5);
+    EXPECT_EQ(runState.view.cellHeight, 2);
+    EXPECT_EQ(runState.view.columnGap, 2);
+    EXPECT_EQ(runState.view.rowGap, 2);
+    EXPECT_EQ(runState.view.columnPitch(), 7);
+    EXPECT_EQ(runState.view.rowPitch(), 4);
 
     toggleZoom(nullptr);
-    EXPECT_EQ(view.zoomedOut, 0);
-    EXPECT_EQ(view.cellWidth, 24);
-    EXPECT_EQ(view.cellHeight, 12);
-    EXPECT_EQ(view.columnGap, 8);
-    EXPECT_EQ(view.rowGap, 20);
+    EXPECT_EQ(runState.view.zoomedOut, 0);
+    EXPECT_EQ(runState.view.cellWidth, 24);
+    EXPECT_EQ(runState.view.cellHeight, 12);
+    EXPECT_EQ(runState.view.columnGap, 8);
+    EXPECT_EQ(runState.view.rowGap, 20);
 }
 
 TEST_F(ViewState, ResetRestoresTheStartUp) {
     toggleZoom(nullptr);
-    editing = {12, 1, 1, 47};
-    resetViewState();
-    EXPECT_EQ(view.visibleRows, 5);
-    EXPECT_EQ(editing.brushValue, 0);
-    EXPECT_EQ(editing.draggedPowerup, 0);
+    runState.editing = {12, 1, 1, 47};
+    runState.frameStore[100] = 7;
+    display::mousePresent = true;
+    runState.reset();
+    EXPECT_EQ(runState.view.visibleRows, 5);
+    EXPECT_EQ(runState.editing.brushValue, 0);
+    EXPECT_EQ(runState.editing.drawMode, 0);
+    EXPECT_EQ(runState.editing.draggedPowerup, 0);
+    EXPECT_EQ(runState.frameStore[100], 0);
+    EXPECT_FALSE(display::mousePresent);
 }
 
 // ---- Window anchors --------------------------------------------------------
 
 TEST_F(ViewState, AnchorsFillTheWindowTowardsTheOtherEnd) {
-    auto board = boardOfRows(12);
+    auto board = boardInView(12);
     const auto rows = rowsOf(*board);
     anchorTop(*board, rows[7]);
     EXPECT_EQ(indexOf(*board, board->topRow), 7);
@@ -101,7 +111,7 @@ TEST_F(ViewState, ScrollUpZoomedIn) {
 }
 
 TEST_F(ViewState, ScrollDownZoomedIn) {
-    auto board = boardOfRows(20);  // window 15..19, cursor 19
+    auto board = boardInView(20);  // window 15..19, cursor 19
     ASSERT_TRUE(scrollDown(*board));
     EXPECT_EQ(placeOf(*board), (Place{14, 18, 18, 0, 31})) << "a row down at once";
     for (int offset = 28; offset >= 1; offset -= 3) {
@@ -128,7 +138,7 @@ TEST_F(ViewState, ScrollZoomedOut) {
     EXPECT_FALSE(scrollDown(*board));
     ASSERT_CONSISTENT(*board);
 
-    auto high = boardOfRows(120);  // window 71..119, cursor 119
+    auto high = boardInView(120);  // window 71..119, cursor 119
     for (int bottom = 70; bottom >= 66; --bottom) {
         ASSERT_TRUE(scrollDown(*high));
         EXPECT_EQ(placeOf(*high), (Place{bottom, bottom + 48, bottom + 48, 0, 3})) << "a row at every step";
@@ -136,7 +146,7 @@ TEST_F(ViewState, ScrollZoomedOut) {
 }
 
 TEST_F(ViewState, ScrollFailsAtTheEndsAndKeepsTheOffset) {
-    auto board = boardOfRows(20);  // window at the top
+    auto board = boardInView(20);  // window at the top
     board->scrollOffset = 12;
     EXPECT_FALSE(scrollUp(*board));
     EXPECT_FALSE(stepWindowUp(*board));
@@ -171,7 +181,7 @@ TEST_F(ViewState, CursorUpOffTheTopMovesTheWindow) {
 }
 
 TEST_F(ViewState, CursorDownOffTheBottomMovesTheWindow) {
-    auto board = boardOfRows(8);  // window 3..7
+    auto board = boardInView(8);  // window 3..7
     board->currentRow = board->bottomRow;
     ASSERT_TRUE(cursorDown(*board));
     EXPECT_EQ(placeOf(*board), (Place{2, 6, 2, 0, 31}));
@@ -179,7 +189,7 @@ TEST_F(ViewState, CursorDownOffTheBottomMovesTheWindow) {
 }
 
 TEST_F(ViewState, CursorInsideTheWindowLeavesIt) {
-    auto board = boardOfRows(8);
+    auto board = boardInView(8);
     ASSERT_TRUE(cursorDown(*board));
     EXPECT_EQ(placeOf(*board), (Place{3, 7, 6, 0, 0}));
     ASSERT_TRUE(cursorUp(*board));
@@ -187,7 +197,7 @@ TEST_F(ViewState, CursorInsideTheWindowLeavesIt) {
 }
 
 TEST_F(ViewState, CursorColumns) {
-    auto board = boardOfRows(2);
+    auto board = boardInView(2);
     EXPECT_FALSE(cursorLeft(*board));
     for (int column = 1; column <= 6; ++column) {
         ASSERT_TRUE(cursorRight(*board));
@@ -200,7 +210,7 @@ TEST_F(ViewState, CursorColumns) {
 }
 
 TEST_F(ViewState, OneRowBoardMovesOnlySideways) {
-    auto board = boardOfRows(1);
+    auto board = boardInView(1);
     const Snapshot before = snapshotOf(*board);
     for (CursorMove move : {scrollUp, scrollDown, cursorUp, cursorDown, stepWindowUp, stepWindowDown})
         EXPECT_FALSE(move(*board));
@@ -212,7 +222,7 @@ TEST_F(ViewState, OneRowBoardMovesOnlySideways) {
 // ---- Zoom --------------------------------------------------------------------
 
 TEST_F(ViewState, ToggleZoomRefillsTheWindowAroundTheCursor) {
-    auto board = boardOfRows(100);
+    auto board = boardInView(100);
     board->currentRow = rowsOf(*board)[50];
     anchorTop(*board, rowsOf(*board)[52]);
     board->cursorColumn = 4;
@@ -231,12 +241,12 @@ TEST_F(ViewState, ToggleZoomPushesTheWindowAgainstTheEnds) {
     toggleZoom(board.get());
     EXPECT_EQ(placeOf(*board), (Place{0, 4, 0, 0, 0}));
 
-    auto top = boardOfRows(100);
+    auto top = boardInView(100);
     top->currentRow = rowsOf(*top)[98];
     toggleZoom(top.get());
     EXPECT_EQ(placeOf(*top), (Place{51, 99, 98, 0, 0}));
 
-    auto small = boardOfRows(3);
+    auto small = boardInView(3);
     toggleZoom(small.get());
     EXPECT_EQ(placeOf(*small), (Place{0, 2, 2, 0, 0}));
 }
@@ -254,20 +264,20 @@ TEST_F(ViewState, ToggleZoomKeepsTheOffset) {
 TEST_F(ViewState, ToggleZoomOnAnEmptyBoardChangesOnlyTheSettings) {
     Board empty;
     toggleZoom(&empty);
-    EXPECT_EQ(view.visibleRows, 49);
+    EXPECT_EQ(runState.view.visibleRows, 49);
     EXPECT_CONSISTENT(empty);
 }
 
 // ---- Brush -------------------------------------------------------------------
 
 TEST_F(ViewState, IncreaseBrushCyclesThroughTheValueColumn) {
-    auto board = boardOfRows(1);
+    auto board = boardInView(1);
     cursorCell(*board).powerup = 4;
     const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0};
     for (int entry : expected) {
         increaseBrush(board.get());
-        EXPECT_EQ(editing.brushValue, entry);
-        EXPECT_EQ(editing.brushPainted, entry == 10 ? 1 : 0);
+        EXPECT_EQ(runState.editing.brushValue, entry);
+        EXPECT_EQ(runState.editing.brushPainted, entry == 10 ? 1 : 0);
         const Cell& cell = cursorCell(*board);
         EXPECT_EQ(cell.value, entry == 10 ? 1 : entry);
         EXPECT_EQ(cell.painted, entry == 10 ? 1 : 0);
@@ -276,29 +286,29 @@ TEST_F(ViewState, IncreaseBrushCyclesThroughTheValueColumn) {
 }
 
 TEST_F(ViewState, DecreaseBrushFromZeroGivesAPaintedPad) {
-    auto board = boardOfRows(1);
+    auto board = boardInView(1);
     cursorCell(*board).value = 0;
     decreaseBrush(board.get());
-    EXPECT_EQ(editing.brushValue, 10);
-    EXPECT_EQ(editing.brushPainted, 1);
+    EXPECT_EQ(runState.editing.brushValue, 10);
+    EXPECT_EQ(runState.editing.brushPainted, 1);
     EXPECT_EQ(cursorCell(*board).value, 1);
     EXPECT_EQ(cursorCell(*board).painted, 1);
     for (int entry = 9; entry >= 0; --entry) {
         decreaseBrush(board.get());
-        EXPECT_EQ(editing.brushValue, entry);
-        EXPECT_EQ(editing.brushPainted, 0);
+        EXPECT_EQ(runState.editing.brushValue, entry);
+        EXPECT_EQ(runState.editing.brushPainted, 0);
     }
 }
 
 TEST_F(ViewState, ElevenStepsComeBackFromAPickedUpBrush) {
-    auto board = boardOfRows(1);
-    editing.brushValue = 15;  // a painted value-6 pad was picked up
-    editing.brushPainted = 1;
+    auto board = boardInView(1);
+    runState.editing.brushValue = 15;  // a painted value-6 pad was picked up
+    runState.editing.brushPainted = 1;
     increaseBrush(board.get());
-    EXPECT_EQ(editing.brushValue, 5) << "16 mod 11";
-    EXPECT_EQ(editing.brushPainted, 0);
+    EXPECT_EQ(runState.editing.brushValue, 5) << "16 mod 11";
+    EXPECT_EQ(runState.editing.brushPainted, 0);
     for (int i = 0; i < 11; ++i) increaseBrush(board.get());
-    EXPECT_EQ(editing.brushValue, 5);
+    EXPECT_EQ(runState.editing.brushValue, 5);
 }
 
 struct PickUp {
@@ -308,23 +318,23 @@ struct PickUp {
 };
 
 TEST_F(ViewState, PickUpNumbers) {
-    auto board = boardOfRows(1);
+    auto board = boardInView(1);
     std::vector<PickUp> cases = {{1, 1, 10}, {0, 1, 9}, {0, 0, 0}};
     for (int8_t v = 1; v <= 9; ++v) cases.push_back({v, 0, v});
     for (int8_t v = 2; v <= 9; ++v) cases.push_back({v, 1, static_cast<int8_t>(v + 9)});  // 11..18
     for (const PickUp& c : cases) {
         cursorCell(*board) = {10, c.value, c.painted, 0};
         pickUpCursorCell(board.get());
-        EXPECT_EQ(editing.brushValue, c.brush) << int(c.value) << "/" << int(c.painted);
-        EXPECT_EQ(editing.brushPainted, c.painted);
+        EXPECT_EQ(runState.editing.brushValue, c.brush) << int(c.value) << "/" << int(c.painted);
+        EXPECT_EQ(runState.editing.brushPainted, c.painted);
     }
 }
 
 TEST_F(ViewState, PaintingWithAPickedUpPaintedPad) {
-    auto board = boardOfRows(2);
+    auto board = boardInView(2);
     board->firstRow->cells[0] = {10, 3, 1, 0};
     ASSERT_TRUE(moveCursorCommand(board.get(), cursorDown));
-    EXPECT_EQ(editing.brushValue, 12) << "no entry of the value column";
+    EXPECT_EQ(runState.editing.brushValue, 12) << "no entry of the value column";
     board->currentRow = board->lastRow;
     paintCursorCell(board.get());
     EXPECT_EQ(cursorCell(*board).value, 1);
@@ -333,8 +343,8 @@ TEST_F(ViewState, PaintingWithAPickedUpPaintedPad) {
 
 TEST_F(ViewState, CellOperationsWithoutACursorRow) {
     Board empty;
-    editing.brushValue = 7;
-    editing.brushPainted = 1;
+    runState.editing.brushValue = 7;
+    runState.editing.brushPainted = 1;
     for (Board* board : {&empty, static_cast<Board*>(nullptr)}) {
         paintCursorCell(board);
         cyclePowerup(board);
@@ -342,8 +352,8 @@ TEST_F(ViewState, CellOperationsWithoutACursorRow) {
         toggleDrawMode(board);
         EXPECT_EQ(moveCursorCommand(board, cursorRight), board != nullptr);
         pickUpCursorCell(board);
-        EXPECT_EQ(editing.brushValue, 0) << "an empty brush";
-        EXPECT_EQ(editing.brushPainted, 0);
+        EXPECT_EQ(runState.editing.brushValue, 0) << "an empty brush";
+        EXPECT_EQ(runState.editing.brushPainted, 0);
         EXPECT_FALSE(deleteRowCommand(board));
     }
     EXPECT_CONSISTENT(empty);
@@ -352,20 +362,20 @@ TEST_F(ViewState, CellOperationsWithoutACursorRow) {
 // ---- Draw mode, powerups, commands -------------------------------------------
 
 TEST_F(ViewState, DrawModePaintsWhenItTurnsOn) {
-    auto board = boardOfRows(1);
-    editing.brushValue = 10;
-    editing.brushPainted = 1;
+    auto board = boardInView(1);
+    runState.editing.brushValue = 10;
+    runState.editing.brushPainted = 1;
     toggleDrawMode(board.get());
-    EXPECT_EQ(editing.drawMode, 1);
+    EXPECT_EQ(runState.editing.drawMode, 1);
     EXPECT_EQ(cursorCell(*board).painted, 1);
     cursorCell(*board).painted = 0;
     toggleDrawMode(board.get());
-    EXPECT_EQ(editing.drawMode, 0);
+    EXPECT_EQ(runState.editing.drawMode, 0);
     EXPECT_EQ(cursorCell(*board).painted, 0) << "turning it off paints nothing";
 }
 
 TEST_F(ViewState, CyclePowerup) {
-    auto board = boardOfRows(1);
+    auto board = boardInView(1);
     const int expected[] = {1, 2, 3, 4, 0, 1};
     for (int p : expected) {
         cyclePowerup(board.get());
@@ -384,18 +394,18 @@ TEST_F(ViewState, CyclePowerup) {
 }
 
 TEST_F(ViewState, MoveCursorCommandPaintsOrPicksUp) {
-    auto board = boardOfRows(3);
+    auto board = boardInView(3);
     board->lastRow->cells[1] = {10, 6, 0, 2};
     ASSERT_TRUE(moveCursorCommand(board.get(), cursorRight));
-    EXPECT_EQ(editing.brushValue, 6) << "the brush follows the cells";
+    EXPECT_EQ(runState.editing.brushValue, 6) << "the brush follows the cells";
 
-    editing.drawMode = 1;
-    editing.brushValue = 0;
-    editing.brushPainted = 0;
+    runState.editing.drawMode = 1;
+    runState.editing.brushValue = 0;
+    runState.editing.brushPainted = 0;
     ASSERT_TRUE(moveCursorCommand(board.get(), cursorDown));
     EXPECT_EQ(rowText(*rowsOf(*board)[1]).substr(7, 5), "0 0 0") << "painted empty";
 
-    editing.brushValue = 4;
+    runState.editing.brushValue = 4;
     const Snapshot before = snapshotOf(*board);
     EXPECT_TRUE(moveCursorCommand(board.get(), cursorRight));
     EXPECT_TRUE(moveCursorCommand(board.get(), cursorRight));
@@ -404,18 +414,18 @@ TEST_F(ViewState, MoveCursorCommandPaintsOrPicksUp) {
     EXPECT_FALSE(moveCursorCommand(board.get(), cursorRight)) << "column 6";
     EXPECT_EQ(snapshotOf(*board), moved) << "a failed move paints nothing";
     EXPECT_NE(moved, before);
-    EXPECT_EQ(editing.brushValue, 4);
+    EXPECT_EQ(runState.editing.brushValue, 4);
 }
 
 TEST_F(ViewState, InsertRowCommandPaintsTheNewRowInDrawMode) {
-    auto board = boardOfRows(3);
+    auto board = boardInView(3);
     board->cursorColumn = 2;
-    editing.brushValue = 7;
+    runState.editing.brushValue = 7;
     Row* plain = insertRowCommand(board.get());
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->cells[2].value, 1) << "draw mode off";
 
-    editing.drawMode = 1;
+    runState.editing.drawMode = 1;
     Row* painted = insertRowCommand(board.get());
     ASSERT_NE(painted, nullptr);
     EXPECT_EQ(painted->cells[2].value, 7);
@@ -429,7 +439,7 @@ TEST_F(ViewState, InsertRowCommandPaintsTheNewRowInDrawMode) {
 }
 
 TEST_F(ViewState, DeleteRowCommand) {
-    auto board = boardOfRows(2);
+    auto board = boardInView(2);
     EXPECT_TRUE(deleteRowCommand(board.get()));
     EXPECT_TRUE(deleteRowCommand(board.get()));
     EXPECT_FALSE(deleteRowCommand(board.get()));
@@ -440,7 +450,7 @@ TEST_F(ViewState, DeleteRowCommand) {
 
 TEST_F(ViewState, RandomEditingKeepsEveryInvariant) {
     std::mt19937 random(20240601);
-    auto board = boardOfRows(7);
+    auto board = boardInView(7);
     for (int step = 0; step < 20000; ++step) {
         const int operation = static_cast<int>(random() % 16);
         switch (operation) {

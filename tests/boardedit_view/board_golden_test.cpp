@@ -50,9 +50,9 @@ TEST_F(BoardGoldenTest, PowerupDraggedOverTheBoard) {
     top->cells[2].powerup = 1;
     top->prev->cells[4].powerup = 4;
     top->prev->prev->cells[5].value = 0;
-    editing.brushValue = 10;
-    editing.brushPainted = 1;
-    editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(2));
+    runState.editing.brushValue = 10;
+    runState.editing.brushPainted = 1;
+    runState.editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(2));
     pointerAt(150, 85);
     expectPicture("quoboard_drag");
 }

@@ -61,8 +61,8 @@ protected:
         release(button);
     }
     void setBrush(int8_t value) {
-        editing.brushValue = value;
-        editing.brushPainted = static_cast<uint8_t>(value / 10);
+        runState.editing.brushValue = value;
+        runState.editing.brushPainted = static_cast<uint8_t>(value / 10);
     }
 };
 
@@ -81,9 +81,9 @@ TEST_F(MouseTest, LeftPressOnAPadPaintsItAndMovesTheCursorThere) {
     EXPECT_EQ(cell(2, 3).powerup, 2);  // a pad brush leaves the powerup
     EXPECT_EQ(q.modified, 1);
     EXPECT_EQ(q.redraw, 1);
-    EXPECT_EQ(editing.drawMode, 1);
+    EXPECT_EQ(runState.editing.drawMode, 1);
     release(kLeft);
-    EXPECT_EQ(editing.drawMode, 0);
+    EXPECT_EQ(runState.editing.drawMode, 0);
 }
 
 TEST_F(MouseTest, DraggingPaintsEveryPadCrossedUntilTheRelease) {
@@ -110,7 +110,7 @@ TEST_F(MouseTest, MovingWithTheButtonDownPaintsOnlyInDrawMode) {
     setBrush(4);
     moveTo({285, 30});
     press(kLeft);  // on the value column: picks entry 1, no draw mode
-    EXPECT_EQ(editing.brushValue, 1);
+    EXPECT_EQ(runState.editing.brushValue, 1);
     cell(0, 4).value = 7;
     moveTo(padPoint(0, 4));
     EXPECT_EQ(cell(0, 4).value, 7);
@@ -120,11 +120,11 @@ TEST_F(MouseTest, MovingWithTheButtonDownPaintsOnlyInDrawMode) {
 TEST_F(MouseTest, PressBetweenCellsTurnsOnDrawModeAndPaintsNothing) {
     setBrush(4);
     for (Point p : {columnGapPoint(1, 1), rowGapPoint(2, 2)}) {
-        editing.drawMode = 0;
+        runState.editing.drawMode = 0;
         clearFlags();
         moveTo(p);
         press(kLeft);
-        EXPECT_EQ(editing.drawMode, 1);
+        EXPECT_EQ(runState.editing.drawMode, 1);
         EXPECT_EQ(q.modified, 0);
         EXPECT_EQ(board().cursorColumn, 0);
         EXPECT_EQ(board().currentRow, board().topRow);
@@ -144,20 +144,20 @@ TEST_F(MouseTest, RightPressPaintsWithoutMovingTheCursorAndKeepsDrawMode) {
     EXPECT_EQ(board().cursorColumn, 0);
     EXPECT_EQ(q.modified, 1);
     EXPECT_EQ(q.redraw, 1);
-    EXPECT_EQ(editing.drawMode, 1);
+    EXPECT_EQ(runState.editing.drawMode, 1);
     release(kRight);
-    EXPECT_EQ(editing.drawMode, 1);
+    EXPECT_EQ(runState.editing.drawMode, 1);
 
     // Between cells or off the board, the right button does nothing.
-    editing.drawMode = 0;
+    runState.editing.drawMode = 0;
     clearFlags();
     for (Point p : {columnGapPoint(3, 3), Point{285, 30}, Point{254, 30}}) {
         click(p, kRight);
-        EXPECT_EQ(editing.drawMode, 0);
+        EXPECT_EQ(runState.editing.drawMode, 0);
         EXPECT_EQ(q.modified, 0);
         EXPECT_EQ(q.redraw, 0);
-        EXPECT_EQ(editing.draggedPowerup, 0);
-        EXPECT_EQ(editing.brushValue, 4);
+        EXPECT_EQ(runState.editing.draggedPowerup, 0);
+        EXPECT_EQ(runState.editing.brushValue, 4);
     }
 }
 
@@ -166,15 +166,15 @@ TEST_F(MouseTest, ASecondClickOnTheSamePixelIsNotSeen) {
     click(padPoint(1, 1));
     EXPECT_EQ(cell(1, 1).value, 4);
     cell(1, 1) = Cell{10, 1, 1, 0};
-    editing.drawMode = 1;  // as the draw-mode key would
+    runState.editing.drawMode = 1;  // as the draw-mode key would
     clearFlags();
     click(padPoint(1, 1));
     EXPECT_EQ(cell(1, 1).value, 1);
-    EXPECT_EQ(editing.drawMode, 1);  // nor its release
+    EXPECT_EQ(runState.editing.drawMode, 1);  // nor its release
     EXPECT_EQ(q.modified, 0);
     click({padPoint(1, 1).x + 1, padPoint(1, 1).y});
     EXPECT_EQ(cell(1, 1).value, 4);
-    EXPECT_EQ(editing.drawMode, 0);
+    EXPECT_EQ(runState.editing.drawMode, 0);
 }
 
 // ---- The columns --------------------------------------------------------
@@ -197,7 +197,7 @@ TEST_P(PowerupColumnTest, LeftPressStartsADragOfThatPowerup) {
     clearFlags();
     moveTo({c.x, c.y});
     press(kLeft);
-    EXPECT_EQ(editing.draggedPowerup, c.expected < 0 ? 0 : c.expected);
+    EXPECT_EQ(runState.editing.draggedPowerup, c.expected < 0 ? 0 : c.expected);
     EXPECT_EQ(q.redraw, c.expected < 0 ? 0 : 1);
     EXPECT_EQ(q.modified, 0);
 }
@@ -220,11 +220,11 @@ TEST_P(ValueColumnTest, LeftPressPicksTheEntry) {
     moveTo({c.x, c.y});
     press(kLeft);
     const int8_t expected = c.expected < 0 ? 5 : c.expected;
-    EXPECT_EQ(editing.brushValue, expected);
-    EXPECT_EQ(editing.brushPainted, expected == 10 ? 1 : 0);
+    EXPECT_EQ(runState.editing.brushValue, expected);
+    EXPECT_EQ(runState.editing.brushPainted, expected == 10 ? 1 : 0);
     EXPECT_EQ(q.redraw, c.expected < 0 ? 0 : 1);
     EXPECT_EQ(q.modified, 0);
-    EXPECT_EQ(editing.drawMode, 0);
+    EXPECT_EQ(runState.editing.drawMode, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, ValueColumnTest,
@@ -242,11 +242,11 @@ TEST_F(MouseTest, PowerupLiftedFromACellAndReleasedOverItGoesBack) {
     moveTo(iconPoint(1, 2));
     clearFlags();
     press(kLeft);
-    EXPECT_EQ(editing.draggedPowerup, draggedFrame(3));
+    EXPECT_EQ(runState.editing.draggedPowerup, draggedFrame(3));
     EXPECT_EQ(cell(1, 2).powerup, 0);
     EXPECT_EQ(q.modified, 1);
     EXPECT_EQ(q.redraw, 1);
-    EXPECT_EQ(editing.drawMode, 0);  // lifting is no painting
+    EXPECT_EQ(runState.editing.drawMode, 0);  // lifting is no painting
     EXPECT_EQ(board().currentRow, board().topRow);
 
     clearFlags();
@@ -255,7 +255,7 @@ TEST_F(MouseTest, PowerupLiftedFromACellAndReleasedOverItGoesBack) {
     EXPECT_EQ(q.modified, 0);
     release(kLeft);
     EXPECT_EQ(cell(1, 2).powerup, 3);
-    EXPECT_EQ(editing.draggedPowerup, 0);
+    EXPECT_EQ(runState.editing.draggedPowerup, 0);
     EXPECT_EQ(cell(1, 2).value, 1);  // no paint on the way
 }
 
@@ -263,7 +263,7 @@ TEST_F(MouseTest, PowerupFromTheColumnDropsOnAnotherCellReplacingItsOwn) {
     cell(3, 6).powerup = 1;
     moveTo({254, 45});
     press(kLeft);
-    ASSERT_EQ(editing.draggedPowerup, draggedFrame(3));
+    ASSERT_EQ(runState.editing.draggedPowerup, draggedFrame(3));
     moveTo(padPoint(3, 6));
     clearFlags();
     release(kLeft);
@@ -297,8 +297,8 @@ TEST_F(MouseTest, IconStripOfACellWithoutPowerupMovesTheCursorOnly) {
     EXPECT_EQ(cell(3, 5).value, 1);
     EXPECT_EQ(q.redraw, 1);
     EXPECT_EQ(q.modified, 0);
-    EXPECT_EQ(editing.drawMode, 0);
-    EXPECT_EQ(editing.draggedPowerup, 0);
+    EXPECT_EQ(runState.editing.drawMode, 0);
+    EXPECT_EQ(runState.editing.draggedPowerup, 0);
 }
 
 struct LostDrop {
@@ -318,11 +318,11 @@ TEST_P(LostDropTest, PowerupIsLost) {
 
     moveTo(iconPoint(0, 1));
     press(kLeft);
-    ASSERT_EQ(editing.draggedPowerup, draggedFrame(2));
+    ASSERT_EQ(runState.editing.draggedPowerup, draggedFrame(2));
     moveTo(GetParam().at);
     clearFlags();
     release(kLeft);
-    EXPECT_EQ(editing.draggedPowerup, 0);
+    EXPECT_EQ(runState.editing.draggedPowerup, 0);
     EXPECT_EQ(q.redraw, 1);
     EXPECT_EQ(cell(0, 1).powerup, 0);
     for (int k = 0; k < 5; ++k)
@@ -348,7 +348,7 @@ TEST_F(MouseTest, TheBandBelowTheWindowHitsNoRow) {
     EXPECT_EQ(board().currentRow, board().topRow);
     EXPECT_EQ(hidden->cells[0].value, 1);
     EXPECT_EQ(q.modified, 0);
-    EXPECT_EQ(editing.drawMode, 1);  // a press on a pad strip all the same
+    EXPECT_EQ(runState.editing.drawMode, 1);  // a press on a pad strip all the same
     moveTo({46, 195});               // drawing across it paints nothing either
     EXPECT_EQ(hidden->cells[1].value, 1);
     release(kLeft);
@@ -388,7 +388,7 @@ TEST_F(MouseTest, ZoomedOutPowerupsCanBeDroppedButNotLifted) {
         for (int dx = 0; dx < 7; ++dx) {
             const Point square = outSquarePoint(0, 3);
             click({square.x + dx, square.y + dy});
-            ASSERT_EQ(editing.draggedPowerup, 0) << dx << "," << dy;
+            ASSERT_EQ(runState.editing.draggedPowerup, 0) << dx << "," << dy;
             ASSERT_EQ(cell(0, 3).powerup, 2) << dx << "," << dy;
         }
     moveTo({254, 45});
@@ -396,7 +396,7 @@ TEST_F(MouseTest, ZoomedOutPowerupsCanBeDroppedButNotLifted) {
     moveTo(outSquarePoint(2, 5));  // the grid square's corner, off the block
     release(kLeft);
     EXPECT_EQ(cell(2, 5).powerup, 3);
-    EXPECT_EQ(editing.draggedPowerup, 0);
+    EXPECT_EQ(runState.editing.draggedPowerup, 0);
 }
 
 // ---- Edge scrolling -----------------------------------------------------
@@ -420,12 +420,12 @@ TEST_F(MouseTest, PointerOnTheTopOrBottomRowAsksForAScrollEveryPass) {
 TEST_F(MouseTest, WithoutABoardOnlyTheColumnsAnswer) {
     q.board.reset();
     click({290, 60});
-    EXPECT_EQ(editing.brushValue, 4);
+    EXPECT_EQ(runState.editing.brushValue, 4);
     moveTo({254, 25});
     press(kLeft);
     moveTo(padPoint(0, 0));
     release(kLeft);
-    EXPECT_EQ(editing.draggedPowerup, 0);
+    EXPECT_EQ(runState.editing.draggedPowerup, 0);
     clearFlags();
     click(padPoint(1, 1), kRight);
     click(iconPoint(1, 1));
@@ -453,17 +453,17 @@ TEST(BoardAreaTest, EdgesAndConversion) {
         {1, 12, 10, 6, true, 6, 2},
     };
     for (const AreaCase& c : cases) {
-        resetViewState();
-        if (c.zoomedOut) view = kZoomedOut;
+        runState.reset();
+        if (c.zoomedOut) runState.view = kZoomedOut;
         pc::ScreenPoint p{c.x, c.y};
         EXPECT_EQ(boardArea(p, c.offset), c.inside) << c.x << "," << c.y;
         EXPECT_EQ(p, (pc::ScreenPoint{c.bx, c.by})) << c.x << "," << c.y;
     }
-    resetViewState();
+    runState.reset();
 }
 
 TEST(CellPartTest, PadAndIconStrips) {
-    resetViewState();
+    runState.reset();
     struct {
         int x, y;
         uint8_t part;
@@ -472,17 +472,17 @@ TEST(CellPartTest, PadAndIconStrips) {
                     {12, 22, kPartPad | kPartPowerup}, {12, 27, kPartPad}, {44, 54, kPartPowerup | kPartPad},
                     {12, -4, 0}};
     for (const auto& c : zoomedIn) EXPECT_EQ(cellPart(c.x, c.y), c.part) << c.x << "," << c.y;
-    view = kZoomedOut;
+    runState.view = kZoomedOut;
     for (int x = 0; x < 49; ++x)
         for (int y = 0; y < 196; ++y) {
             const bool pad = x % 7 <= 5 && y % 4 >= 2;
             ASSERT_EQ(cellPart(x, y), pad ? kPartPad : 0) << x << "," << y;
         }
-    resetViewState();
+    runState.reset();
 }
 
 TEST(RowAtTest, OnlyTheWindowsRowsAreFound) {
-    resetViewState();
+    runState.reset();
     auto board = padBoard(8);
     EXPECT_EQ(rowAt(board.get(), -4), board->topRow);
     EXPECT_EQ(rowAt(board.get(), 31), board->topRow);

@@ -193,7 +193,7 @@ TEST_F(RenderTest, PowerupColumnIconsOverlapDownwards) {
 }
 
 TEST_F(RenderTest, ValueColumnShowsEachEntryAndMarksTheBrush) {
-    editing.brushValue = 0;
+    runState.editing.brushValue = 0;
     draw();
     for (int k = 0; k <= 10; ++k) {
         const int y = 4 + 14 * k;
@@ -211,12 +211,12 @@ TEST_F(RenderTest, ValueColumnShowsEachEntryAndMarksTheBrush) {
 
 TEST_F(RenderTest, BrushOutsideTheColumnMarksNothing) {
     for (int8_t brush : {int8_t{12}, int8_t{9 + 9}, int8_t{-1}, int8_t{11}}) {
-        editing.brushValue = brush;
+        runState.editing.brushValue = brush;
         draw();
         for (int y = 0; y < 200; ++y)
             for (int x = 274; x < 280; ++x) ASSERT_EQ(pixel(x, y), 0) << int(brush) << ": " << x << "," << y;
     }
-    editing.brushValue = 10;
+    runState.editing.brushValue = 10;
     draw();
     EXPECT_EQ(pixel(271, 4 + 140 + 1), frameColor(kFrameCursor));
 }
@@ -228,7 +228,7 @@ TEST_F(RenderTest, WithoutABoardOnlyTheColumnsAreDrawn) {
     Board empty;
     for (const Board* b : {static_cast<const Board*>(nullptr), static_cast<const Board*>(&empty)}) {
         for (bool zoomed : {false, true}) {
-            view = zoomed ? kZoomedOut : kZoomedIn;
+            runState.view = zoomed ? kZoomedOut : kZoomedIn;
             const Picture p = draw(b);
             for (int y = 0; y < 200; ++y)
                 for (int x = 0; x < 320; ++x)
@@ -253,7 +253,7 @@ TEST_F(RenderTest, CellNumbersWithoutAFrameDrawNothing) {
 // ---- The drag icon ------------------------------------------------------
 
 TEST_F(RenderTest, DragIconIsDrawnLastAtThePointer) {
-    editing.draggedPowerup = static_cast<int8_t>(powerupFrame(2));
+    runState.editing.draggedPowerup = static_cast<int8_t>(powerupFrame(2));
     pointerAt(255, 25);  // over the powerup column
     draw();
     EXPECT_EQ(pixel(252, 21), frameColor(powerupFrame(2)));
@@ -269,7 +269,7 @@ TEST_F(RenderTest, DragIconIsDrawnLastAtThePointer) {
 TEST_F(RenderTest, DragIconAtTheScreenEdgesIsCutOff) {
     const int frame = powerupFrame(5);
     const Picture plain = draw();
-    editing.draggedPowerup = static_cast<int8_t>(frame);
+    runState.editing.draggedPowerup = static_cast<int8_t>(frame);
     const int corners[][2] = {{0, 0}, {319, 0}, {0, 199}, {319, 199}, {160, 0}, {0, 100}, {319, 100}, {160, 199}};
     for (const auto& c : corners) {
         pointerAt(c[0], c[1]);
@@ -290,7 +290,7 @@ TEST_F(RenderTest, DragIconAtTheScreenEdgesIsCutOff) {
 
 TEST_F(RenderTest, DrawingTwiceGivesTheSamePicture) {
     board->currentRow->cells[3].powerup = 1;
-    editing.brushValue = 7;
+    runState.editing.brushValue = 7;
     const Picture first = draw();
     EXPECT_TRUE(draw() == first);
     EXPECT_EQ(boardInvariantViolation(*board), "");

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "boardedit/board_model.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/screen.h"
 #include "pc/headless/headless_backend.h"
@@ -46,11 +47,11 @@ protected:
 
     void SetUp() override {
         pc::useBackend(&machine);
-        boardedit::resetViewState();
+        boardedit::runState.reset();
         display::clearBackBuffer();
     }
     void TearDown() override {
-        boardedit::resetViewState();
+        boardedit::runState.reset();
         pc::useBackend(nullptr);
     }
     void pointerAt(int x, int y) { pc::machine().pointerMoved(x, y); }

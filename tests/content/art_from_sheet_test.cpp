@@ -99,7 +99,7 @@ TEST_F(ArtFromSheet, ASpriteThatNoLongerFitsTheSharedDrawingGetsItsOwn) {
     EXPECT_EQ(read("sheet.txt"), "# two sprites\n0    1  \"One\"  shared grey\n1    1  \"Two\"                          two              red\n");
 }
 
-TEST_F(ArtFromSheet, AColourNoSetHasGetsANewSet) {
+TEST_F(ArtFromSheet, AColorNoSetHasGetsANewSet) {
     paint(0, 23, 13, 64 + 9);  // blue:9
     content::ArtUpdate update = writeBack();
     ASSERT_TRUE(update.ok) << update.error;

@@ -12,7 +12,7 @@ protected:
     pc::HeadlessBackend machine;
     void SetUp() override { pc::useBackend(&machine); }
     void TearDown() override {
-        mousePresent = 0;
+        mousePresent = false;
         pc::useBackend(nullptr);
     }
 };
@@ -54,7 +54,7 @@ TEST_F(InputTest, CloseRequestSeenByTheMainLoopOnce) {
 TEST_F(InputTest, DetectMouse) {
     int16_t buttons = 99;
     EXPECT_EQ(detectMouse(buttons), -1);
-    EXPECT_EQ(mousePresent, -1);
+    EXPECT_TRUE(mousePresent);
     EXPECT_EQ(buttons, 3);
 
     pc::HeadlessBackend noMouse;
@@ -62,7 +62,7 @@ TEST_F(InputTest, DetectMouse) {
     pc::useBackend(&noMouse);
     buttons = 99;
     EXPECT_EQ(detectMouse(buttons), 0);
-    EXPECT_EQ(mousePresent, 0);
+    EXPECT_FALSE(mousePresent);
     EXPECT_EQ(buttons, 99);  // not written when there is no driver
 }
 

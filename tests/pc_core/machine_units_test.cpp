@@ -32,4 +32,13 @@ TEST(FromDriverUnits, BothUnitsOfAPixelColumnGiveThatColumn) {
         EXPECT_EQ(pc::fromDriverUnits(c.driverX, c.driverY), c.pixel) << c.driverX << "," << c.driverY;
 }
 
+TEST(ToDriverX, EveryColumnComesBackFromItsDriverUnits) {
+    for (int16_t x = 0; x < 320; ++x) {
+        const int16_t units = pc::toDriverX(x);
+        ASSERT_EQ(pc::fromDriverUnits(units, 0).x, x);
+        ASSERT_EQ(pc::fromDriverUnits(static_cast<int16_t>(units + 1), 0).x, x);
+    }
+    EXPECT_EQ(pc::toDriverX(319), 638);
+}
+
 }  // namespace

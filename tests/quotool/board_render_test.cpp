@@ -10,6 +10,7 @@
 
 #include "boardedit/board_file.h"
 #include "boardedit/board_render.h"
+#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/screen.h"
 #include "tests/pc_files/scratch_dir.h"
@@ -61,7 +62,7 @@ TEST_F(Render, BottomRowsAreWhatTheZoomedInEditorShows) {
     std::unique_ptr<boardedit::Board> board;
     ASSERT_TRUE(boardedit::readBoard(in, board));
     board->currentRow = nullptr;
-    boardedit::resetViewState();
+    boardedit::runState.reset();
     display::SpriteSheet sheet{};
     ASSERT_TRUE(display::loadSpriteSheet(dir.path("default.pix"), sheet));
     boardedit::drawBoardEditorScreen(board.get(), sheet);

@@ -42,7 +42,7 @@ void PrintTo(const PaletteFile& c, std::ostream* os) { *os << c.name; }
 
 class PaletteExport : public testing::TestWithParam<PaletteFile> {};
 
-TEST_P(PaletteExport, WritesAllColoursInIndexOrder) {
+TEST_P(PaletteExport, WritesAllColorsInIndexOrder) {
     const PaletteFile& c = GetParam();
     ScratchDir dir;
     const auto run = runQuotool({"palette", "export", "-o", dir.path(c.file)});

@@ -50,7 +50,7 @@ TEST(QuotoolPngWriter, IndicesPaletteAndSizeReadBackExactly) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"p.png"});
 }
 
-TEST(QuotoolPngWriter, PaletteIsTheEditorsColoursWidenedToEightBits) {
+TEST(QuotoolPngWriter, PaletteIsTheEditorsColorsWidenedToEightBits) {
     ScratchDir dir;
     ASSERT_TRUE(writePattern(dir.path("p.png"), 1, 1, false));
     const auto png = readIndexedPng(dir.path("p.png"));

@@ -119,7 +119,7 @@ TEST(SheetExport, OtherProgramsSeeAnEightBitPalettePictureWithIndexZeroTranspare
 // Truecolour and RGBA pictures as ImageMagick saves them, whole and scaled;
 // the RGBA one with a colour outside the palette under its transparent
 // pixels, which must not matter.
-TEST(SheetImport, TakesTruecolourAndRgbaPicturesOfAnotherProgram) {
+TEST(SheetImport, TakesTruecolorAndRgbaPicturesOfAnotherProgram) {
     ScratchDir dir;
     quotool({"sheet", "export", kShipped, "-o", dir.path("s.png")});
     const struct {

@@ -22,6 +22,7 @@
 #include "display/spritesheet.h"
 #include "pc/headless/headless_backend.h"
 #include "spriteedit/quopix_main.h"
+#include "spriteedit/run_state.h"
 #include "tests/support/case_name.h"
 #include "tests/support/golden.h"
 
@@ -76,7 +77,7 @@ protected:
 
     void TearDown() override {
         display::resetScreen();
-        display::mousePresent = 0;
+        spriteedit::runState.reset();
         pc::setMouseDisabled(false);
         pc::useBackend(nullptr);
         std::filesystem::current_path(home_);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "boardedit/view_state.h"
 
 namespace boardedit {
 
@@ -75,7 +74,7 @@ std::string boardInvariantViolation(const Board& board, int visibleRows) {
 }
 
 std::string boardInvariantViolation(const Board& board) {
-    return boardInvariantViolation(board, view.visibleRows);
+    return boardInvariantViolation(board, board.windowCapacity());
 }
 
 }  // namespace boardedit

@@ -14,7 +14,7 @@ namespace boardedit {
 // must hold exactly min(rowCount, visibleRows) rows with the cursor in it.
 std::string boardInvariantViolation(const Board& board, int visibleRows);
 
-// The same with the capacity of the current zoom level.
+// The same with the capacity the board was given.
 std::string boardInvariantViolation(const Board& board);
 
 }  // namespace boardedit

@@ -1,0 +1,148 @@
+// The board preview. Its picture is the board editor's own screen: the
+// editor loads a sample board and is steered with its commands; the preview,
+// given the board as the editor would save it and the editor's window,
+// cursor and brush, draws the same screen, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "boardedit/board_file.h"
+#include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
+#include "boardedit/view_state.h"
+#include "content/tools/board_preview.h"
+#include "content/tools/board_text.h"
+#include "display/screen.h"
+#include "pc/dos_file.h"
+#include "pc/headless/headless_backend.h"
+#include "tests/support/case_name.h"
+
+namespace {
+
+using boardedit::Command;
+
+const std::string kDatDir = std::string(QUOBBLE_SOURCE_DIR) + "/content/dat/";
+
+// The file's line of a row: 0 for the board's top row.
+int lineOf(const boardedit::Board& board, const boardedit::Row* row) {
+    int line = 0;
+    for (const boardedit::Row* r = board.lastRow; r != row; r = r->prev) ++line;
+    return line;
+}
+
+struct Steering {
+    const char* name;
+    const char* board;
+    std::vector<Command> commands;
+};
+
+std::vector<Command> repeated(Command command, int times) { return std::vector<Command>(times, command); }
+
+std::vector<Command> joined(std::initializer_list<std::vector<Command>> parts) {
+    std::vector<Command> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// A one-line board as the editor writes it.
+const std::string kOneLineBoard = "1 0 0  2 8 1  0 0 0  9 0 5  1 8 0  3 0 2  4 0 0";
+
+class BoardPreview : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pc::useBackend(&machine);
+        boardedit::runState.reset();
+        ASSERT_TRUE(display::loadSpriteSheet(std::string(QUOBBLE_SOURCE_DIR) + "/content/default.pix", sheet));
+        ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
+    }
+    void TearDown() override {
+        display::restoreTextMode();
+        display::resetScreen();
+        boardedit::runState.reset();
+        pc::useBackend(nullptr);
+    }
+
+    pc::HeadlessBackend machine;
+    display::SpriteSheet sheet{};
+};
+
+class SteeredEditor : public BoardPreview, public ::testing::WithParamInterface<Steering> {};
+
+TEST_P(SteeredEditor, PreviewDrawsTheEditorsScreen) {
+    std::string file;
+    ASSERT_TRUE(content::readFileBytes(kDatDir + GetParam().board, file));
+    boardedit::Quoboard editor(sheet);
+    pc::TextReader in(file);
+    ASSERT_TRUE(editor.readDocument(in));
+    for (Command command : GetParam().commands) ASSERT_FALSE(editor.executeCommand(command));
+    editor.drawScreen();
+    display::presentBackBuffer();
+    const pc::VideoMemory shown = machine.lastFrame().video;
+
+    pc::StringSink saved;
+    pc::TextWriter out(saved);
+    ASSERT_TRUE(boardedit::writeBoard(editor.board.get(), out));
+    const boardedit::Board& board = *editor.board;
+    const content::BoardPreviewView window{lineOf(board, board.topRow), board.cursorColumn,
+                                           lineOf(board, board.currentRow), boardedit::runState.editing.brushValue};
+
+    // Whatever the back buffer held before, the preview draws all of it.
+    display::backBuffer().fill(0x55);
+    std::string error;
+    ASSERT_TRUE(content::drawBoardPreview(saved.bytes(), window, sheet, error)) << error;
+    const display::BackBuffer& drawn = display::backBuffer();
+    for (int i = 0; i < display::kScreenBytes; ++i)
+        ASSERT_EQ(drawn[i], shown[i]) << "at x " << i % display::kScreenWidth << ", y " << i / display::kScreenWidth
+                                      << "; window from line " << window.topLine << ", cursor " << window.cursorColumn
+                                      << " on line " << window.cursorLine << ", brush " << window.brush;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleBoards, SteeredEditor,
+    ::testing::Values(
+        // As loaded: the window at the bottom, the cursor in its first cell.
+        Steering{"AsLoaded", "level2", {}},
+        // The cursor walks up past the window, which follows it; the brush
+        // is picked up from the cells and put down again.
+        Steering{"CursorUpPastTheWindow", "showcase", joined({repeated(Command::Up, 8), repeated(Command::Right, 4),
+                                     repeated(Command::ValueUp, 3), {Command::Powerup}})},
+        // Zooming out and in again puts the window around the cursor.
+        Steering{"WindowAroundTheCursor", "level3", joined({repeated(Command::Up, 14), {Command::Zoom, Command::Zoom},
+                                   repeated(Command::Right, 6), {Command::ValueDown}})},
+        // The top of the board, where the window holds the first lines.
+        Steering{"TopOfTheBoard", "level1", joined({repeated(Command::Up, 30), {Command::Right, Command::Powerup}})}),
+    testsupport::NamedCase{});
+
+TEST_F(BoardPreview, LeavesTheEditorsViewAndEditingStateAsItFoundThem) {
+    boardedit::runState.view = boardedit::kZoomedOut;
+    boardedit::runState.editing = {7, 1, 1, static_cast<int8_t>(display::powerupFrame(2))};
+    std::string error;
+    ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, error)) << error;
+    EXPECT_EQ(boardedit::runState.view.zoomedOut, 1);
+    EXPECT_EQ(boardedit::runState.view.visibleRows, boardedit::kZoomedOut.visibleRows);
+    EXPECT_EQ(boardedit::runState.editing.brushValue, 7);
+    EXPECT_EQ(boardedit::runState.editing.brushPainted, 1);
+    EXPECT_EQ(boardedit::runState.editing.drawMode, 1);
+    EXPECT_EQ(boardedit::runState.editing.draggedPowerup, display::powerupFrame(2));
+}
+
+TEST_F(BoardPreview, RefusesWhatItCannotDrawAndLeavesTheBackBufferAlone) {
+    struct Refusal {
+        std::string text;
+        int topLine;
+        const char* error;
+    };
+    for (const Refusal& r : {Refusal{"1 0 0  2 0 0", 0, "line 1, byte 1: a line has 47 bytes, this one 12"},
+                             Refusal{kOneLineBoard, -1, "the top line is 0 or more, not -1"}}) {
+        display::backBuffer().fill(0x55);
+        std::string error;
+        EXPECT_FALSE(content::drawBoardPreview(r.text, {r.topLine, 2, 0, 3}, sheet, error));
+        EXPECT_EQ(error, r.error);
+        EXPECT_EQ(std::count(display::backBuffer().begin(), display::backBuffer().end(), 0x55), display::kScreenBytes);
+    }
+}
+
+}  // namespace
