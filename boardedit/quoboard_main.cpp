@@ -119,7 +119,7 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
     Quoboard document(runState.frameStore);
 
     int16_t buttons = 0;
-    if (display::detectMouse(buttons) != 0) out << "Mouse detected. Type=" << buttons << "." << std::endl;
+    if (display::detectMouse(buttons)) out << "Mouse detected. Type=" << buttons << "." << std::endl;
 
     if (!display::loadSpriteSheet(commandLine.spriteSheetPath, runState.frameStore)) {
         out << "Error Loading Sprite File \"" << commandLine.spriteSheetPath << "\"." << std::endl;

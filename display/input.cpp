@@ -21,14 +21,10 @@ KeyCode readKeyCode() {
 
 bool closeRequested() { return pc::takeCloseRequest(); }
 
-int16_t detectMouse(int16_t& buttons) {
-    if (!pc::mouseVectorInstalled()) {
-        mousePresent = false;
-        return 0;
-    }
-    const int16_t result = pc::mouseReset(buttons);
-    mousePresent = result != 0;
-    return result;
+bool detectMouse(int16_t& buttons) {
+    // The driver's reset answers -1 when it is there.
+    mousePresent = pc::mouseVectorInstalled() && pc::mouseReset(buttons) != 0;
+    return mousePresent;
 }
 
 void showMouse() { pc::mouseShowCursor(); }

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "display/palette.h"
-#include "pc/headless/png_writer.h"
 #include "quotool/command.h"
 
 namespace quotool {

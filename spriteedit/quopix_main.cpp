@@ -102,7 +102,7 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream
         break;
     }
     int16_t buttons = 0;
-    if (display::detectMouse(buttons) == 0) {
+    if (!display::detectMouse(buttons)) {
         out << "No Mouse Detected!" << std::endl;
         return -1;
     }

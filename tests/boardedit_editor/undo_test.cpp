@@ -63,7 +63,7 @@ protected:
         EditorRun::SetUp();
         ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
         int16_t buttons = 0;
-        ASSERT_NE(display::detectMouse(buttons), 0);
+        ASSERT_TRUE(display::detectMouse(buttons));
         putDatFile("rows", distinctBoard());
         ASSERT_TRUE(doc.loadFile("rows"));
         doc.redraw = 0;
