@@ -153,19 +153,6 @@ private:
     void undoCommand(bool redoing);
 };
 
-// The main loop's pass, in parts that a scripted session (tests, fuzzers)
-// runs as the loop does, without its pacing and recovery copy.
-//
-// The waiting command (the window's close request, else a key), then the
-// mouse's. True when a quit went through and the editor has ended.
-[[nodiscard]] bool runCommands(Quoboard& document);
-// The whole screen drawn and shown, the pointer hidden meanwhile; clears
-// redraw.
-void redrawScreen(Quoboard& document);
-// runCommands, then redrawScreen when a redraw is due. True when the editor
-// has ended.
-[[nodiscard]] bool runPass(Quoboard& document);
-
 // The board editor's main routine, from the command line to the end of the
 // run. Messages go to out; the result is the exit status (0 or -1).
 // Ended by TERM or HUP, the unsaved work goes to a recovery copy named on

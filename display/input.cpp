@@ -32,6 +32,12 @@ void hideMouse() { pc::mouseHideCursor(); }
 
 uint16_t readMouse(int16_t& x, int16_t& y) { return pc::mouseState(x, y); }
 
+pc::ScreenPoint pointerPosition() {
+    int16_t x = 0, y = 0;
+    readMouse(x, y);
+    return pc::fromDriverUnits(x, y);
+}
+
 uint16_t readMousePress(int16_t button, int16_t& count, int16_t& x, int16_t& y) {
     return pc::mousePressInfo(button, count, x, y);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "pc/screen_point.h"
+
 namespace display {
 
 // The character code 1..255 of an ordinary key, or 256 + scan code of an
@@ -50,6 +52,9 @@ extern bool mousePresent;
 // The driver's button bits.
 constexpr uint16_t MOUSE_LEFT = 1;
 constexpr uint16_t MOUSE_RIGHT = 2;
+// The driver's numbers of the buttons, for their press and release counts.
+constexpr int16_t MOUSE_BUTTON_LEFT = 0;
+constexpr int16_t MOUSE_BUTTON_RIGHT = 1;
 
 // The driver's reset: true with the button count when a driver is there.
 // Sets mousePresent.
@@ -57,6 +62,8 @@ bool detectMouse(int16_t& buttons);
 void showMouse();
 void hideMouse();
 uint16_t readMouse(int16_t& x, int16_t& y);
+// The screen pixel the pointer is on.
+pc::ScreenPoint pointerPosition();
 uint16_t readMousePress(int16_t button, int16_t& count, int16_t& x, int16_t& y);
 uint16_t readMouseRelease(int16_t button, int16_t& count, int16_t& x, int16_t& y);
 

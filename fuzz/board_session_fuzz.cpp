@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "boardedit/board_file.h"
+#include "boardedit/main_pass.h"
 #include "boardedit/quoboard.h"
 #include "boardedit/run_state.h"
 #include "boardedit/view_state.h"

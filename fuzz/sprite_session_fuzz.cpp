@@ -23,6 +23,7 @@
 #include "fuzz/session_input.h"
 #include "pc/dos_file.h"
 #include "spriteedit/editor_screen.h"
+#include "spriteedit/main_pass.h"
 #include "spriteedit/run_state.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_document.h"

@@ -12,6 +12,7 @@
 #include "pc/pc.h"
 #include "pc/signals.h"
 #include "spriteedit/editor_screen.h"
+#include "spriteedit/main_pass.h"
 #include "spriteedit/run_state.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_document.h"
