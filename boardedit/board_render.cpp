@@ -120,8 +120,8 @@ void drawBoardEditorScreen(const Board* board, const SpriteSheet& sheet, const V
 void Quoboard::drawScreen() {
     // Only a dragged powerup's icon needs to know where the pointer is.
     const EditingState& editing = runState.editing;
-    const pc::ScreenPoint pointer = editing.draggedPowerup != 0 ? display::pointerPosition() : pc::ScreenPoint{};
-    drawBoardEditorScreen(board.get(), sheet, runState.view, editing, pointer);
+    const pc::ScreenPoint at = editing.draggedPowerup != 0 ? display::pointerPosition() : pc::ScreenPoint{};
+    drawBoardEditorScreen(board.get(), sheet, runState.view, editing, at);
 }
 
 }  // namespace boardedit
