@@ -67,6 +67,9 @@ void drawZoomedOut(const Board& board) {
     }
 }
 
+// The dragged powerup's icon is drawn where the pointer is.
+bool dragIconShown() { return runState.editing.draggedPowerup != 0; }
+
 }  // namespace
 
 void drawZoomedInRow(const Row& row, const SpriteSheet& sheet, int y, int cursorColumn) {
@@ -113,7 +116,7 @@ void drawBoardEditorScreen(const Board* board, const SpriteSheet& sheet) {
     drawPowerupColumn(sheet);
     drawValueColumn(sheet, runState.editing.brushValue);
     drawBoardPicture(board, sheet);
-    if (runState.editing.draggedPowerup != 0) {
+    if (dragIconShown()) {
         int16_t x = 0, y = 0;
         display::readMouse(x, y);
         const pc::ScreenPoint pointer = pc::fromDriverUnits(x, y);
@@ -122,5 +125,7 @@ void drawBoardEditorScreen(const Board* board, const SpriteSheet& sheet) {
 }
 
 void Quoboard::drawScreen() { drawBoardEditorScreen(board.get(), sheet); }
+
+bool Quoboard::pictureFollowsPointer() const { return dragIconShown(); }
 
 }  // namespace boardedit
