@@ -67,6 +67,9 @@ void drawZoomedOut(const Board& board) {
     }
 }
 
+// The dragged powerup's icon is drawn where the pointer is.
+bool dragIconShown() { return runState.editing.draggedPowerup != 0; }
+
 }  // namespace
 
 void drawZoomedInRow(const Row& row, const SpriteSheet& sheet, int y, int cursorColumn) {
@@ -119,9 +122,10 @@ void drawBoardEditorScreen(const Board* board, const SpriteSheet& sheet, const V
 
 void Quoboard::drawScreen() {
     // Only a dragged powerup's icon needs to know where the pointer is.
-    const EditingState& editing = runState.editing;
-    const pc::ScreenPoint at = editing.draggedPowerup != 0 ? display::pointerPosition() : pc::ScreenPoint{};
-    drawBoardEditorScreen(board.get(), sheet, runState.view, editing, at);
+    const pc::ScreenPoint at = dragIconShown() ? display::pointerPosition() : pc::ScreenPoint{};
+    drawBoardEditorScreen(board.get(), sheet, runState.view, runState.editing, at);
 }
+
+bool Quoboard::pictureFollowsPointer() const { return dragIconShown(); }
 
 }  // namespace boardedit

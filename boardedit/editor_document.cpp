@@ -2,6 +2,7 @@
 // prompt, the two questions and the one-line message boxes they show on the
 // graphics screen.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,8 +61,16 @@ void Editor::messageBox(std::string_view text) {
 
 bool Editor::promptFileName(const char* label) {
     name.clear();
+    // The picture below the box stays as it is while the name is typed: it
+    // is drawn once and put back for each key, unless it follows the pointer.
+    std::optional<display::KeptPicture> below;
     for (;;) {
-        drawScreen();
+        if (below) {
+            below->putBack();
+        } else {
+            drawScreen();
+            if (!pictureFollowsPointer()) below.emplace();
+        }
         display::fillRect(kBoxX, kBoxY, textWidth(16 + name.size()), kLineHeight, display::kBoxBackground);
         display::drawString(kBoxX, kBoxY, label, display::kBoxText);
         display::drawString(kPromptTextX, kBoxY, name, display::kBoxText);

@@ -52,6 +52,9 @@ public:
 
     // Draw the whole picture into the back buffer (no present).
     virtual void drawScreen() = 0;
+    // Whether that picture follows the pointer, and so may change while a
+    // dialogue waits for keys.
+    virtual bool pictureFollowsPointer() const { return false; }
     [[nodiscard]] virtual bool writeDocument(pc::TextWriter& out) = 0;
     [[nodiscard]] virtual bool readDocument(pc::TextReader& in) = 0;
     virtual void newDocument() = 0;
@@ -127,6 +130,7 @@ public:
     ~Quoboard() override = default;
 
     void drawScreen() override;                         // board_render.cpp
+    bool pictureFollowsPointer() const override;        // board_render.cpp
     bool writeDocument(pc::TextWriter& out) override;  // quoboard.cpp
     bool readDocument(pc::TextReader& in) override;
     void newDocument() override;

@@ -73,6 +73,9 @@ void drawChar(int x, int y, uint8_t code, int color) {
 
 void drawString(int x, int y, std::string_view text, int color) {
     for (char c : text) {
+        // The rest lies beyond the right edge, where nothing is drawn: a
+        // typed name can be hundreds of characters long.
+        if (x >= kScreenWidth) return;
         drawChar(x, y, static_cast<uint8_t>(c), color);
         x += kCharWidth;
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "pc/pc.h"
 
@@ -56,6 +57,18 @@ void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height);
 // 0-bytes of the block are holes that keep what lies below.
 void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height);
 void clearBackBuffer();
+
+// The back buffer's picture as it is now, to be put back later: a dialogue
+// that shows its box anew after every key puts back the picture below the
+// box rather than drawing it again.
+class KeptPicture {
+public:
+    KeptPicture() : picture_(std::make_unique<BackBuffer>(backBuffer())) {}
+    void putBack() const { backBuffer() = *picture_; }
+
+private:
+    std::unique_ptr<BackBuffer> picture_;
+};
 void presentBackBuffer();
 
 // Puts the module back in its state before initScreen (for tests).

@@ -1,5 +1,7 @@
 #include "spriteedit/sprite_document.h"
 
+#include <optional>
+
 #include "display/dialogue_box.h"
 #include "display/font.h"
 #include "display/input.h"
@@ -118,8 +120,16 @@ void SpriteDocument::showErrorBox() {
 
 void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int color) {
     buffer.clear();
+    // The picture below the box stays as it is while the name is typed: it
+    // is drawn once and put back for each key.
+    std::optional<display::KeptPicture> below;
     for (;;) {
-        drawScreen(*this);
+        if (below) {
+            below->putBack();
+        } else {
+            drawScreen(*this);
+            below.emplace();
+        }
         fillBoxBar(x, y, static_cast<int>(prompt.size() + buffer.size()));
         display::drawString(x, y, prompt, color);
         display::drawString(x + kCharWidth * static_cast<int>(prompt.size()), y, buffer, color);

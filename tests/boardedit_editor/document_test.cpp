@@ -2,6 +2,7 @@
 // Quoboard with the headless screen running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -9,8 +10,10 @@
 #include <string>
 
 #include "boardedit/quoboard.h"
+#include "boardedit/run_state.h"
 #include "display/input.h"
 #include "display/screen.h"
+#include "pc/screen_point.h"
 #include "tests/boardedit_editor/editor_fixture.h"
 #include "tests/support/file_faults.h"
 
@@ -96,6 +99,39 @@ TEST_F(Document, PromptStopsWhenTheFileNamePartIsFull) {
     EXPECT_TRUE(doc.promptFileName("Save Filename: "));
     EXPECT_EQ(doc.fileName(), std::string(247, 'q') + "z");
     EXPECT_EQ(doc.filePath().size(), boardedit::Editor::kPathCapacity);
+}
+
+// Whether two pictures agree below the box bar, where a prompt shows the
+// editor's own picture.
+bool sameBelowTheBox(const pc::RecordedFrame& a, const pc::RecordedFrame& b) {
+    constexpr size_t kBelow = 28 * pc::kScreenWidth;
+    return std::equal(a.video.begin() + kBelow, a.video.end(), b.video.begin() + kBelow);
+}
+
+TEST_F(Document, PromptShowsThePictureBelowItsBoxForEveryKey) {
+    sheet.fill(7);  // every sprite drawn, so that the board shows
+    struct Case {
+        const char* what;
+        int8_t dragged;
+        pc::ScreenPoint pointerTo;  // after the first key
+    };
+    for (const Case c : {Case{"nothing dragged", 0, {250, 60}},
+                         Case{"a powerup dragged", static_cast<int8_t>(display::powerupFrame(2)), {60, 150}}}) {
+        boardedit::runState.editing.draggedPowerup = c.dragged;
+        const size_t first = machine.frames().size();
+        machine.key('a').move(c.pointerTo.x, c.pointerTo.y).key('b').key(KEY_ENTER);
+        ASSERT_TRUE(doc.promptFileName("Save Filename: ")) << c.what;
+        // Before any key, after each, and the plain picture the answer shows.
+        const auto& frames = machine.frames();
+        ASSERT_EQ(frames.size(), first + 4) << c.what;
+        const pc::RecordedFrame& plain = frames.back();
+        EXPECT_EQ(boxText(plain), "") << c.what;
+        EXPECT_TRUE(sameBelowTheBox(frames[first + 1], frames[first])) << c.what;
+        // The pointer has moved: a dragged powerup's icon with it, as the
+        // plain picture has it too.
+        EXPECT_TRUE(sameBelowTheBox(frames[first + 2], plain)) << c.what;
+        EXPECT_EQ(sameBelowTheBox(frames[first], plain), c.dragged == 0) << c.what;
+    }
 }
 
 TEST_F(Document, SaveQuestionBarWidths) {

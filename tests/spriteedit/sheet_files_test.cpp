@@ -101,6 +101,24 @@ TEST_F(QuopixSheetFiles, ThePromptEditsTheNameAndHoldsTwentyFourCharacters) {
     EXPECT_TRUE(seen);
 }
 
+TEST_F(QuopixSheetFiles, ThePromptShowsTheEditorBelowItsBoxForEveryKey) {
+    write("a.pix", makeSheet([](size_t i) { return i % 251; }));
+    machine.key('a').text("bc").key(KEY_ENTER).key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    // Below the box bar each picture of the prompt is the editor's first.
+    const auto belowTheBox = [](const pc::RecordedFrame& f) {
+        return std::vector<uint8_t>(f.video.begin() + 28 * pc::kScreenWidth, f.video.end());
+    };
+    int prompts = 0;
+    for (const auto& f : machine.frames())
+        for (const char* typed : {"", "b", "bc"})
+            if (showsPrompt(f, typed)) {
+                ++prompts;
+                EXPECT_EQ(belowTheBox(f), belowTheBox(frame(0))) << '"' << typed << '"';
+            }
+    EXPECT_EQ(prompts, 3);
+}
+
 TEST_F(QuopixSheetFiles, EscapeInThePromptGivesTheErrorBoxAndTheBoxStays) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
     machine.key('a').text("b.pix").key(KEY_ESC).wait(200).move(150, 150).wait(200).key('q');

@@ -1,6 +1,7 @@
 #include "tests/support/board_invariants.h"
 
 #include <algorithm>
+#include <optional>
 
 
 namespace boardedit {
@@ -9,16 +10,24 @@ namespace {
 
 std::string rowName(int indexFromFirst) { return "row " + std::to_string(indexFromFirst); }
 
-std::string cellViolation(const Cell& cell) {
-    if (cell.kind != 10) return "kind " + std::to_string(cell.kind) + " is not 10";
-    if (cell.value < 0 || cell.value > 9) return "value " + std::to_string(cell.value) + " outside 0..9";
-    if (cell.painted > 1) return "painted " + std::to_string(cell.painted) + " is not 0 or 1";
-    if (cell.value == 0 && cell.powerup != 0)
-        return "empty cell holds powerup " + std::to_string(cell.powerup);
+// The first rule a cell breaks: the message around the value that breaks
+// it. Only a broken cell costs a message: the session fuzzers check every
+// cell of the board after every pass.
+struct CellFault {
+    const char* before;
+    int value;
+    const char* after;
+    std::string message() const { return before + std::to_string(value) + after; }
+};
+
+std::optional<CellFault> cellViolation(const Cell& cell) {
+    if (cell.kind != 10) return CellFault{"kind ", cell.kind, " is not 10"};
+    if (cell.value < 0 || cell.value > 9) return CellFault{"value ", cell.value, " outside 0..9"};
+    if (cell.painted > 1) return CellFault{"painted ", cell.painted, " is not 0 or 1"};
+    if (cell.value == 0 && cell.powerup != 0) return CellFault{"empty cell holds powerup ", cell.powerup, ""};
     // A powerup is drawn as frame 45 + powerup of the 120-frame sheet.
-    if (cell.powerup < -45 || cell.powerup > 74)
-        return "powerup " + std::to_string(cell.powerup) + " has no frame";
-    return {};
+    if (cell.powerup < -45 || cell.powerup > 74) return CellFault{"powerup ", cell.powerup, " has no frame"};
+    return std::nullopt;
 }
 
 std::string emptyBoardViolation(const Board& board) {
@@ -51,10 +60,9 @@ std::string boardInvariantViolation(const Board& board, int visibleRows) {
         if (row == board.topRow) topIndex = index;
         if (row == board.bottomRow) bottomIndex = index;
         if (row == board.currentRow) currentIndex = index;
-        for (int k = 0; k < kColumns; ++k) {
-            const std::string fault = cellViolation(row->cells[k]);
-            if (!fault.empty()) return rowName(index) + " column " + std::to_string(k) + ": " + fault;
-        }
+        for (int k = 0; k < kColumns; ++k)
+            if (const std::optional<CellFault> fault = cellViolation(row->cells[k]))
+                return rowName(index) + " column " + std::to_string(k) + ": " + fault->message();
         last = row;
     }
     if (index != board.rowCount)
