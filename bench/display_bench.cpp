@@ -14,7 +14,8 @@ floorreport::NoWindow machine;
 void start(const display::ScreenVariant& variant) {
     pc::useBackend(&machine);
     display::resetScreen();
-    display::initScreen(variant);
+    // A screen that can't start would time nothing.
+    if (!display::initScreen(variant)) std::abort();
 }
 
 void ClearAndPresent(benchmark::State& state) {
