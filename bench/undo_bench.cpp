@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "boardedit/board_history.h"
 #include "boardedit/board_model.h"
@@ -117,14 +118,41 @@ void BM_BoardStroke100(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardStroke100)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
 
+// The cells strokeOnBoard paints, as they are now.
+std::vector<boardedit::Cell> cellsUnderStroke(const Quoboard& doc) {
+    std::vector<boardedit::Cell> cells;
+    const Row* row = doc.board->currentRow;
+    for (int i = 0; i < kStrokeCells; ++i) {
+        cells.push_back(row->cells[i % boardedit::kColumns]);
+        if (i % boardedit::kColumns == boardedit::kColumns - 1 && row->next) row = row->next;
+    }
+    return cells;
+}
+
+// Puts those cells back as one step of its own.
+void strokeBack(Quoboard& doc, const std::vector<boardedit::Cell>& cells) {
+    Row* row = doc.board->currentRow;
+    for (int i = 0; i < kStrokeCells; ++i) {
+        boardedit::Cell& cell = row->cells[i % boardedit::kColumns];
+        const boardedit::Cell before = cell;
+        cell = cells[static_cast<size_t>(i)];
+        doc.history.cellChanged(row, i % boardedit::kColumns, before);
+        if (i % boardedit::kColumns == boardedit::kColumns - 1 && row->next) row = row->next;
+    }
+    doc.history.endStep();
+    doc.modified = 1;
+}
+
 // Two steps, the second painting back what the first painted: redoing the
 // second brings the saved content back at another position of the history,
 // which only a walk of the board can tell.
 void BM_BoardBackToSavedAnotherWay(benchmark::State& state) {
     auto doc = loadedBoard(static_cast<int>(state.range(0)));
-    const boardedit::Cell was = doc->board->currentRow->cells[0];
+    const std::vector<boardedit::Cell> saved = cellsUnderStroke(*doc);
     strokeOnBoard(*doc, 0);
-    strokeOnBoard(*doc, was.value);
+    strokeBack(*doc, saved);
+    // Redoing the second step must find the saved board again.
+    if (!doc->history.matchesSaved(*doc->board)) state.SkipWithError("the second step did not restore the board");
     timeUndoRedo(state, [&] { undoBoard(*doc, false); }, [&] { undoBoard(*doc, true); });
 }
 BENCHMARK(BM_BoardBackToSavedAnotherWay)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
