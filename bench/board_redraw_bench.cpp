@@ -15,6 +15,7 @@
 #include "boardedit/board_render.h"
 #include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
+#include "display/input.h"
 #include "display/screen.h"
 #include "display/spritesheet.h"
 #include "pc/pc.h"
@@ -51,7 +52,8 @@ std::unique_ptr<Board> fullBoard(int rows) {
 }
 
 void redraw(const Board* board) {
-    boardedit::drawBoardEditorScreen(board, sheet());
+    boardedit::drawBoardEditorScreen(board, sheet(), boardedit::runState.view, boardedit::runState.editing,
+                                     display::pointerPosition());
     display::presentBackBuffer();
 }
 

@@ -21,6 +21,7 @@
 #include "bench/board_files.h"
 #include "bench/collecting_reporter.h"
 #include "boardedit/board_file.h"
+#include "pc/dos_file.h"
 #include "quotool/board_file_check.h"
 
 namespace {
@@ -76,9 +77,8 @@ ProcessRun runProgram(const std::vector<std::string>& args) {
     ProcessRun run;
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    if (std::FILE* file = std::fopen(report.c_str(), "r")) {
-        if (std::fscanf(file, "%ld %lf", &run.peakKiB, &run.seconds) != 2) run.status = -1;
-        std::fclose(file);
+    if (const pc::FileHandle file(std::fopen(report.c_str(), "r")); file) {
+        if (std::fscanf(file.get(), "%ld %lf", &run.peakKiB, &run.seconds) != 2) run.status = -1;
     }
     return run;
 }

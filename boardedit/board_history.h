@@ -71,8 +71,8 @@ public:
     // Take back / do again one step and put the cursor, and the window, on
     // where it happened. False (nothing done) when there is none or a
     // gesture is going on.
-    bool undo(Board& board);
-    bool redo(Board& board);
+    [[nodiscard]] bool undo(Board& board);
+    [[nodiscard]] bool redo(Board& board);
 
     // ---- The saved content ------------------------------------------------
     // A board was loaded or made: no steps, and its content is the saved one.

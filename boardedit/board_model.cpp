@@ -175,6 +175,48 @@ bool Board::moveCurrentDown() {
     return true;
 }
 
+// ---- The window ------------------------------------------------------------
+
+void anchorTop(Board& board, Row* r) {
+    if (!r) return;
+    board.topRow = r;
+    int count = 1;
+    while (count < board.windowCapacity() && r->prev) {
+        r = r->prev;
+        ++count;
+    }
+    board.bottomRow = r;
+}
+
+void anchorBottom(Board& board, Row* r) {
+    if (!board.firstRow) return;
+    board.bottomRow = r;
+    int count = 1;
+    while (count < board.windowCapacity() && r->next) {
+        r = r->next;
+        ++count;
+    }
+    board.topRow = r;
+}
+
+void fillWindowAroundCursor(Board& board) {
+    Row* start = board.currentRow;
+    for (int up = 0; start && up < board.windowCapacity() / 2 && start->next; ++up) start = start->next;
+    anchorTop(board, start);
+    anchorBottom(board, board.bottomRow);
+}
+
+void showCursorAt(Board& board, Row* row, bool windowIntact) {
+    board.currentRow = row;
+    if (!row) {
+        // An empty board has no window.
+        board.topRow = nullptr;
+        board.bottomRow = nullptr;
+        return;
+    }
+    if (!windowIntact || !board.inWindow(row)) fillWindowAroundCursor(board);
+}
+
 // ---- The default board ---------------------------------------------------
 
 void newDefaultBoard(std::unique_ptr<Board>& board, int windowCapacity) {

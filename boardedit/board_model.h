@@ -119,6 +119,21 @@ private:
     int capacity_;
 };
 
+// ---- The window ------------------------------------------------------------
+
+// Make r the window's top and fill the window downwards (nothing for null).
+void anchorTop(Board& board, Row* r);
+// Make r the window's bottom and fill the window upwards (nothing on an
+// empty board).
+void anchorBottom(Board& board, Row* r);
+// Refill the window to min(rowCount, capacity) rows around the cursor: up
+// to capacity / 2 rows above it, pushed against an end of the board.
+void fillWindowAroundCursor(Board& board);
+// Put the cursor row on row (null: an empty board) and make sure the window
+// shows it: a window still intact and already holding the row is kept,
+// otherwise it is refilled around the cursor. The column is the caller's.
+void showCursorAt(Board& board, Row* row, bool windowIntact);
+
 // The board a new document starts with: 15 rows of unpainted value-1 pads
 // except the five bottom and the five top rows, which are painted, with a
 // window of that capacity. Destroys the old board first. board stays null

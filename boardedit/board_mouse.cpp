@@ -96,7 +96,7 @@ void movementStep(Quoboard& q) {
 void leftPressStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
-    if (!newEvent(display::readMousePress, 0, q.pointer.leftPress, at, buttons)) return;
+    if (!newEvent(display::readMousePress, display::MOUSE_BUTTON_LEFT, q.pointer.leftPress, at, buttons)) return;
 
     pc::ScreenPoint column = at;
     if (powerupColumnArea(column)) {
@@ -138,7 +138,7 @@ void leftPressStep(Quoboard& q) {
 void rightPressStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
-    if (!newEvent(display::readMousePress, 1, q.pointer.rightPress, at, buttons)) return;
+    if (!newEvent(display::readMousePress, display::MOUSE_BUTTON_RIGHT, q.pointer.rightPress, at, buttons)) return;
     const BoardHit hit = hitBoard(q.board.get(), at);
     if (hit.inArea && (hit.part & kPartPad) && hit.cell()) {
         runState.editing.drawMode = 1;
@@ -150,7 +150,8 @@ void rightPressStep(Quoboard& q) {
 uint16_t leftReleaseStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
-    if (!newEvent(display::readMouseRelease, 0, q.pointer.leftRelease, at, buttons)) return buttons;
+    if (!newEvent(display::readMouseRelease, display::MOUSE_BUTTON_LEFT, q.pointer.leftRelease, at, buttons))
+        return buttons;
     runState.editing.drawMode = 0;
     const BoardHit hit = hitBoard(q.board.get(), at);
     if (!hit.inArea) {
@@ -175,7 +176,7 @@ uint16_t leftReleaseStep(Quoboard& q) {
 void rightReleaseStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
-    newEvent(display::readMouseRelease, 1, q.pointer.rightRelease, at, buttons);
+    newEvent(display::readMouseRelease, display::MOUSE_BUTTON_RIGHT, q.pointer.rightRelease, at, buttons);
 }
 
 }  // namespace

@@ -99,9 +99,9 @@ void drawValueColumn(const SpriteSheet& sheet, int8_t brushValue) {
     }
 }
 
-void drawBoardPicture(const Board* board, const SpriteSheet& sheet) {
+void drawBoardPicture(const Board* board, const SpriteSheet& sheet, bool zoomedOut) {
     if (!board || !board->topRow) return;
-    if (runState.view.zoomedOut)
+    if (zoomedOut)
         drawZoomedOut(*board);
     else
         drawZoomedIn(*board, sheet);
@@ -111,20 +111,20 @@ void drawDragIcon(const SpriteSheet& sheet, int8_t draggedPowerup, int x, int y)
     transparent(sheet, draggedPowerup, x + kDragIconDx, y + kDragIconDy);
 }
 
-void drawBoardEditorScreen(const Board* board, const SpriteSheet& sheet) {
+void drawBoardEditorScreen(const Board* board, const SpriteSheet& sheet, const ViewSettings& view,
+                           const EditingState& editing, pc::ScreenPoint pointer) {
     display::clearBackBuffer();
     drawPowerupColumn(sheet);
-    drawValueColumn(sheet, runState.editing.brushValue);
-    drawBoardPicture(board, sheet);
-    if (dragIconShown()) {
-        int16_t x = 0, y = 0;
-        display::readMouse(x, y);
-        const pc::ScreenPoint pointer = pc::fromDriverUnits(x, y);
-        drawDragIcon(sheet, runState.editing.draggedPowerup, pointer.x, pointer.y);
-    }
+    drawValueColumn(sheet, editing.brushValue);
+    drawBoardPicture(board, sheet, view.zoomedOut != 0);
+    if (editing.draggedPowerup != 0) drawDragIcon(sheet, editing.draggedPowerup, pointer.x, pointer.y);
 }
 
-void Quoboard::drawScreen() { drawBoardEditorScreen(board.get(), sheet); }
+void Quoboard::drawScreen() {
+    // Only a dragged powerup's icon needs to know where the pointer is.
+    const pc::ScreenPoint at = dragIconShown() ? display::pointerPosition() : pc::ScreenPoint{};
+    drawBoardEditorScreen(board.get(), sheet, runState.view, runState.editing, at);
+}
 
 bool Quoboard::pictureFollowsPointer() const { return dragIconShown(); }
 

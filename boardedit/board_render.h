@@ -9,8 +9,10 @@
 #include <cstdint>
 
 #include "boardedit/board_model.h"
+#include "boardedit/view_state.h"
 #include "display/palette.h"
 #include "display/spritesheet.h"
+#include "pc/screen_point.h"
 
 namespace boardedit {
 
@@ -58,14 +60,16 @@ void drawZoomedInRow(const Row& row, const display::SpriteSheet& sheet, int y, i
 void drawPowerupColumn(const display::SpriteSheet& sheet);
 // The entry equal to brushValue is marked; a brush that is no entry marks none.
 void drawValueColumn(const display::SpriteSheet& sheet, int8_t brushValue);
-// The window of the board at the current zoom level; nothing without a board
-// or on an empty one.
-void drawBoardPicture(const Board* board, const display::SpriteSheet& sheet);
+// The window of the board at that zoom level; nothing without a board or on
+// an empty one.
+void drawBoardPicture(const Board* board, const display::SpriteSheet& sheet, bool zoomedOut);
 // The icon of frame draggedPowerup with the pointer at screen (x, y).
 void drawDragIcon(const display::SpriteSheet& sheet, int8_t draggedPowerup, int x, int y);
 
-// The whole picture: clear, both columns, the board, and, while a powerup
-// is dragged, its icon at the pointer as the mouse driver reports it.
-void drawBoardEditorScreen(const Board* board, const display::SpriteSheet& sheet);
+// The whole picture: clear, both columns with the brush's entry marked, the
+// board at the view's zoom level, and, while a powerup is dragged, its icon
+// at the pointer.
+void drawBoardEditorScreen(const Board* board, const display::SpriteSheet& sheet, const ViewSettings& view,
+                           const EditingState& editing, pc::ScreenPoint pointer);
 
 }  // namespace boardedit

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "boardedit/quoboard.h"
+#include "boardedit/editor_document.h"
 #include "display/dialogue_box.h"
 #include "display/font.h"
 #include "display/input.h"

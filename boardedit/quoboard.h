@@ -11,84 +11,12 @@
 
 #include "boardedit/board_history.h"
 #include "boardedit/board_model.h"
-#include "display/answer.h"
+#include "boardedit/editor_document.h"
 #include "display/input.h"
 #include "display/spritesheet.h"
-#include "pc/dos_file.h"
 #include "pc/screen_point.h"
 
 namespace boardedit {
-
-// The document base: a file path made of a directory prefix and a file-name
-// part, the modified flag, and loading, saving and starting anew with the
-// dialogues that go with them on the graphics screen.
-class Editor {
-public:
-    // With the prefix and the terminating zero the path held 255 characters.
-    static constexpr size_t kPathCapacity = 254;
-
-    Editor() = default;
-    virtual ~Editor() = default;
-    Editor(const Editor&) = delete;
-    Editor& operator=(const Editor&) = delete;
-
-    // Dialogues and file operations: true when done, false when cancelled
-    // or failed (a message box has told the user why).
-    [[nodiscard]] bool loadFile(const char* name);  // nullptr or "" asks for a name
-    // nullptr asks (save as); "" keeps the current name. True when the
-    // document is in its file; a declined overwrite saves nothing.
-    [[nodiscard]] bool saveFile(const char* name);
-    [[nodiscard]] bool newFile();
-    // Offers to save: true to go on (saved, or not wanted), false when
-    // cancelled or the save failed.
-    [[nodiscard]] bool confirmSave();
-    // Whether to replace an existing file: Yes or No (Esc and a closed
-    // window say No).
-    display::Answer confirmOverwrite();
-    // False when cancelled; the file-name part is then empty.
-    [[nodiscard]] bool promptFileName(const char* label);
-    // A one-line box over the current picture; no key is awaited.
-    void messageBox(std::string_view message);
-
-    // Draw the whole picture into the back buffer (no present).
-    virtual void drawScreen() = 0;
-    // Whether that picture follows the pointer, and so may change while a
-    // dialogue waits for keys.
-    virtual bool pictureFollowsPointer() const { return false; }
-    [[nodiscard]] virtual bool writeDocument(pc::TextWriter& out) = 0;
-    [[nodiscard]] virtual bool readDocument(pc::TextReader& in) = 0;
-    virtual void newDocument() = 0;
-    // The document was written to its file (after writeDocument succeeded
-    // and the file is in place).
-    virtual void documentSaved() {}
-
-    // The whole path and the file-name part of it.
-    std::string filePath() const { return prefix + name; }
-    const std::string& fileName() const { return name; }
-    void setFileName(std::string n) { name = std::move(n); }
-    // How many characters the file-name part holds.
-    size_t fileNameCapacity() const { return kPathCapacity - prefix.size(); }
-    // The path of the file with this file-name part.
-    std::string pathFor(std::string_view fileName) const { return prefix + std::string(fileName); }
-    // The file-name part of the copy of unsaved work for a document of that
-    // name: beside its file, the name followed by ".recover"
-    // ("untitled.recover" without a name), cut to fit the file-name part so
-    // that the editor can load the copy by name.
-    std::string recoveryNameFor(std::string_view fileName) const;
-    std::string recoveryPath() const { return pathFor(recoveryNameFor(name)); }
-
-    uint8_t modified = 0;
-
-protected:
-    std::string prefix;  // the directory part of filePath
-    std::string name;    // the file-name part
-
-private:
-    // The picture without a dialogue box, drawn and presented.
-    void showPlainScreen();
-    // "Save name?(Y/n/c)"
-    display::Answer askSave();
-};
 
 // What a key or the mouse asks the editor to do. The values are the
 // command bytes the editor has always used.
@@ -156,19 +84,6 @@ private:
     // Nothing at all happens when there is no step or a gesture is going on.
     void undoCommand(bool redoing);
 };
-
-// The main loop's pass, in parts that a scripted session (tests, fuzzers)
-// runs as the loop does, without its pacing and recovery copy.
-//
-// The waiting command (the window's close request, else a key), then the
-// mouse's. True when a quit went through and the editor has ended.
-[[nodiscard]] bool runCommands(Quoboard& document);
-// The whole screen drawn and shown, the pointer hidden meanwhile; clears
-// redraw.
-void redrawScreen(Quoboard& document);
-// runCommands, then redrawScreen when a redraw is due. True when the editor
-// has ended.
-[[nodiscard]] bool runPass(Quoboard& document);
 
 // The board editor's main routine, from the command line to the end of the
 // run. Messages go to out; the result is the exit status (0 or -1).

@@ -6,6 +6,7 @@
 
 #include "boardedit/command_line.h"
 #include "boardedit/frame_pacing.h"
+#include "boardedit/main_pass.h"
 #include "boardedit/quoboard.h"
 #include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
@@ -87,29 +88,6 @@ void tellAboutRecoveryCopy(const Quoboard& document, std::string_view boardName,
 
 }  // namespace
 
-bool runCommands(Quoboard& document) {
-    // Closing the window asks to quit the way Q does, question and all.
-    const Command command = display::closeRequested() ? Command::Quit : document.keyCommand();
-    if (command != Command::Unknown && document.executeCommand(command)) return true;
-    if (!display::mousePresent) return false;
-    const Command mouseCommand = document.handleMouse();
-    return mouseCommand != Command::Unknown && document.executeCommand(mouseCommand);
-}
-
-void redrawScreen(Quoboard& document) {
-    if (display::mousePresent) display::hideMouse();
-    document.drawScreen();
-    display::presentBackBuffer();
-    if (display::mousePresent) display::showMouse();
-    document.redraw = 0;
-}
-
-bool runPass(Quoboard& document) {
-    if (runCommands(document)) return true;
-    if (document.redraw) redrawScreen(document);
-    return false;
-}
-
 int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     const CommandLine commandLine = readCommandLine(argc, argv, out);
     if (!commandLine.run) return commandLine.exitStatus;
@@ -119,7 +97,7 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
     Quoboard document(runState.frameStore);
 
     int16_t buttons = 0;
-    if (display::detectMouse(buttons) != 0) out << "Mouse detected. Type=" << buttons << "." << std::endl;
+    if (display::detectMouse(buttons)) out << "Mouse detected. Type=" << buttons << "." << std::endl;
 
     if (!display::loadSpriteSheet(commandLine.spriteSheetPath, runState.frameStore)) {
         out << "Error Loading Sprite File \"" << commandLine.spriteSheetPath << "\"." << std::endl;

@@ -19,27 +19,6 @@ Cell* cursorCell(Board* board) {
 
 // ---- Window and cursor ---------------------------------------------------
 
-void anchorTop(Board& board, Row* r) {
-    if (!r) return;
-    board.topRow = r;
-    int count = 1;
-    while (count < board.windowCapacity() && r->prev) {
-        r = r->prev;
-        ++count;
-    }
-    board.bottomRow = r;
-}
-
-void anchorBottom(Board& board, Row* r) {
-    if (!board.firstRow) return;
-    board.bottomRow = r;
-    int count = 1;
-    while (count < board.windowCapacity() && r->next) {
-        r = r->next;
-        ++count;
-    }
-    board.topRow = r;
-}
 
 bool stepWindowUp(Board& board) {
     if (!board.topRow || !board.topRow->next) return false;
@@ -99,23 +78,6 @@ bool cursorDown(Board& board) {
 
 // ---- Editor operations ---------------------------------------------------
 
-void fillWindowAroundCursor(Board& board) {
-    Row* start = board.currentRow;
-    for (int up = 0; start && up < board.windowCapacity() / 2 && start->next; ++up) start = start->next;
-    anchorTop(board, start);
-    anchorBottom(board, board.bottomRow);
-}
-
-void showCursorAt(Board& board, Row* row, bool windowIntact) {
-    board.currentRow = row;
-    if (!row) {
-        // An empty board has no window.
-        board.topRow = nullptr;
-        board.bottomRow = nullptr;
-        return;
-    }
-    if (!windowIntact || !board.inWindow(row)) fillWindowAroundCursor(board);
-}
 
 void toggleZoom(Board* board) {
     ViewSettings& view = runState.view;

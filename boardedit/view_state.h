@@ -53,12 +53,8 @@ struct EditingState {
 };
 
 // ---- Window and cursor ---------------------------------------------------
-
-// Make r the window's top and fill the window downwards (nothing for null).
-void anchorTop(Board& board, Row* r);
-// Make r the window's bottom and fill the window upwards (nothing on an
-// empty board).
-void anchorBottom(Board& board, Row* r);
+// (The window's anchors and refills, which need only its capacity, are the
+// board's own: boardedit/board_model.h.)
 
 [[nodiscard]] bool stepWindowUp(Board& board);
 [[nodiscard]] bool stepWindowDown(Board& board);
@@ -71,14 +67,6 @@ void anchorBottom(Board& board, Row* r);
 [[nodiscard]] bool cursorDown(Board& board);
 
 using CursorMove = bool (*)(Board&);
-
-// Refill the window to min(rowCount, capacity) rows around the cursor: up
-// to capacity / 2 rows above it, pushed against an end of the board.
-void fillWindowAroundCursor(Board& board);
-// Put the cursor row on row (null: an empty board) and make sure the window
-// shows it: a window still intact and already holding the row is kept,
-// otherwise it is refilled around the cursor. The column is the caller's.
-void showCursorAt(Board& board, Row* row, bool windowIntact);
 
 // ---- Editor operations ---------------------------------------------------
 

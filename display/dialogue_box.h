@@ -1,9 +1,7 @@
 // Where both editors put their message boxes, prompts and questions: one
-// text line (two for the overwrite question) at the same place on the
-// screen, measured in character cells.
+// text line (two for the overwrite question) from the same screen pixel.
+// Their widths are counted in characters of display::kCharWidth.
 #pragma once
-
-#include "display/font.h"
 
 namespace display {
 

@@ -21,20 +21,22 @@ KeyCode readKeyCode() {
 
 bool closeRequested() { return pc::takeCloseRequest(); }
 
-int16_t detectMouse(int16_t& buttons) {
-    if (!pc::mouseVectorInstalled()) {
-        mousePresent = false;
-        return 0;
-    }
-    const int16_t result = pc::mouseReset(buttons);
-    mousePresent = result != 0;
-    return result;
+bool detectMouse(int16_t& buttons) {
+    // The driver's reset answers -1 when it is there.
+    mousePresent = pc::mouseVectorInstalled() && pc::mouseReset(buttons) != 0;
+    return mousePresent;
 }
 
 void showMouse() { pc::mouseShowCursor(); }
 void hideMouse() { pc::mouseHideCursor(); }
 
 uint16_t readMouse(int16_t& x, int16_t& y) { return pc::mouseState(x, y); }
+
+pc::ScreenPoint pointerPosition() {
+    int16_t x = 0, y = 0;
+    readMouse(x, y);
+    return pc::fromDriverUnits(x, y);
+}
 
 uint16_t readMousePress(int16_t button, int16_t& count, int16_t& x, int16_t& y) {
     return pc::mousePressInfo(button, count, x, y);

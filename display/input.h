@@ -1,9 +1,11 @@
 // Keyboard and mouse as both editors read them: a key as one KeyCode, the
-// mouse through the driver's functions with x in its 640-unit scale (every
-// caller halves it).
+// mouse through the driver's functions with x in its 640-unit scale
+// (pc::fromDriverUnits turns a position into a screen pixel).
 #pragma once
 
 #include <cstdint>
+
+#include "pc/screen_point.h"
 
 namespace display {
 
@@ -28,6 +30,11 @@ constexpr KeyCode KEY_PGDN = 256 + 81;
 constexpr KeyCode KEY_INS = 256 + 82;
 constexpr KeyCode KEY_DEL = 256 + 83;
 constexpr KeyCode KEY_F9 = 256 + 67;
+// Keys without a command, which the editors must pass over.
+constexpr KeyCode KEY_F1 = 256 + 59;
+constexpr KeyCode KEY_F10 = 256 + 68;
+constexpr KeyCode KEY_HOME = 256 + 71;
+constexpr KeyCode KEY_END = 256 + 79;
 // Not a key: the window was closed while the program waited for one.
 // Every question takes it as its cancel answer.
 constexpr KeyCode KEY_CLOSE_REQUEST = 0xFFFF;
@@ -45,13 +52,18 @@ extern bool mousePresent;
 // The driver's button bits.
 constexpr uint16_t MOUSE_LEFT = 1;
 constexpr uint16_t MOUSE_RIGHT = 2;
+// The driver's numbers of the buttons, for their press and release counts.
+constexpr int16_t MOUSE_BUTTON_LEFT = 0;
+constexpr int16_t MOUSE_BUTTON_RIGHT = 1;
 
-// The driver's reset: -1 (nonzero) with the button count when a driver is
-// there, 0 without one. Sets mousePresent.
-int16_t detectMouse(int16_t& buttons);
+// The driver's reset: true with the button count when a driver is there.
+// Sets mousePresent.
+bool detectMouse(int16_t& buttons);
 void showMouse();
 void hideMouse();
 uint16_t readMouse(int16_t& x, int16_t& y);
+// The screen pixel the pointer is on.
+pc::ScreenPoint pointerPosition();
 uint16_t readMousePress(int16_t button, int16_t& count, int16_t& x, int16_t& y);
 uint16_t readMouseRelease(int16_t button, int16_t& count, int16_t& x, int16_t& y);
 

@@ -30,7 +30,7 @@ constexpr ScreenVariant kSpriteEditorScreen{true, false};
 // Clears the back buffer and video memory, switches to the 320 x 200 mode
 // and does what the variant adds. False when no display could be opened:
 // the caller reports pc::videoError() and ends.
-bool initScreen(const ScreenVariant& variant);
+[[nodiscard]] bool initScreen(const ScreenVariant& variant);
 // Back to text: the window goes away; the board editor's font is freed.
 void restoreTextMode();
 

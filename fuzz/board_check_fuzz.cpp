@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "boardedit/board_file.h"
+#include "pc/dos_file.h"
 #include "quotool/board_file_check.h"
 
 namespace {
@@ -40,10 +41,9 @@ void checkLine(const quotool::Finding& finding, int64_t lines, const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     {
-        std::FILE* file = std::fopen(scratchFile().c_str(), "wb");
+        const pc::FileHandle file(std::fopen(scratchFile().c_str(), "wb"));
         if (!file) fail("can't write the scratch file");
-        if (size > 0 && std::fwrite(data, 1, size, file) != size) fail("can't write the scratch file");
-        std::fclose(file);
+        if (size > 0 && std::fwrite(data, 1, size, file.get()) != size) fail("can't write the scratch file");
     }
     const quotool::BoardFileCheck check = quotool::checkBoardFile(scratchFile());
     std::remove(scratchFile().c_str());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "boardedit/board_file.h"
+#include "boardedit/main_pass.h"
 #include "boardedit/quoboard.h"
 #include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
@@ -37,7 +38,7 @@ constexpr std::array<int, 56> kKeys = {
     'I', 'i', 'D', 'd', 'N', 'n', 'S', 's', 'A', 'a', 'L', 'l', 'Z', 'z', ' ',
     display::KEY_LEFT, display::KEY_RIGHT, display::KEY_UP, display::KEY_DOWN, 'P', 'p',
     // Keys without a command, and the answers of the dialogues.
-    256 + 59, display::KEY_F9, 256 + 68, 256 + 71, 256 + 79,  // F1, F9, F10, Home, End
+    display::KEY_F1, display::KEY_F9, display::KEY_F10, display::KEY_HOME, display::KEY_END,
     display::KEY_ENTER, display::KEY_BACKSPACE, 'Y', 'y', 'C', 'c', '0', '1', '7', 'b', 'e', 'x', '.', 'g',
     display::KEY_UP, display::KEY_DOWN, display::KEY_LEFT, display::KEY_RIGHT};
 

@@ -10,13 +10,15 @@
 #include <string>
 
 #include "display/spritesheet.h"
+#include "pc/dos_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/quobble_sheet_fuzz_" + std::to_string(::getpid()) + ".pix";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    {
+        const pc::FileHandle f(std::fopen(path.c_str(), "wb"));
+        if (!f) return 0;
+        std::fwrite(data, 1, size, f.get());
+    }
 
     static display::SpriteSheet sheet;
     sheet.fill(size > 0 ? data[0] : 7);

@@ -23,6 +23,7 @@
 #include "fuzz/session_input.h"
 #include "pc/dos_file.h"
 #include "spriteedit/editor_screen.h"
+#include "spriteedit/main_pass.h"
 #include "spriteedit/run_state.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_document.h"
@@ -41,7 +42,7 @@ constexpr std::array<int, 48> kKeys = {
     'P', 'p', 'Q', 'q', 'S', 's', display::KEY_PGUP, display::KEY_PGDN,
     // Keys without a command, and the answers of the dialogues.
     'Y', 'y', display::KEY_BACKSPACE, display::KEY_F9, display::KEY_UP, display::KEY_LEFT, display::KEY_INS,
-    256 + 71, 256 + 59, '0', '7', 'b', 'x', 'w', 'u', 't', '.', '+', '-', display::KEY_PGUP, display::KEY_PGDN,
+    display::KEY_HOME, display::KEY_F1, '0', '7', 'b', 'x', 'w', 'u', 't', '.', '+', '-', display::KEY_PGUP, display::KEY_PGDN,
     ' '};
 
 // Names the prompts may be given: the files below, a folder, new names, and
@@ -207,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MouseMemory& mouse = runState.mouse;
 
     int16_t buttons = 0;
-    if (display::detectMouse(buttons) == 0) fuzzsession::fail(kTarget, "no mouse");
+    if (!display::detectMouse(buttons)) fuzzsession::fail(kTarget, "no mouse");
     // Start as the program does: the sheet named on the command line, if any.
     static constexpr std::array<const char*, 4> kStart = {nullptr, "sheet", "short", "missing"};
     if (const char* startName = kStart[setup % kStart.size()]) std::ignore = doc.readSheet(startName);

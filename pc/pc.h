@@ -30,6 +30,13 @@ using Dac = std::array<DacColor, 256>;
 // A 6-bit component as the 8 bits a window or a picture file shows, by bit
 // replication: 0 stays 0 and 63 becomes 255.
 constexpr uint8_t dacTo8Bit(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+
+// A colour table entry as the 8-bit components shown.
+struct Rgb8 {
+    uint8_t red = 0, green = 0, blue = 0;
+    bool operator==(const Rgb8&) const = default;
+};
+constexpr Rgb8 toRgb8(DacColor c) { return {dacTo8Bit(c.red), dacTo8Bit(c.green), dacTo8Bit(c.blue)}; }
 using VideoMemory = std::array<uint8_t, kScreenBytes>;
 
 // ---- Mouse driver state, as the driver keeps it between polls ----------

@@ -12,6 +12,7 @@
 
 #include "boardedit/board_render.h"
 #include "boardedit/view_state.h"
+#include "display/palette.h"
 #include "display/screen.h"
 #include "display/spritesheet.h"
 #include "quotool/board_file_check.h"
@@ -98,7 +99,7 @@ bool drawRows(const std::string& path, const display::SpriteSheet& sheet, int64_
             return false;
         }
         if (index < firstLine) continue;
-        display::fillRect(0, layout.bandTop, layout.width, layout.rowPitch, 0);
+        display::fillRect(0, layout.bandTop, layout.width, layout.rowPitch, display::kBlack);
         boardedit::drawZoomedInRow(row, sheet, 0, -1);
         for (int y = 0; y < layout.rowPitch; ++y) {
             const uint8_t* pixels = screen.data() + static_cast<std::size_t>(layout.bandTop + y) * display::kScreenWidth;

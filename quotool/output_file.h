@@ -22,14 +22,14 @@ int checkOutputs(std::span<const std::string> inputs, std::span<const std::strin
 class OutputFile final : public pc::ByteSink {
 public:
     // False (with a message) when the file can't be created for writing.
-    bool open(const std::string& path);
+    [[nodiscard]] bool open(const std::string& path);
 
     bool write(const void* bytes, std::size_t count) override;
     bool flush() override;
     bool good() const override { return file_.good(); }
     // Puts the whole content in place; false (with a message) when it could
     // not be written, and the old file is then as it was.
-    bool commit();
+    [[nodiscard]] bool commit();
     // Drops what was written.
     void abandon() { file_.abandon(); }
     const std::string& path() const { return path_; }

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "display/palette.h"
-#include "pc/headless/png_writer.h"
 #include "quotool/command.h"
 
 namespace quotool {
@@ -42,8 +41,8 @@ bool guarded(png_structp png, const Step& step) {
 std::array<png_color, 256> windowPalette() {
     std::array<png_color, 256> colors{};
     for (int i = 0; i < 256; ++i) {
-        const pc::DacColor c = display::paletteColor(i);
-        colors[i] = png_color{pc::dacTo8Bit(c.red), pc::dacTo8Bit(c.green), pc::dacTo8Bit(c.blue)};
+        const pc::Rgb8 c = pc::toRgb8(display::paletteColor(i));
+        colors[i] = png_color{c.red, c.green, c.blue};
     }
     return colors;
 }

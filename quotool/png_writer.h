@@ -29,13 +29,13 @@ public:
     // pixels, the window's palette, and with transparentZero a tRNS chunk
     // that makes index 0 fully transparent. False (with a message on
     // standard error) when the file can't be made or libpng refuses.
-    bool begin(const std::string& path, uint32_t width, uint32_t height, bool transparentZero);
+    [[nodiscard]] bool begin(const std::string& path, uint32_t width, uint32_t height, bool transparentZero);
     // The next row from the top: width indices. False when writing can't go
     // on; finish() then says why.
-    bool writeRow(const uint8_t* indices);
+    [[nodiscard]] bool writeRow(const uint8_t* indices);
     // After the last row: ends the picture and puts the file in place. False
     // (with a message) when anything failed; the target is then untouched.
-    bool finish();
+    [[nodiscard]] bool finish();
 
     uint32_t width() const { return width_; }
 

@@ -12,7 +12,7 @@ namespace quotool {
 // Writes a picture of the layout (pictureOfSheet) as an indexed PNG in the
 // window's palette with index 0 transparent, every pixel scale x scale
 // pixels large. False after a failure message; the file is then untouched.
-bool writeSheetPicture(const std::string& path, const std::vector<uint8_t>& picture, const SheetLayout& layout,
-                       int scale);
+[[nodiscard]] bool writeSheetPicture(const std::string& path, const std::vector<uint8_t>& picture,
+                                     const SheetLayout& layout, int scale);
 
 }  // namespace quotool

@@ -14,14 +14,14 @@ namespace quotool {
 // another size than 40,320 bytes is read the editors' way too (missing
 // bytes transparent, extra ones ignored), with a warning. False after a
 // failure message.
-bool readSheetFile(const std::string& path, display::SpriteSheet& sheet);
+[[nodiscard]] bool readSheetFile(const std::string& path, display::SpriteSheet& sheet);
 
 // Writes the 40,320 bytes through the safe replace; false after a message.
-bool writeSheetFile(const std::string& path, const display::SpriteSheet& sheet);
+[[nodiscard]] bool writeSheetFile(const std::string& path, const display::SpriteSheet& sheet);
 
 // The whole sheet, or with --sprite NAME that sprite's strip. False after a
 // usage error (an unknown name), whose status is in `status`.
-bool layoutOption(const Invocation& call, SheetLayout& layout, int& status);
+[[nodiscard]] bool layoutOption(const Invocation& call, SheetLayout& layout, int& status);
 
 // The help text's paragraph on sprite names, listing them all.
 const char* spriteNamesHelp();

@@ -8,6 +8,8 @@
 
 namespace spriteedit {
 
+using display::kCharWidth;
+
 namespace {
 
 constexpr int kZoomWidth = display::kFrameWidth * kZoomPitch;    // 96: x 0..95

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "display/dialogue_box.h"
 #include "display/palette.h"
 #include "spriteedit/sprite_document.h"
 
@@ -27,10 +26,6 @@ constexpr int kPaletteColumns = 8;
 constexpr int kPaletteRows = 32;
 constexpr int kPaletteCellWidth = 96 / kPaletteColumns;
 constexpr int kPaletteCellHeight = 164 / kPaletteRows;
-
-using display::kBoxX;
-using display::kBoxY;
-using display::kCharWidth;
 
 // The palette index of the grid cell under (x, y), or -1 off the grid.
 int paletteIndexAt(int x, int y);

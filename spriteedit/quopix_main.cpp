@@ -12,6 +12,7 @@
 #include "pc/pc.h"
 #include "pc/signals.h"
 #include "spriteedit/editor_screen.h"
+#include "spriteedit/main_pass.h"
 #include "spriteedit/run_state.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_document.h"
@@ -102,7 +103,7 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream
         break;
     }
     int16_t buttons = 0;
-    if (display::detectMouse(buttons) == 0) {
+    if (!display::detectMouse(buttons)) {
         out << "No Mouse Detected!" << std::endl;
         return -1;
     }

@@ -21,16 +21,4 @@ struct RunState {
 // In static storage: the document holds the whole sheet and its history.
 extern RunState runState;
 
-// The main loop's pass, in parts that a scripted session (tests, fuzzers)
-// runs as the loop does, without its recovery copy.
-//
-// The mouse, then the waiting key, then the window's close request. True
-// when a quit went through and the editor has ended.
-[[nodiscard]] bool runCommands(SpriteDocument& doc, MouseMemory& mouse);
-// The whole screen drawn and shown when the document asks for it; clears
-// redraw.
-void redrawWhenDue(SpriteDocument& doc);
-// runCommands, then redrawWhenDue. True when the editor has ended.
-[[nodiscard]] bool runPass(SpriteDocument& doc, MouseMemory& mouse);
-
 }  // namespace spriteedit

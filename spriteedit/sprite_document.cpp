@@ -1,7 +1,11 @@
 #include "spriteedit/sprite_document.h"
 
+#include <optional>
+
+#include "display/dialogue_box.h"
 #include "display/font.h"
 #include "display/input.h"
+#include "display/palette.h"
 #include "display/recovery_copy.h"
 #include "display/screen.h"
 #include "display/window_title.h"
@@ -10,6 +14,10 @@
 #include "spriteedit/editor_screen.h"
 
 namespace spriteedit {
+
+using display::kBoxX;
+using display::kBoxY;
+using display::kCharWidth;
 
 namespace {
 
@@ -32,8 +40,8 @@ std::string recoveryNameFor(std::string_view fileName) {
 }
 
 SpriteDocument::SpriteDocument()
-    : leftColor(31),
-      rightColor(0),
+    : leftColor(display::kGreyBright),
+      rightColor(display::kBlack),
       spriteIndex(0),
       frameInSprite(0),
       mode(Paint),

@@ -45,8 +45,8 @@ public:
     bool canRedo() const;
     // Take back / do again one step; place gets where it happened. False
     // (nothing done) when there is none or a stroke is going on.
-    bool undo(display::SpriteSheet& sheet, SheetPlace& place);
-    bool redo(display::SpriteSheet& sheet, SheetPlace& place);
+    [[nodiscard]] bool undo(display::SpriteSheet& sheet, SheetPlace& place);
+    [[nodiscard]] bool redo(display::SpriteSheet& sheet, SheetPlace& place);
 
     // ---- The saved content ------------------------------------------------
     // A sheet was loaded or made: no steps, and it is the saved content.

@@ -61,10 +61,10 @@ void handleMouse(SpriteDocument& doc, MouseMemory& memory) {
     display::readMouse(x, y);
     const bool moved = changed(memory.pointer, pc::fromDriverUnits(x, y));
 
-    display::readMousePress(0, count, x, y);
+    display::readMousePress(display::MOUSE_BUTTON_LEFT, count, x, y);
     const bool newLeft = changed(memory.leftPress, pc::fromDriverUnits(x, y));
 
-    const uint16_t buttons = display::readMousePress(1, count, x, y);
+    const uint16_t buttons = display::readMousePress(display::MOUSE_BUTTON_RIGHT, count, x, y);
     const bool newRight = changed(memory.rightPress, pc::fromDriverUnits(x, y));
 
     const bool held = (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;

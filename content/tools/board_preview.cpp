@@ -5,7 +5,6 @@
 #include "boardedit/board_file.h"
 #include "boardedit/board_model.h"
 #include "boardedit/board_render.h"
-#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "content/tools/board_text.h"
 #include "pc/dos_file.h"
@@ -23,25 +22,12 @@ boardedit::Row* rowOfLine(const boardedit::Board& board, int line) {
     return row;
 }
 
-// Sets the editor's view and brush for one picture and restores them after.
-class EditorStateForPicture {
-public:
-    explicit EditorStateForPicture(int brush) : view_(boardedit::runState.view), editing_(boardedit::runState.editing) {
-        boardedit::runState.view = boardedit::kZoomedIn;
-        boardedit::runState.editing = boardedit::EditingState{};
-        boardedit::runState.editing.brushValue = static_cast<int8_t>(brush >= 0 && brush < boardedit::kValueEntries ? brush : -1);
-    }
-    ~EditorStateForPicture() {
-        boardedit::runState.view = view_;
-        boardedit::runState.editing = editing_;
-    }
-    EditorStateForPicture(const EditorStateForPicture&) = delete;
-    EditorStateForPicture& operator=(const EditorStateForPicture&) = delete;
-
-private:
-    boardedit::ViewSettings view_;
-    boardedit::EditingState editing_;
-};
+// The brush of the picture: a brush that is no entry marks none.
+boardedit::EditingState brushOnly(int brush) {
+    boardedit::EditingState editing;
+    editing.brushValue = static_cast<int8_t>(brush >= 0 && brush < boardedit::kValueEntries ? brush : -1);
+    return editing;
+}
 
 }  // namespace
 
@@ -65,14 +51,14 @@ bool drawBoardPreview(const std::string& boardText, const BoardPreviewView& wind
         return false;
     }
 
-    const EditorStateForPicture state(window.brush);
     boardedit::Row* top = rowOfLine(*board, window.topLine);
     if (top) boardedit::anchorTop(*board, top);
     const bool cursorShown = window.cursorColumn >= 0 && window.cursorColumn < boardedit::kColumns;
     board->currentRow = cursorShown ? rowOfLine(*board, window.cursorLine) : nullptr;
     board->cursorColumn = static_cast<uint16_t>(cursorShown ? window.cursorColumn : 0);
     board->scrollOffset = 0;
-    boardedit::drawBoardEditorScreen(top ? board.get() : nullptr, sheet);
+    boardedit::drawBoardEditorScreen(top ? board.get() : nullptr, sheet, boardedit::kZoomedIn, brushOnly(window.brush),
+                                     {});
     return true;
 }
 

@@ -22,7 +22,7 @@ struct BoardPreviewView {
 // editing state are set for the picture and put back afterwards. False,
 // with the reason in error, when the text is no board (parseBoardText's
 // rules) or the top line is negative; the back buffer is then untouched.
-bool drawBoardPreview(const std::string& boardText, const BoardPreviewView& window, const display::SpriteSheet& sheet,
-                      std::string& error);
+[[nodiscard]] bool drawBoardPreview(const std::string& boardText, const BoardPreviewView& window,
+                                    const display::SpriteSheet& sheet, std::string& error);
 
 }  // namespace content

@@ -28,25 +28,20 @@ using content::kFrameBytes;
 using content::kFrameHeight;
 using content::kFrameWidth;
 
-struct Rgb {
-    uint8_t r, g, b;
-};
+using Rgb = pc::Rgb8;
 
-Rgb paletteRgb(int index) {
-    pc::DacColor c = display::paletteColor(index);
-    return {pc::dacTo8Bit(c.red), pc::dacTo8Bit(c.green), pc::dacTo8Bit(c.blue)};
-}
+Rgb paletteRgb(int index) { return pc::toRgb8(display::paletteColor(index)); }
 
 struct Image {
     int width, height;
     std::vector<uint8_t> rgb;
     Image(int w, int h, Rgb fill) : width(w), height(h), rgb(static_cast<size_t>(w) * h * 3) {
-        for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = fill.r, rgb[i + 1] = fill.g, rgb[i + 2] = fill.b;
+        for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = fill.red, rgb[i + 1] = fill.green, rgb[i + 2] = fill.blue;
     }
     void put(int x, int y, Rgb c) {
         if (x < 0 || y < 0 || x >= width || y >= height) return;
         size_t i = (static_cast<size_t>(y) * width + x) * 3;
-        rgb[i] = c.r, rgb[i + 1] = c.g, rgb[i + 2] = c.b;
+        rgb[i] = c.red, rgb[i + 1] = c.green, rgb[i + 2] = c.blue;
     }
     void block(int x, int y, int size, Rgb c) {
         for (int dy = 0; dy < size; ++dy)

@@ -12,10 +12,10 @@ namespace pc {
 std::vector<uint8_t> pictureRgb(const VideoMemory& video, const Dac& dac) {
     std::vector<uint8_t> rgb(video.size() * 3);
     for (size_t i = 0; i < video.size(); ++i) {
-        const DacColor& c = dac[video[i]];
-        rgb[3 * i] = dacTo8Bit(c.red);
-        rgb[3 * i + 1] = dacTo8Bit(c.green);
-        rgb[3 * i + 2] = dacTo8Bit(c.blue);
+        const Rgb8 c = toRgb8(dac[video[i]]);
+        rgb[3 * i] = c.red;
+        rgb[3 * i + 1] = c.green;
+        rgb[3 * i + 2] = c.blue;
     }
     return rgb;
 }

@@ -23,9 +23,9 @@ constexpr std::array<uint16_t, kPointerRows> kPointerMask = {
 
 }  // namespace
 
-uint32_t argbFrom(DacColor c) {
-    return 0xFF000000u | (uint32_t{dacTo8Bit(c.red)} << 16) | (uint32_t{dacTo8Bit(c.green)} << 8) |
-           dacTo8Bit(c.blue);
+uint32_t argbFrom(DacColor dacColor) {
+    const Rgb8 c = toRgb8(dacColor);
+    return 0xFF000000u | (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
 }
 
 void drawPointer(VideoMemory& picture, int x, int y) {

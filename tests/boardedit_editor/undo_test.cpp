@@ -8,7 +8,7 @@
 #include <string>
 
 #include "boardedit/board_file.h"
-#include "tests/support/board_invariants.h"
+#include "boardedit/main_pass.h"
 #include "boardedit/quoboard.h"
 #include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
@@ -16,6 +16,7 @@
 #include "display/screen.h"
 #include "pc/dos_file.h"
 #include "tests/boardedit_editor/editor_fixture.h"
+#include "tests/support/board_invariants.h"
 #include "tests/support/case_name.h"
 #include "tests/support/pointer_steps.h"
 
@@ -63,7 +64,7 @@ protected:
         EditorRun::SetUp();
         ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
         int16_t buttons = 0;
-        ASSERT_NE(display::detectMouse(buttons), 0);
+        ASSERT_TRUE(display::detectMouse(buttons));
         putDatFile("rows", distinctBoard());
         ASSERT_TRUE(doc.loadFile("rows"));
         doc.redraw = 0;
@@ -85,23 +86,18 @@ protected:
         EXPECT_TRUE(doc.history.rowSumMatches(doc.board.get()));
     }
 
-    // Each followed by one pass of the main loop's mouse handling.
-    testsupport::PointerSteps hand{[this] {
-        const Command command = doc.handleMouse();
-        if (command != Command::Unknown) {
-            EXPECT_FALSE(doc.executeCommand(command));
-        }
-    }};
+    // Each followed by the commands of one pass of the main loop.
+    testsupport::PointerSteps hand{[this] { EXPECT_FALSE(runCommands(doc)); }};
     void moveTo(Point p) { hand.moveTo(p.x, p.y); }
     void press(int button) { hand.press(button); }
     void release(int button) { hand.release(button); }
-    // Keys through keyCommand, as the main loop reads them.
+    // Keys as the main loop reads them.
     void key(int code) {
         if (code >= 256)
             pc::machine().keyExtended(static_cast<uint8_t>(code - 256));
         else
             pc::machine().keyChar(static_cast<uint8_t>(code));
-        EXPECT_FALSE(doc.executeCommand(doc.keyCommand()));
+        EXPECT_FALSE(runCommands(doc));
     }
     void undo() { key(display::KEY_CTRL_Z); }
     void redo() { key(display::KEY_CTRL_Y); }

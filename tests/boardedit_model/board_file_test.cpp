@@ -157,13 +157,12 @@ TEST_F(BoardFile, DefaultBoardReadsBack) {
 }
 
 TEST_F(BoardFile, ReadWindowFollowsTheZoomLevel) {
-    const int zoomedOut = boardedit::kZoomedOut.visibleRows;
     std::unique_ptr<Board> board;
-    ASSERT_TRUE(readBytes(written(boardOfRows(60).get()), board, zoomedOut));
+    ASSERT_TRUE(readBytes(written(boardOfRows(60).get()), board, kZoomedOutWindowRows));
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(placeOf(*board), (Place{0, 48, 0, 0, 0}));
 
-    ASSERT_TRUE(readBytes(written(boardOfRows(20).get()), board, zoomedOut));
+    ASSERT_TRUE(readBytes(written(boardOfRows(20).get()), board, kZoomedOutWindowRows));
     EXPECT_EQ(placeOf(*board), (Place{0, 19, 0, 0, 0}));
 }
 

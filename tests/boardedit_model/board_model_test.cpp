@@ -76,7 +76,7 @@ TEST_F(BoardModel, DefaultBoardZoomedIn) {
 
 TEST_F(BoardModel, DefaultBoardZoomedOutShowsAllRows) {
     std::unique_ptr<Board> board;
-    boardedit::newDefaultBoard(board, boardedit::kZoomedOut.visibleRows);
+    boardedit::newDefaultBoard(board, kZoomedOutWindowRows);
     ASSERT_CONSISTENT(*board);
     EXPECT_EQ(placeOf(*board), (Place{0, 14, 14, 0, 0}));
 }

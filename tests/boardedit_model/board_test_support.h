@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "boardedit/board_model.h"
-#include "boardedit/run_state.h"
-#include "boardedit/view_state.h"
 #include "tests/support/board_invariants.h"
 
 namespace boardtest {
@@ -19,13 +17,11 @@ namespace boardtest {
 using boardedit::Board;
 using boardedit::Row;
 
-// Every test starts and ends with the start-up run state (zoomed in, empty
-// brush).
-class ModelTest : public ::testing::Test {
-protected:
-    void SetUp() override { boardedit::runState.reset(); }
-    void TearDown() override { boardedit::runState.reset(); }
-};
+class ModelTest : public ::testing::Test {};
+
+// The window capacity of the zoomed-out view, for boards made as it makes
+// them.
+constexpr int kZoomedOutWindowRows = 49;
 
 #define EXPECT_CONSISTENT(board) EXPECT_EQ(boardedit::boardInvariantViolation(board), "")
 #define ASSERT_CONSISTENT(board) ASSERT_EQ(boardedit::boardInvariantViolation(board), "")

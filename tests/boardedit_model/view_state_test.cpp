@@ -1,5 +1,3 @@
-#include "boardedit/run_state.h"
-#include "display/input.h"
 #include "boardedit/view_state.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "boardedit/run_state.h"
+#include "display/input.h"
 #include "tests/boardedit_model/allocation_probe.h"
 #include "tests/boardedit_model/board_test_support.h"
 
@@ -16,7 +16,13 @@ namespace {
 
 using namespace boardedit;
 
-class ViewState : public ModelTest {};
+// Every test starts and ends with the start-up run state (zoomed in, empty
+// brush).
+class ViewState : public ModelTest {
+protected:
+    void SetUp() override { runState.reset(); }
+    void TearDown() override { runState.reset(); }
+};
 
 // A board of n rows with the window at the bottom and the cursor on the
 // first row, as reading a file leaves it.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "boardedit/board_render.h"
+#include "display/input.h"
 #include "tests/boardedit_view/view_fixture.h"
 
 using namespace boardedit;
@@ -32,7 +33,7 @@ protected:
         newDefaultBoard(board);
     }
     Picture draw(const Board* b) {
-        drawBoardEditorScreen(b, testSheet());
+        drawBoardEditorScreen(b, testSheet(), runState.view, runState.editing, display::pointerPosition());
         return display::backBuffer();
     }
     Picture draw() { return draw(board.get()); }

@@ -117,10 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::NamedCase{});
 
 TEST_F(BoardPreview, LeavesTheEditorsViewAndEditingStateAsItFoundThem) {
-    boardedit::runState.view = boardedit::kZoomedOut;
-    boardedit::runState.editing = {7, 1, 1, static_cast<int8_t>(display::powerupFrame(2))};
     std::string error;
     ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, error)) << error;
+    const display::BackBuffer atStartUp = display::backBuffer();
+    boardedit::runState.view = boardedit::kZoomedOut;
+    boardedit::runState.editing = {7, 1, 1, static_cast<int8_t>(display::powerupFrame(2))};
+    ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, error)) << error;
+    EXPECT_TRUE(display::backBuffer() == atStartUp) << "the editor's zoom, brush or drag showed in the preview";
     EXPECT_EQ(boardedit::runState.view.zoomedOut, 1);
     EXPECT_EQ(boardedit::runState.view.visibleRows, boardedit::kZoomedOut.visibleRows);
     EXPECT_EQ(boardedit::runState.editing.brushValue, 7);

@@ -53,7 +53,7 @@ TEST_F(InputTest, CloseRequestSeenByTheMainLoopOnce) {
 
 TEST_F(InputTest, DetectMouse) {
     int16_t buttons = 99;
-    EXPECT_EQ(detectMouse(buttons), -1);
+    EXPECT_TRUE(detectMouse(buttons));
     EXPECT_TRUE(mousePresent);
     EXPECT_EQ(buttons, 3);
 
@@ -61,7 +61,7 @@ TEST_F(InputTest, DetectMouse) {
     noMouse.withoutMouse();
     pc::useBackend(&noMouse);
     buttons = 99;
-    EXPECT_EQ(detectMouse(buttons), 0);
+    EXPECT_FALSE(detectMouse(buttons));
     EXPECT_FALSE(mousePresent);
     EXPECT_EQ(buttons, 99);  // not written when there is no driver
 }

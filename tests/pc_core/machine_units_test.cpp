@@ -21,6 +21,11 @@ TEST(DacTo8Bit, NeverGoesDownAsTheComponentGoesUp) {
     for (uint8_t v = 1; v < 64; ++v) EXPECT_GT(pc::dacTo8Bit(v), pc::dacTo8Bit(v - 1)) << int(v);
 }
 
+TEST(DacTo8Bit, AColourWidensEachComponentOnItsOwn) {
+    EXPECT_EQ(pc::toRgb8(pc::DacColor{1, 32, 63}), (pc::Rgb8{4, 130, 255}));
+    EXPECT_EQ(pc::toRgb8(pc::DacColor{63, 0, 16}), (pc::Rgb8{255, 0, 65}));
+}
+
 TEST(FromDriverUnits, BothUnitsOfAPixelColumnGiveThatColumn) {
     struct Case {
         int16_t driverX, driverY;

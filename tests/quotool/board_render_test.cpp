@@ -10,7 +10,6 @@
 
 #include "boardedit/board_file.h"
 #include "boardedit/board_render.h"
-#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/screen.h"
 #include "tests/pc_files/scratch_dir.h"
@@ -62,10 +61,9 @@ TEST_F(Render, BottomRowsAreWhatTheZoomedInEditorShows) {
     std::unique_ptr<boardedit::Board> board;
     ASSERT_TRUE(boardedit::readBoard(in, board));
     board->currentRow = nullptr;
-    boardedit::runState.reset();
     display::SpriteSheet sheet{};
     ASSERT_TRUE(display::loadSpriteSheet(dir.path("default.pix"), sheet));
-    boardedit::drawBoardEditorScreen(board.get(), sheet);
+    boardedit::drawBoardEditorScreen(board.get(), sheet, boardedit::kZoomedIn, {}, {});
     const display::BackBuffer& screen = display::backBuffer();
 
     ASSERT_EQ(render({"b", "-o", "b.png", "--rows", "1:5"}).status, 0);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pc/dos_file.h"
+
 namespace quotooltest {
 
 namespace {
@@ -39,10 +41,9 @@ bool readFrom(std::FILE* file, IndexedPng& result) {
 
 IndexedPng readIndexedPng(const std::string& path) {
     IndexedPng result;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const pc::FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) return result;
-    result.ok = readFrom(file, result);
-    std::fclose(file);
+    result.ok = readFrom(file.get(), result);
     return result.ok ? result : IndexedPng{};
 }
 

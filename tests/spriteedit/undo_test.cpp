@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "spriteedit/main_pass.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_mouse.h"
 #include "tests/spriteedit/quopix_session.h"
@@ -31,10 +32,7 @@ protected:
         ASSERT_TRUE(doc->readSheet("a.pix"));
     }
 
-    void pass() {
-        spriteedit::handleMouse(*doc, mouse);
-        EXPECT_FALSE(spriteedit::handleKey(*doc)) << "no key here ends the editor";
-    }
+    void pass() { EXPECT_FALSE(spriteedit::runCommands(*doc, mouse)) << "nothing here ends the editor"; }
 
 public:
     void key(int code) {

@@ -11,7 +11,7 @@
 
 # Palette cell 170, then the magnified pixel (5, 3) of frame 0, drawn at
 # (20, 12) .. (22, 14).
-pick_colour
+pick_color
 click_screen 21 13
 
 # Move the pointer off the swatch and look.

@@ -2,7 +2,7 @@
 #   PATH/TO/quopix PATH/TO/default.pix [WORK_DIR]
 # Starts Xvfb, copies the shipped sheet to WORK_DIR/sheet.pix, starts quopix
 # on it in WORK_DIR and waits for its window: sets quopix, shipped, work,
-# win, W and H, and defines click_screen, pick_colour and finish (fail
+# win, W and H, and defines click_screen, pick_color and finish (fail
 # comes from xvfb.sh).
 set -u
 
@@ -43,7 +43,7 @@ click_screen() {
 # Palette cell 170 (magenta, shade 10): column 2, row 21 of 12 x 5 cells
 # from (200, 0).
 colour=170
-pick_colour() {
+pick_color() {
     click_screen $((200 + 12 * (colour % 8) + 6)) $((5 * (colour / 8) + 2))
 }
 

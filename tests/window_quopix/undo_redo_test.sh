@@ -33,7 +33,7 @@ save_as() {
 
 before=$(pixel_shown before)
 # Palette cell 170, then the magnified pixel (5, 3).
-pick_colour
+pick_color
 click_screen 21 13
 painted=$(pixel_shown painted)
 [ "$painted" != "$before" ] || fail "the click painted nothing ($painted)"
