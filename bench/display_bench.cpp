@@ -1,8 +1,9 @@
 // The shared drawing primitives against the floor: clear and present of the
 // whole screen, a full-screen fill, 100 transparent sprite blits and a line
 // of 40 characters.
-#include "bench/floor_report.h"
+#include <cstdlib>
 
+#include "bench/floor_report.h"
 #include "display/font.h"
 #include "display/screen.h"
 #include "display/spritesheet.h"
@@ -14,7 +15,8 @@ floorreport::NoWindow machine;
 void start(const display::ScreenVariant& variant) {
     pc::useBackend(&machine);
     display::resetScreen();
-    display::initScreen(variant);
+    // A screen that can't start would time nothing.
+    if (!display::initScreen(variant)) std::abort();
 }
 
 void ClearAndPresent(benchmark::State& state) {

@@ -6,6 +6,8 @@
 //   build/bench/sprite_redraw_bench
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "bench/floor_report.h"
 #include "display/font.h"
 #include "display/palette.h"
@@ -20,7 +22,8 @@ floorreport::NoWindow noWindow;
 
 void startScreen() {
     pc::useBackend(&noWindow);
-    display::initScreen(display::kSpriteEditorScreen);
+    // A screen that can't start would time nothing.
+    if (!display::initScreen(display::kSpriteEditorScreen)) std::abort();
     display::setPalette();
     display::initFont();
 }

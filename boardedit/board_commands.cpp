@@ -44,6 +44,9 @@ Command commandForKey(display::KeyCode key) {
     }
 }
 
+// The help box, drawn in black over the last picture, one line every 10
+// pixels.
+constexpr int kHelpX = 10, kHelpY = 30, kHelpWidth = 260, kHelpHeight = 100, kHelpLineHeight = 10;
 constexpr std::array<std::string_view, 8> kHelpLines = {
     "?   -Help          |P - Powerup   ",
     "Q   -Quit          |I - Insert Row",
@@ -90,11 +93,11 @@ Command Quoboard::keyCommand() {
 
 void Quoboard::showHelp() {
     // Over the last picture: the box stays until something asks for a redraw.
-    display::fillRect(10, 30, 260, 100, display::kBlack);
-    int y = 30;
+    display::fillRect(kHelpX, kHelpY, kHelpWidth, kHelpHeight, display::kBlack);
+    int y = kHelpY;
     for (std::string_view line : kHelpLines) {
-        display::drawString(10, y, line, display::kBoxText);
-        y += 10;
+        display::drawString(kHelpX, y, line, display::kBoxText);
+        y += kHelpLineHeight;
     }
     if (display::mousePresent) display::hideMouse();
     display::presentBackBuffer();

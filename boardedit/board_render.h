@@ -38,7 +38,6 @@ constexpr int kPowerups = 5;
 constexpr int kValueColumnX = 280, kValueColumnY = 4, kValueColumnPitch = 14;
 constexpr int kValueMarkerX = 270;
 constexpr int kValueOnPadDx = 6, kValueOnPadDy = 4;
-constexpr int kValueEntries = 11;
 
 // Zoomed-out block colours.
 constexpr uint8_t kBlockCursor = display::kBrightGreen;

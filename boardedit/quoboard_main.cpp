@@ -26,11 +26,15 @@ namespace {
 
 constexpr std::string_view kProgramName = "quoboard";
 
+// The title's black band and its two centred lines.
+constexpr int kTitleX = 70, kTitleY = 79, kTitleWidth = 170, kTitleHeight = 22;
+constexpr int kTitleFirstLineY = 80, kTitleSecondLineY = 90;
+
 void showTitleScreen(Quoboard& document) {
     document.drawScreen();
-    display::fillRect(70, 79, 170, 22, display::kBlack);
-    display::drawCenteredString(80, "Quobble Board Editor", display::kBoxText);
-    display::drawCenteredString(90, "? - For Help", display::kBoxText);
+    display::fillRect(kTitleX, kTitleY, kTitleWidth, kTitleHeight, display::kBlack);
+    display::drawCenteredString(kTitleFirstLineY, "Quobble Board Editor", display::kBoxText);
+    display::drawCenteredString(kTitleSecondLineY, "? - For Help", display::kBoxText);
     display::presentBackBuffer();
 }
 

@@ -108,11 +108,11 @@ void selectBrushEntry(Board* board, int entry) {
 }
 }  // namespace
 
-void increaseBrush(Board* board) { selectBrushEntry(board, (runState.editing.brushValue + 1) % 11); }
+void increaseBrush(Board* board) { selectBrushEntry(board, (runState.editing.brushValue + 1) % kValueEntries); }
 
 void decreaseBrush(Board* board) {
-    if (runState.editing.brushValue == 0) runState.editing.brushValue = 11;
-    selectBrushEntry(board, (runState.editing.brushValue - 1) % 11);
+    if (runState.editing.brushValue == 0) runState.editing.brushValue = kValueEntries;
+    selectBrushEntry(board, (runState.editing.brushValue - 1) % kValueEntries);
 }
 
 void toggleDrawMode(Board* board) {
@@ -123,7 +123,7 @@ void toggleDrawMode(Board* board) {
 
 void cyclePowerup(Board* board) {
     Cell* cell = cursorCell(board);
-    if (cell && cell->value != 0) cell->powerup = wrap8((cell->powerup + 1) % 5);
+    if (cell && cell->value != 0) cell->powerup = wrap8((cell->powerup + 1) % kPowerupKeySteps);
 }
 
 void brushFollowsCursor(Board* board) {

@@ -42,6 +42,12 @@ constexpr ViewSettings kZoomedOut{1, 49, 5, 2, 2, 2};
 // Pixels one scroll step moves the zoomed-in view.
 constexpr int8_t scrollStep = 3;
 
+// The entries of the value column: 0..9 and the painted pad.
+constexpr int kValueEntries = 11;
+// What the powerup key steps through: none and the powerups 1..4 (the
+// fifth comes only from the mouse).
+constexpr int kPowerupKeySteps = 5;
+
 struct EditingState {
     // The value column entry: 0..9 an unpainted cell of that value (0 =
     // empty), 10 a painted pad of value 1. After a pick-up it may be 9 or

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "boardedit/board_file.h"
+#include "fuzz/scratch_place.h"
 #include "pc/dos_file.h"
 #include "quotool/board_file_check.h"
 
@@ -25,8 +26,8 @@ namespace {
 }
 
 const std::string& scratchFile() {
-    static const std::string path = "/tmp/quobble-board-check-fuzz-" + std::to_string(getpid());
-    return path;
+    static const fuzzsession::ScratchFile file("quobble-board-check-fuzz", "");
+    return file.path();
 }
 
 void checkLine(const quotool::Finding& finding, int64_t lines, const char* what) {

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/scratch_place.h"
 #include "pc/headless/headless_backend.h"
 #include "pc/pc.h"
 
@@ -88,7 +89,7 @@ public:
     explicit Scratch(const char* tag) {
         namespace fs = std::filesystem;
         // Saves sync their files: a memory file system keeps that cheap.
-        const fs::path base = ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base = scratchPlace();
         std::string pattern = (base / (std::string(tag) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) fail(tag, "no scratch directory");
         root_ = pattern;

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "display/spritesheet.h"
+#include "fuzz/scratch_place.h"
 #include "pc/dos_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/quobble_sheet_fuzz_" + std::to_string(::getpid()) + ".pix";
+    static const fuzzsession::ScratchFile scratch("quobble_sheet_fuzz", ".pix");
+    const std::string& path = scratch.path();
     {
         const pc::FileHandle f(std::fopen(path.c_str(), "wb"));
         if (!f) return 0;

@@ -39,23 +39,23 @@ int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 // ---- Machine --------------------------------------------------------------
 
 void Machine::pushKeyByte(uint8_t b) {
-    unsigned next = (keyTail + 1) % kKeyRing;
-    if (next == keyHead) return;  // type-ahead full: the BIOS beeps and drops it
-    keys[keyTail] = b;
-    keyTail = next;
+    unsigned next = (keyTail_ + 1) % kKeyRing;
+    if (next == keyHead_) return;  // type-ahead full: the BIOS beeps and drops it
+    keys_[keyTail_] = b;
+    keyTail_ = next;
 }
 
 void Machine::keyChar(uint8_t code) {
     // A NUL character would read as the start of an extended key.
     if (code == 0) return;
     // Keep an extended key's two bytes together.
-    if ((keyTail + 1) % kKeyRing == keyHead) return;
+    if ((keyTail_ + 1) % kKeyRing == keyHead_) return;
     pushKeyByte(code);
     inputArrived();
 }
 
 void Machine::keyExtended(uint8_t scanCode) {
-    unsigned used = (keyTail + kKeyRing - keyHead) % kKeyRing;
+    unsigned used = (keyTail_ + kKeyRing - keyHead_) % kKeyRing;
     if (used + 2 >= kKeyRing) return;
     pushKeyByte(0);
     pushKeyByte(scanCode);
@@ -63,9 +63,9 @@ void Machine::keyExtended(uint8_t scanCode) {
 }
 
 int Machine::takeKey() {
-    if (keyHead == keyTail) return -1;
-    int b = keys[keyHead];
-    keyHead = (keyHead + 1) % kKeyRing;
+    if (keyHead_ == keyTail_) return -1;
+    int b = keys_[keyHead_];
+    keyHead_ = (keyHead_ + 1) % kKeyRing;
     return b;
 }
 
@@ -103,31 +103,31 @@ void Machine::buttonReleased(int button) {
 }
 
 void Machine::inputArrived() {
-    activity = true;
+    activity_ = true;
     ++inputCount_;
 }
 
 void Machine::closeRequested() {
-    closeFlag = true;
-    activity = true;
+    closeFlag_ = true;
+    activity_ = true;
 }
 
 bool Machine::takeClose() {
-    bool was = closeFlag;
-    closeFlag = false;
+    bool was = closeFlag_;
+    closeFlag_ = false;
     return was;
 }
 
 bool Machine::takeActivity() {
-    bool was = activity;
-    activity = false;
+    bool was = activity_;
+    activity_ = false;
     return was;
 }
 
 void Machine::resetInput() {
-    keyHead = keyTail = 0;
-    closeFlag = false;
-    activity = false;
+    keyHead_ = keyTail_ = 0;
+    closeFlag_ = false;
+    activity_ = false;
     mouse = MouseDriver{};
 }
 

@@ -104,9 +104,9 @@ public:
     // off those rows.
     void pointerLeftWindow();
 
-    bool keyWaiting() const { return keyHead != keyTail; }
+    bool keyWaiting() const { return keyHead_ != keyTail_; }
     int takeKey();  // -1 when none
-    bool closePending() const { return closeFlag; }
+    bool closePending() const { return closeFlag_; }
     bool takeClose();
     bool pointerVisible() const { return mouse.cursorLevel >= 0; }
     // Pointer position in screen pixels.
@@ -122,10 +122,10 @@ public:
 
 private:
     static constexpr unsigned kKeyRing = 64;  // a BIOS-like type-ahead ring
-    std::array<uint8_t, kKeyRing> keys{};
-    unsigned keyHead = 0, keyTail = 0;
-    bool closeFlag = false;
-    bool activity = false;
+    std::array<uint8_t, kKeyRing> keys_{};
+    unsigned keyHead_ = 0, keyTail_ = 0;
+    bool closeFlag_ = false;
+    bool activity_ = false;
     uint32_t inputCount_ = 0;
     void pushKeyByte(uint8_t b);
     void inputArrived();

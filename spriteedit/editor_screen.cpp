@@ -25,6 +25,8 @@ constexpr int kSwatchWidth = 48;
 constexpr int kSwatchHeight = 5;
 
 constexpr int kTextY = 190;
+// The frame counter, "Frame 2 of 4", at the right of the status line.
+constexpr int kFrameWordX = 223, kFrameNumberX = 271, kOfWordX = 287, kFrameCountX = 310;
 constexpr int kModeLineX = 20;
 constexpr int kModeLineY = 160;
 
@@ -53,10 +55,10 @@ void drawSpriteName(const SpriteDocument& doc) {
 void drawFrameCounter(const SpriteDocument& doc) {
     const int count = display::spriteTable[doc.spriteIndex].frameCount;
     if (count <= 1) return;
-    display::drawString(223, kTextY, "Frame", kStatusColor);
-    display::drawChar(271, kTextY, static_cast<uint8_t>('1' + doc.frameInSprite), kStatusColor);
-    display::drawString(287, kTextY, "of", kStatusColor);
-    display::drawChar(310, kTextY, static_cast<uint8_t>('0' + count), kStatusColor);
+    display::drawString(kFrameWordX, kTextY, "Frame", kStatusColor);
+    display::drawChar(kFrameNumberX, kTextY, static_cast<uint8_t>('1' + doc.frameInSprite), kStatusColor);
+    display::drawString(kOfWordX, kTextY, "of", kStatusColor);
+    display::drawChar(kFrameCountX, kTextY, static_cast<uint8_t>('0' + count), kStatusColor);
 }
 
 void drawModeLine(const SpriteDocument& doc) {
