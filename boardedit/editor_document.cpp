@@ -2,7 +2,6 @@
 // prompt, the two questions and the one-line message boxes they show on the
 // graphics screen.
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,13 +62,14 @@ bool Editor::promptFileName(const char* label) {
     name.clear();
     // The picture below the box stays as it is while the name is typed: it
     // is drawn once and put back for each key, unless it follows the pointer.
-    std::optional<display::KeptPicture> below;
+    bool kept = false;
     for (;;) {
-        if (below) {
-            below->putBack();
+        if (kept) {
+            display::putBackPicture();
         } else {
             drawScreen();
-            if (!pictureFollowsPointer()) below.emplace();
+            kept = !pictureFollowsPointer();
+            if (kept) display::keepPicture();
         }
         display::fillRect(kBoxX, kBoxY, textWidth(16 + name.size()), kLineHeight, display::kBoxBackground);
         display::drawString(kBoxX, kBoxY, label, display::kBoxText);

@@ -13,7 +13,23 @@ std::unique_ptr<Font> font;
 
 // A glyph's 8 x 8 pixels row by row, 0xFF where the glyph has a pixel.
 using GlyphBlock = std::array<uint8_t, 64>;
-std::unique_ptr<std::array<GlyphBlock, 256>> glyphTable;
+using GlyphTable = std::array<GlyphBlock, 256>;
+const GlyphTable* glyphTable = nullptr;
+
+// Made once: the font never changes, and each editor start (each test and
+// fuzzing session) asks for it again.
+const GlyphTable& romGlyphs() {
+    static const GlyphTable table = [] {
+        GlyphTable t{};
+        for (int i = 0; i < 256; ++i)
+            for (int r = 0; r < 8; ++r) {
+                const uint8_t b = kRomFont[static_cast<size_t>(i) * 8 + r];
+                for (int k = 0; k < 8; ++k) t[i][8 * r + k] = ((b >> (7 - k)) & 1) ? 0xFF : 0;
+            }
+        return t;
+    }();
+    return table;
+}
 
 // Sets the eight pixels at row to ink where the glyph row has a pixel and
 // keeps the others: one word for the row instead of eight selects.
@@ -32,16 +48,9 @@ Font::Font() : bits(kRomFont) {}
 void createFont() { font = std::make_unique<Font>(); }
 void destroyFont() { font.reset(); }
 
-void initFont() {
-    glyphTable = std::make_unique<std::array<GlyphBlock, 256>>();
-    for (int i = 0; i < 256; ++i)
-        for (int r = 0; r < 8; ++r) {
-            uint8_t b = kRomFont[static_cast<size_t>(i) * 8 + r];
-            for (int k = 0; k < 8; ++k) (*glyphTable)[i][8 * r + k] = ((b >> (7 - k)) & 1) ? 0xFF : 0;
-        }
-}
+void initFont() { glyphTable = &romGlyphs(); }
 
-void resetGlyphTable() { glyphTable.reset(); }
+void resetGlyphTable() { glyphTable = nullptr; }
 
 void drawChar(int x, int y, uint8_t code, int color) {
     // The glyph's rows and columns that lie on the screen.

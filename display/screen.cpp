@@ -10,6 +10,7 @@ namespace display {
 namespace {
 
 BackBuffer buffer{};
+BackBuffer kept{};
 ScreenVariant variant = kBoardEditorScreen;
 
 uint8_t* at(int x, int y) { return buffer.data() + static_cast<size_t>(y) * kScreenWidth + x; }
@@ -96,6 +97,9 @@ void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height)
 }
 
 void clearBackBuffer() { buffer.fill(0); }
+
+void keepPicture() { kept = buffer; }
+void putBackPicture() { buffer = kept; }
 
 void presentBackBuffer() {
     std::memcpy(pc::videoMemory(), buffer.data(), kScreenBytes);

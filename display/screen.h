@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "pc/pc.h"
 
@@ -58,17 +57,12 @@ void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height);
 void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height);
 void clearBackBuffer();
 
-// The back buffer's picture as it is now, to be put back later: a dialogue
-// that shows its box anew after every key puts back the picture below the
-// box rather than drawing it again.
-class KeptPicture {
-public:
-    KeptPicture() : picture_(std::make_unique<BackBuffer>(backBuffer())) {}
-    void putBack() const { backBuffer() = *picture_; }
-
-private:
-    std::unique_ptr<BackBuffer> picture_;
-};
+// The back buffer's picture kept aside, and put back: a dialogue that shows
+// its box anew after every key puts back the picture below the box rather
+// than drawing it again. One picture is kept at a time (dialogues do not
+// nest).
+void keepPicture();
+void putBackPicture();
 void presentBackBuffer();
 
 // Puts the module back in its state before initScreen (for tests).

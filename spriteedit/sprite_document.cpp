@@ -122,13 +122,14 @@ void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::
     buffer.clear();
     // The picture below the box stays as it is while the name is typed: it
     // is drawn once and put back for each key.
-    std::optional<display::KeptPicture> below;
+    bool kept = false;
     for (;;) {
-        if (below) {
-            below->putBack();
+        if (kept) {
+            display::putBackPicture();
         } else {
             drawScreen(*this);
-            below.emplace();
+            display::keepPicture();
+            kept = true;
         }
         fillBoxBar(x, y, static_cast<int>(prompt.size() + buffer.size()));
         display::drawString(x, y, prompt, color);
