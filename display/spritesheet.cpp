@@ -4,7 +4,9 @@
 
 namespace display {
 
-void applyLoadRule(uint8_t* bytes, size_t count) {
+// Kept out of line so that the fuzzers can leave this per-byte loop out of
+// their coverage feedback and still follow the reader around it.
+[[gnu::noinline]] void applyLoadRule(uint8_t* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (loadRuleClears(bytes[i])) bytes[i] = 0;
 }
