@@ -1,13 +1,31 @@
 #include "display/spritesheet.h"
 
+#include <cstring>
+
 #include "pc/dos_file.h"
 
 namespace display {
 
 // Kept out of line so that the fuzzers can leave this per-byte loop out of
-// their coverage feedback and still follow the reader around it.
+// their coverage feedback and still follow the reader around it. Eight bytes
+// at a time: the fuzzers read sheets under AddressSanitizer, which checks
+// every access, and a sheet is 40,320 bytes.
 [[gnu::noinline]] void applyLoadRule(uint8_t* bytes, size_t count) {
-    for (size_t i = 0; i < count; ++i)
+    constexpr uint64_t kShadeBits = 0x1F1F1F1F1F1F1F1Full;
+    constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        // Each byte's shade is at most 31, so adding 127 sets a byte's top
+        // bit exactly when its shade is not 0, without a carry into the next.
+        const uint64_t shade = word & kShadeBits;
+        const uint64_t kept = ((shade + kLowBits) & kHighBits) >> 7;  // 1 in each byte to keep
+        word &= kept * 0xFF;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    for (; i < count; ++i)
         if (loadRuleClears(bytes[i])) bytes[i] = 0;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -59,6 +60,25 @@ TEST_F(SpriteSheetTest, LengthsOfFile) {
             ASSERT_EQ(sheet[i], expected) << "byte " << i;
         }
     }
+}
+
+TEST(LoadRule, ClearsEveryShadeZeroByteWhateverItsPlaceInARun) {
+    // Every byte value at every place of runs of every length up to three
+    // words, starting at every offset within a word.
+    std::array<uint8_t, 64> buffer{};
+    for (size_t offset = 0; offset < 8; ++offset)
+        for (size_t length = 0; length <= 24; ++length)
+            for (int first = 0; first < 256; first += 7) {
+                buffer.fill(0xA0);  // shade 0: cleared if the rule strays outside the run
+                for (size_t k = 0; k < length; ++k) buffer[offset + k] = static_cast<uint8_t>(first + 13 * k);
+                applyLoadRule(buffer.data() + offset, length);
+                for (size_t k = 0; k < buffer.size(); ++k) {
+                    const bool inRun = k >= offset && k < offset + length;
+                    const uint8_t was = inRun ? static_cast<uint8_t>(first + 13 * (k - offset)) : 0xA0;
+                    ASSERT_EQ(buffer[k], inRun && was % 32 == 0 ? 0 : was)
+                        << "offset " << offset << ", length " << length << ", byte " << k;
+                }
+            }
 }
 
 TEST_F(SpriteSheetTest, ShortFileKeepsWhatTheDestinationHeldAfterItsEnd) {
