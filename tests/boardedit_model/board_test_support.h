@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boardedit/board_model.h"
+#include "boardedit/view_state.h"
 #include "tests/support/board_invariants.h"
 
 namespace boardtest {
@@ -19,9 +20,10 @@ using boardedit::Row;
 
 class ModelTest : public ::testing::Test {};
 
-// The window capacity of the zoomed-out view, for boards made as it makes
-// them.
-constexpr int kZoomedOutWindowRows = 49;
+// The window capacity of the zoomed-out view (a constant of the view's
+// header: the model tests still link the model alone), for boards made as
+// that view makes them.
+constexpr int kZoomedOutWindowRows = boardedit::kZoomedOut.visibleRows;
 
 #define EXPECT_CONSISTENT(board) EXPECT_EQ(boardedit::boardInvariantViolation(board), "")
 #define ASSERT_CONSISTENT(board) ASSERT_EQ(boardedit::boardInvariantViolation(board), "")
