@@ -14,6 +14,7 @@ std::string documentTitle(std::string_view program, std::string_view fileName, b
 
 void showDocumentTitle(std::string_view program, std::string_view fileName, bool modified) {
     pc::setWindowTitle(documentTitle(program, fileName, modified));
+    pc::noteUnsavedWork(modified);
 }
 
 }  // namespace display

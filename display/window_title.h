@@ -11,7 +11,8 @@ namespace display {
 constexpr std::string_view kUntitled = "untitled";
 
 std::string documentTitle(std::string_view program, std::string_view fileName, bool modified);
-// Puts that title on the window (only a change reaches the window).
+// Puts that title on the window (only a change reaches the window), and
+// tells the host whether there is unsaved work.
 void showDocumentTitle(std::string_view program, std::string_view fileName, bool modified);
 
 }  // namespace display

@@ -31,6 +31,7 @@ NullBackend nullBackend;
 Backend* current = &nullBackend;
 Machine theMachine;
 std::string shownTitle;
+bool unsavedShown = false;
 
 int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
@@ -136,6 +137,7 @@ void Machine::resetInput() {
 void useBackend(Backend* b) {
     current = b ? b : &nullBackend;
     shownTitle.clear();
+    unsavedShown = false;
     forgetSignals();
     theMachine.video.fill(0);
     theMachine.dac.fill(DacColor{});
@@ -275,6 +277,12 @@ void setWindowTitle(std::string_view text) {
     if (title == shownTitle) return;
     shownTitle = std::move(title);
     current->setTitle(shownTitle);
+}
+
+void noteUnsavedWork(bool unsaved) {
+    if (unsaved == unsavedShown) return;
+    unsavedShown = unsaved;
+    current->unsavedWork(unsaved);
 }
 
 uint32_t clockMs() { return current->clockMs(); }

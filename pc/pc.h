@@ -81,6 +81,9 @@ public:
     virtual int16_t mouseButtonCount() const { return 3; }
     // The window's title, in UTF-8. Called only when it changes.
     virtual void setTitle(const std::string& /*utf8*/) {}
+    // Whether the program holds work not yet saved (a page asks before it
+    // is closed then). Called only when it changes.
+    virtual void unsavedWork(bool /*unsaved*/) {}
 };
 
 // The machine itself: the state that the BIOS, the VGA and the drivers keep.
@@ -174,6 +177,8 @@ bool takeCloseRequest();
 // The window's title, given in the PC's character set (code page 437) and
 // shown in the host's. Nothing happens when it is already the title.
 void setWindowTitle(std::string_view text);
+// Whether the document holds unsaved changes; the host hears of each change.
+void noteUnsavedWork(bool unsaved);
 
 // Clock.
 uint32_t clockMs();

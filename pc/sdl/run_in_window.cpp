@@ -1,4 +1,4 @@
-#include "pc/sdl/run_in_window.h"
+#include "pc/run_in_window.h"
 
 #include <cstdlib>
 #include <cstring>

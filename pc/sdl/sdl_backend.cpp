@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "pc/sdl/window_geometry.h"
+#include "pc/window_geometry.h"
 #include "pc/signals.h"
-#include "pc/sdl/window_picture.h"
+#include "pc/window_picture.h"
 
 namespace pc {
 
@@ -272,10 +272,10 @@ void SdlBackend::handleKeyDown(Machine& machine, const SDL_Event& event) {
 }
 
 void SdlBackend::pointerTo(Machine& machine, int windowX, int windowY) {
-    sdl::Size window, output;
+    Size window, output;
     SDL_GetWindowSize(window_, &window.w, &window.h);
     SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
-    ScreenPoint p = sdl::windowToScreen(windowX, windowY, window, output);
+    ScreenPoint p = windowToScreen(windowX, windowY, window, output);
     int oldX = machine.pointerX(), oldY = machine.pointerY();
     machine.pointerMoved(p.x, p.y);
     if (machine.pointerVisible() && (machine.pointerX() != oldX || machine.pointerY() != oldY))
@@ -294,7 +294,7 @@ void SdlBackend::flush() {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-            sdl::composePicture(*shown_, static_cast<uint32_t*>(pixels), pitch / 4);
+            composePicture(*shown_, static_cast<uint32_t*>(pixels), pitch / 4);
             SDL_UnlockTexture(texture_);
         }
         pictureChanged_ = false;
@@ -310,9 +310,9 @@ void SdlBackend::flush() {
 void SdlBackend::render() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    sdl::Size output;
+    Size output;
     SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
-    sdl::Rect r = sdl::pictureRect(output);
+    Rect r = pictureRect(output);
     SDL_Rect dest{r.x, r.y, r.w, r.h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
 }

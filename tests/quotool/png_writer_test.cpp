@@ -12,9 +12,7 @@
 #include "tests/pc_files/scratch_dir.h"
 #include "tests/quotool/indexed_png.h"
 #include "tests/support/file_faults.h"
-#if __has_include("pc/sdl/window_picture.h") && defined(QUOTOOL_TEST_WINDOW)
-#include "pc/sdl/window_picture.h"
-#endif
+#include "pc/window_picture.h"
 
 namespace {
 
@@ -69,15 +67,13 @@ TEST(QuotoolPngWriter, PaletteIsTheEditorsColorsWidenedToEightBits) {
         EXPECT_EQ(c.green, e.green) << e.index;
         EXPECT_EQ(c.blue, e.blue) << e.index;
     }
-#ifdef QUOTOOL_TEST_WINDOW
     // And exactly what the window shows for every index.
     for (int i = 0; i < 256; ++i) {
-        const uint32_t argb = pc::sdl::argbFrom(display::paletteColor(i));
+        const uint32_t argb = pc::argbFrom(display::paletteColor(i));
         EXPECT_EQ(png.palette[i].red, (argb >> 16) & 0xFF) << i;
         EXPECT_EQ(png.palette[i].green, (argb >> 8) & 0xFF) << i;
         EXPECT_EQ(png.palette[i].blue, argb & 0xFF) << i;
     }
-#endif
 }
 
 TEST(QuotoolPngWriter, TransparentZeroIsOneTrnsEntry) {

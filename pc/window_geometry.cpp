@@ -1,11 +1,11 @@
-#include "pc/sdl/window_geometry.h"
+#include "pc/window_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "pc/pc.h"
 
-namespace pc::sdl {
+namespace pc {
 
 namespace {
 // The shape the picture is shown in.
@@ -45,4 +45,4 @@ ScreenPoint windowToScreen(int wx, int wy, Size window, Size output) {
             static_cast<int16_t>(screenCoordinate(oy, r.y, r.h, kScreenHeight))};
 }
 
-}  // namespace pc::sdl
+}  // namespace pc

@@ -1,9 +1,9 @@
-#include "pc/sdl/window_picture.h"
+#include "pc/window_picture.h"
 
 #include <array>
 #include <cstddef>
 
-namespace pc::sdl {
+namespace pc {
 
 namespace {
 
@@ -28,6 +28,11 @@ uint32_t argbFrom(DacColor dacColor) {
     return 0xFF000000u | (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
 }
 
+uint32_t rgbaFrom(DacColor dacColor) {
+    const Rgb8 c = toRgb8(dacColor);
+    return 0xFF000000u | (uint32_t{c.blue} << 16) | (uint32_t{c.green} << 8) | c.red;
+}
+
 void drawPointer(VideoMemory& picture, int x, int y) {
     for (int row = 0; row < kPointerRows; ++row) {
         int py = y + row;
@@ -43,9 +48,9 @@ void drawPointer(VideoMemory& picture, int x, int y) {
     }
 }
 
-void composePicture(const Machine& machine, uint32_t* out, int pitch) {
+void composePicture(const Machine& machine, uint32_t* out, int pitch, uint32_t (*color)(DacColor)) {
     std::array<uint32_t, 256> colors;
-    for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = argbFrom(machine.dac[i]);
+    for (std::size_t i = 0; i < colors.size(); ++i) colors[i] = color(machine.dac[i]);
 
     const VideoMemory* source = &machine.video;
     VideoMemory withPointer;
@@ -61,4 +66,4 @@ void composePicture(const Machine& machine, uint32_t* out, int pitch) {
     }
 }
 
-}  // namespace pc::sdl
+}  // namespace pc

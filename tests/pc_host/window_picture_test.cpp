@@ -1,10 +1,11 @@
-#include "pc/sdl/window_picture.h"
+#include "pc/window_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
-namespace pc::sdl {
+namespace pc {
 namespace {
 
 TEST(WindowColors, SixBitComponentsWidenByBitReplication) {
@@ -13,6 +14,16 @@ TEST(WindowColors, SixBitComponentsWidenByBitReplication) {
     // 1 -> 4, 32 -> 130, 62 -> 251: the top two bits fill the bottom.
     EXPECT_EQ(argbFrom({1, 32, 62}), 0xFF0482FBu);
     EXPECT_EQ(argbFrom({63, 0, 0}), 0xFFFF0000u);
+}
+
+TEST(WindowColors, CanvasBytesComeRedGreenBlueAlpha) {
+    const uint32_t pixel = rgbaFrom({1, 32, 62});
+    uint8_t bytes[4];
+    std::memcpy(bytes, &pixel, sizeof bytes);
+    EXPECT_EQ(bytes[0], 0x04);
+    EXPECT_EQ(bytes[1], 0x82);
+    EXPECT_EQ(bytes[2], 0xFB);
+    EXPECT_EQ(bytes[3], 0xFF);
 }
 
 VideoMemory filled(uint8_t index) {
@@ -90,4 +101,4 @@ TEST(ComposePicture, ShowsVideoMemoryThroughTheColorTableAndThePointerWhenVisibl
 }
 
 }  // namespace
-}  // namespace pc::sdl
+}  // namespace pc

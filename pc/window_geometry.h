@@ -10,7 +10,7 @@
 
 #include "pc/screen_point.h"
 
-namespace pc::sdl {
+namespace pc {
 
 struct Size {
     int w = 0, h = 0;
@@ -29,4 +29,4 @@ Rect pictureRect(Size output);
 // pixel.
 ScreenPoint windowToScreen(int wx, int wy, Size window, Size output);
 
-}  // namespace pc::sdl
+}  // namespace pc

@@ -6,11 +6,14 @@
 
 #include "pc/pc.h"
 
-namespace pc::sdl {
+namespace pc {
 
 // A colour table entry as 0xAARRGGBB. Six bits widen to eight by repeating
 // the top bits, so 0 stays black and 63 becomes full 255.
 uint32_t argbFrom(DacColor c);
+// The same colour as the bytes R, G, B, A in memory (a canvas's order), on
+// a little-endian machine.
+uint32_t rgbaFrom(DacColor c);
 
 // Draws the driver's arrow with its tip at (x, y) the way the driver does,
 // on palette indices (screen mask, then pointer mask): its outline becomes
@@ -18,7 +21,7 @@ uint32_t argbFrom(DacColor c);
 void drawPointer(VideoMemory& picture, int x, int y);
 
 // The machine's picture as 320 x 200 pixels into out, whose rows are
-// pitch pixels apart.
-void composePicture(const Machine& machine, uint32_t* out, int pitch);
+// pitch pixels apart, each colour as `color` gives it.
+void composePicture(const Machine& machine, uint32_t* out, int pitch, uint32_t (*color)(DacColor) = argbFrom);
 
-}  // namespace pc::sdl
+}  // namespace pc

@@ -1,10 +1,10 @@
-#include "pc/sdl/window_geometry.h"
+#include "pc/window_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace pc::sdl {
+namespace pc {
 namespace {
 
 struct RectCase {
@@ -108,4 +108,4 @@ TEST(WindowToScreen, TheCentreOfEveryDrawnPixelMapsBackToIt) {
 }
 
 }  // namespace
-}  // namespace pc::sdl
+}  // namespace pc
