@@ -179,6 +179,7 @@ Module.quobbleHost = (function () {
     }
     FS.chdir(quobbleFolder);
     attach();
+    if (window.quobbleFiles) window.quobbleFiles.start(Module.quobbleHost);
   };
 
   return {

@@ -186,6 +186,8 @@ async function parkPointer(page) {
 
 // Types keys with a pause after each, as a person would.
 async function keys(page, ...names) {
+  // The canvas takes the keys; a question or a file chooser may have had the focus.
+  await page.focus('#screen');
   for (const name of names) {
     await page.keyboard.press(name);
     await page.waitForTimeout(60);
@@ -209,7 +211,32 @@ async function storedFile(page, name) {
   return bytes && Buffer.from(bytes);
 }
 
+// Waits until the program's folder holds a file of that name.
+async function waitForStored(page, name) {
+  await page.waitForFunction((n) => {
+    try {
+      FS.stat(Module.quobbleHost.folder + '/' + n);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }, name);
+}
+
+// The default board's file with its first line's seven cells given, as the
+// desktop editor writes it (the window tests prove the same bytes there):
+// 15 lines, CR LF between them, none after the last.
+function defaultBoardWithFirstLine(cells) {
+  const lines = [cells.join('  ')];
+  for (let row = 2; row <= 15; ++row) {
+    const c = row <= 5 || row >= 11 ? '1 8 0' : '1 0 0';
+    lines.push(Array(7).fill(c).join('  '));
+  }
+  return Buffer.from(lines.join('\r\n'), 'latin1');
+}
+
 module.exports = {
+  waitForStored, defaultBoardWithFirstLine,
   root, startBrowser, openEditor, firstPicture, canvasPixels, goldenPixels, difference, pagePoint, clickScreen,
   parkPointer, keys, settle, storedFile, savePicture, recordPresents, recordedPresents,
 };

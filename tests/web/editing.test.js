@@ -5,29 +5,6 @@ const test = require('node:test');
 const assert = require('node:assert');
 const b = require('./browser');
 
-// The default board's file with its first line's seven cells given, as the
-// desktop editor writes it (the window tests prove the same bytes there):
-// 15 lines, CR LF between them, none after the last.
-function defaultBoardWithFirstLine(cells) {
-  const lines = [cells.join('  ')];
-  for (let row = 2; row <= 15; ++row) {
-    const c = row <= 5 || row >= 11 ? '1 8 0' : '1 0 0';
-    lines.push(Array(7).fill(c).join('  '));
-  }
-  return Buffer.from(lines.join('\r\n'), 'latin1');
-}
-
-async function waitForStored(page, name) {
-  await page.waitForFunction((n) => {
-    try {
-      FS.stat(Module.quobbleHost.folder + '/' + n);
-      return true;
-    } catch (e) {
-      return false;
-    }
-  }, name);
-}
-
 test('an edit by keys and clicks is saved, and is there after a reload', async () => {
   const browser = await b.startBrowser();
   try {
@@ -45,11 +22,11 @@ test('an edit by keys and clicks is saved, and is there after a reload', async (
     assert.strictEqual(await page.evaluate(() => Module.quobbleHost.isUnsaved()), true);
 
     await b.keys(page, 'a', 'w', 'i', 'n', '1', 'Enter');
-    await waitForStored(page, 'dat/win1');
+    await b.waitForStored(page, 'dat/win1');
     await page.waitForFunction(() => document.title === 'win1 - quoboard');
     assert.strictEqual(await page.evaluate(() => Module.quobbleHost.isUnsaved()), false);
 
-    const expected = defaultBoardWithFirstLine(['1 0 0', '1 8 0', '5 0 0', '1 8 0', '1 8 0', '1 8 0', '1 8 0']);
+    const expected = b.defaultBoardWithFirstLine(['1 0 0', '1 8 0', '5 0 0', '1 8 0', '1 8 0', '1 8 0', '1 8 0']);
     await page.reload();
     await b.firstPicture(page);
     assert.deepStrictEqual(await b.storedFile(page, 'dat/win1'), expected);
@@ -101,7 +78,7 @@ test('keys a browser would take act in the editor and neither scroll nor navigat
     }
     // Backspace in a prompt takes back a letter and does not go back a page.
     await b.keys(page, 'a', 'x', 'Backspace', 'y', 'Enter');
-    await waitForStored(page, 'dat/y');
+    await b.waitForStored(page, 'dat/y');
     assert.strictEqual(await b.storedFile(page, 'dat/x'), null);
     assert.strictEqual(await b.storedFile(page, 'dat/xy'), null);
     assert.strictEqual(page.url(), address);

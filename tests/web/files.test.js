@@ -1,0 +1,134 @@
+// The file panel: uploads (button and drop) land where the editors look,
+// under names the editors can open, never replacing a file without a
+// question; downloads give the stored bytes; deletes ask first.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const b = require('./browser');
+
+const shippedSheet = fs.readFileSync(path.join(b.root, 'content', 'default.pix'));
+
+async function upload(page, name, bytes) {
+  await page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: bytes });
+  await page.waitForFunction(() => document.getElementById('upload').value === '');
+  return page.textContent('#file-message');
+}
+
+async function listed(page) {
+  await page.waitForTimeout(1200);  // the list follows the folder once a second
+  return page.$$eval('#file-list li span', (spans) => spans.map((s) => s.textContent));
+}
+
+async function downloadOf(page, file) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.click(`#file-list button[data-file="${file}"]:text("Download")`),
+  ]);
+  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
+}
+
+test('the file panel', async (t) => {
+  const browser = await b.startBrowser();
+  const visitor = await browser.visitor();
+  try {
+    const page = await b.openEditor(browser, visitor, 'quoboard.html');
+    const answers = [];  // what to answer the page's next questions
+    const questions = [];
+    page.on('dialog', async (d) => {
+      questions.push(d.message());
+      if (answers.shift()) await d.accept();
+      else await d.dismiss();
+    });
+
+    await t.test('lists the shipped files on the first visit', async () => {
+      assert.deepStrictEqual(await listed(page),
+                             ['default.pix', 'dat/level1', 'dat/level2', 'dat/level3', 'dat/showcase']);
+    });
+
+    await t.test('an uploaded board is edited, saved and downloaded with the right bytes', async () => {
+      const board = b.defaultBoardWithFirstLine(Array(7).fill('1 8 0'));
+      assert.match(await upload(page, 'mine', board), /dat\/mine uploaded/);
+      assert.deepStrictEqual(await b.storedFile(page, 'dat/mine'), board);
+      await b.keys(page, 'l', 'm', 'i', 'n', 'e', 'Enter');
+      await b.settle(page);
+      assert.strictEqual(await page.title(), 'mine - quoboard');
+      await b.keys(page, 'Escape', 'Insert', 's');
+      await page.waitForFunction(() => document.title === 'mine - quoboard');
+      const got = await downloadOf(page, 'dat/mine');
+      assert.strictEqual(got.name, 'mine');
+      assert.deepStrictEqual(got.bytes, await b.storedFile(page, 'dat/mine'));
+      // Ins painted the cursor cell with brush 1, unpainted: one cell changed.
+      const cells = (bytes) => bytes.toString('latin1').split(/  |\r\n/);
+      const changed = cells(got.bytes).map((c, i) => [c, cells(board)[i]]).filter(([now, was]) => now !== was);
+      assert.deepStrictEqual(changed, [['1 0 0', '1 8 0']]);
+    });
+
+    await t.test('a dropped sheet goes to the top of the folder', async () => {
+      await page.evaluate((bytes) => {
+        const dt = new DataTransfer();
+        dt.items.add(new File([new Uint8Array(bytes)], 'art.pix'));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+      }, Array.from(shippedSheet));
+      await b.waitForStored(page, 'art.pix');
+      assert.deepStrictEqual(await b.storedFile(page, 'art.pix'), shippedSheet);
+      assert.deepStrictEqual((await downloadOf(page, 'art.pix')).bytes, shippedSheet);
+    });
+
+    await t.test('names the editors could not open are refused and change nothing', async () => {
+      const before = await listed(page);
+      for (const name of ['x'.repeat(30) + '.pix', 'caf\u00e9', 'a\\b', '.hidden', 'y'.repeat(249)]) {
+        assert.match(await upload(page, name, Buffer.from('1 8 0')), /refused/, name);
+      }
+      assert.deepStrictEqual(await listed(page), before);
+    });
+
+    await t.test('nothing is replaced without a question', async () => {
+      const level1 = await b.storedFile(page, 'dat/level1');
+      answers.push(false);
+      assert.match(await upload(page, 'level1', Buffer.from('1 8 0')), /kept as it was/);
+      assert.deepStrictEqual(await b.storedFile(page, 'dat/level1'), level1);
+      answers.push(true);
+      assert.match(await upload(page, 'level1', Buffer.from('2 8 0')), /uploaded/);
+      assert.deepStrictEqual(await b.storedFile(page, 'dat/level1'), Buffer.from('2 8 0'));
+      assert.match(questions.at(-1), /dat\/level1 exists/);
+    });
+
+    await t.test('a broken board uploads and loads into the editor\'s error box', async () => {
+      assert.match(await upload(page, 'broken', Buffer.from('this is no board')), /uploaded/);
+      await b.parkPointer(page);
+      await b.settle(page);
+      const before = await b.canvasPixels(page);
+      await b.recordPresents(page);
+      await b.keys(page, 'l', 'b', 'r', 'o', 'k', 'e', 'n', 'Enter');
+      await b.settle(page);
+      // The box is shown for a moment: a picture unlike the editor before and after.
+      const after = await b.canvasPixels(page);
+      const box = (await b.recordedPresents(page)).filter(
+        (p) => b.difference(p, before, '') !== '' && b.difference(p, after, '') !== '');
+      assert.ok(box.length > 0, 'no error box shown');
+      // The editor goes on with the board it had.
+      assert.strictEqual(await page.title(), 'mine - quoboard');
+      await b.keys(page, 'Escape');
+    });
+
+    await t.test('a delete asks first, and a reload finds the file gone', async () => {
+      answers.push(false);
+      await page.click('#file-list button[data-file="dat/level2"]:text("Delete")');
+      assert.notStrictEqual(await b.storedFile(page, 'dat/level2'), null);
+      answers.push(true);
+      await page.click('#file-list button[data-file="dat/level2"]:text("Delete")');
+      await page.waitForFunction(() => /deleted/.test(document.getElementById('file-message').textContent));
+      await page.reload();
+      await b.firstPicture(page);
+      assert.strictEqual(await b.storedFile(page, 'dat/level2'), null);
+      // The shipped board stays deleted on later visits, and uploads stay.
+      assert.notStrictEqual(await b.storedFile(page, 'art.pix'), null);
+    });
+    assert.deepStrictEqual(page.quobbleErrors, []);
+  } finally {
+    await visitor.close();
+    await browser.close();
+  }
+});
