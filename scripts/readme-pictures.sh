@@ -8,3 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # The board picture of the quotool section, by quotool itself.
 (cd "$root/content" && "$root/build/quotool/quotool" board render dat/showcase --rows 1:6 --scale 2 \
     -o "$root/docs/quotool-board-render.png")
+# The board editor's page, from the real browser.
+bash "$root/scripts/build-web.sh"
+bash "$root/scripts/install-packages.sh" chromium nodejs npm
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && node readme_picture.js "$root/docs/browser-quoboard.png")
