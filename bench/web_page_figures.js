@@ -1,0 +1,91 @@
+// Figures of the editors' pages in chromium (bench/web_figures.sh runs it):
+//   - key press to the changed picture on the canvas: from the keydown
+//     event's time stamp to the present that followed it (median, 99th
+//     percentile) over many cursor moves in the board editor;
+//   - the first picture after navigation;
+//   - chromium's CPU time while the page sits idle for 30 s, as a share of
+//     one core (every process of the browser counted);
+//   - each editor's download (js + wasm + data), gzip-compressed.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const b = require('../tests/web/browser');
+
+const site = process.env.QUOBBLE_SITE || path.join(b.root, 'build-web', 'site');
+const idleSeconds = Number(process.env.QUOBBLE_IDLE_SECONDS || 30);
+const presses = Number(process.env.QUOBBLE_KEY_PRESSES || 200);
+
+// CPU seconds used so far by this process's descendants (the browser).
+function browserCpuSeconds() {
+  const parent = new Map(), ticks = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(pid), Number(fields[1]));
+      ticks.set(Number(pid), Number(fields[11]) + Number(fields[12]));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  let total = 0;
+  for (const [pid, t] of ticks) {
+    for (let p = parent.get(pid); p; p = parent.get(p)) {
+      if (p === process.pid) {
+        total += t;
+        break;
+      }
+    }
+  }
+  return total / 100;  // clock ticks of 10 ms
+}
+
+function percentile(sorted, p) { return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))]; }
+
+(async () => {
+  const browser = await b.startBrowser();
+  try {
+    const visitor = await browser.visitor();
+    const firsts = [];
+    for (const address of ['quoboard.html?args=showcase', 'quopix.html']) {
+      const page = await b.openEditor(browser, visitor, address);
+      firsts.push(`${address.split('?')[0]} ${(await page.evaluate(() => Module.quobbleHost.measures.firstPicture)).toFixed(0)} ms`);
+      await page.close();
+    }
+    console.log(`first picture after navigation: ${firsts.join(', ')}`);
+
+    const page = await b.openEditor(browser, visitor, 'quoboard.html?args=showcase');
+    await b.keys(page, 'Escape');
+    await b.settle(page);
+    await page.evaluate(() => { Module.quobbleHost.measures.keyToPresent.length = 0; });
+    for (let i = 0; i < presses; ++i) {
+      await page.keyboard.press(i % 2 ? 'ArrowLeft' : 'ArrowRight');
+      await page.waitForTimeout(40);
+    }
+    await b.settle(page);
+    const latencies = (await page.evaluate(() => Module.quobbleHost.measures.keyToPresent)).sort((x, y) => x - y);
+    console.log(`key press to picture (${latencies.length} of ${presses} presses): median ` +
+                `${percentile(latencies, 0.5).toFixed(1)} ms, 99th percentile ${percentile(latencies, 0.99).toFixed(1)} ms`);
+
+    await page.mouse.move(0, 0);
+    await page.waitForTimeout(2000);
+    const before = browserCpuSeconds();
+    await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
+    const used = browserCpuSeconds() - before;
+    console.log(`idle page: ${used.toFixed(2)} s of CPU in ${idleSeconds} s, ${(100 * used / idleSeconds).toFixed(1)} % of a core`);
+  } finally {
+    await browser.close();
+  }
+
+  for (const program of ['quoboard', 'quopix']) {
+    let raw = 0, packed = 0;
+    for (const ext of ['.js', '.wasm', '.data']) {
+      const bytes = fs.readFileSync(path.join(site, program + ext));
+      raw += bytes.length;
+      packed += zlib.gzipSync(bytes, { level: 9 }).length;
+    }
+    console.log(`${program} download (js + wasm + data): ${(raw / 1024).toFixed(0)} KiB, gzip ${(packed / 1024).toFixed(0)} KiB`);
+  }
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
