@@ -18,8 +18,8 @@ paste -d'|' <(echo "$native") <(echo "$web") | while IFS='|' read -r n w; do
   name=${n%%:*}
   ns_native=$(echo "$n" | grep -o '[0-9]* ns' | cut -d' ' -f1)
   ns_web=$(echo "$w" | grep -o '[0-9]* ns' | cut -d' ' -f1)
-  printf '%-32s native %6d ns, node %6d ns: %.2fx\n' "$name" "$ns_native" "$ns_web" \
-    "$(echo "$ns_web / $ns_native" | bc -l)"
+  awk -v name="$name" -v n="$ns_native" -v w="$ns_web" \
+    'BEGIN { printf "%-32s native %6d ns, node %6d ns: %.2fx\n", name, n, w, w / n }'
 done
 echo "== The pages in chromium"
 node "$root/bench/web_page_figures.js"

@@ -134,9 +134,46 @@ Module.quobbleHost = (function () {
   Module.arguments = query.has('args') ? words : (page.defaultArguments || []);
 
   // ---- Stored files ----------------------------------------------------------
+  // The whole folder into storage (the first visit's shipped files).
   function syncToStorage() {
     return new Promise(function (resolve) {
       FS.syncfs(false, function (err) { resolve(!err); });
+    });
+  }
+
+  // One file (absolute path) into storage, or out of it when it is gone,
+  // with the folders it sits in (stored_files.cpp says why one at a time).
+  // True when storage took it.
+  function storeFile(path) {
+    return new Promise(function (resolve) {
+      IDBFS.getDB(quobbleFolder, function (err, db) {
+        if (err) return resolve(false);
+        var transaction;
+        try {
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        } catch (e) {
+          return resolve(false);
+        }
+        transaction.oncomplete = function () { resolve(true); };
+        transaction.onabort = function () { resolve(false); };
+        transaction.onerror = function (e) {
+          e.preventDefault();
+          resolve(false);
+        };
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        var ignore = function () {};
+        for (var dir = PATH.dirname(path); dir.length > quobbleFolder.length; dir = PATH.dirname(dir)) {
+          IDBFS.loadLocalEntry(dir, function (e, entry) { if (!e) IDBFS.storeRemoteEntry(store, dir, entry, ignore); });
+        }
+        if (exists(path)) {
+          IDBFS.loadLocalEntry(path, function (e, entry) {
+            if (e) transaction.abort();
+            else IDBFS.storeRemoteEntry(store, path, entry, ignore);
+          });
+        } else {
+          IDBFS.removeRemoteEntry(store, path, ignore);
+        }
+      });
     });
   }
 
@@ -185,7 +222,7 @@ Module.quobbleHost = (function () {
   return {
     folder: quobbleFolder,
     measures: measures,
-    syncToStorage: syncToStorage,
+    storeFile: storeFile,
     isUnsaved: function () { return unsaved; },
 
     nextEvent: function (fields, code, key, size) {
@@ -243,12 +280,13 @@ Module.quobbleHost = (function () {
     replaceFile: async function (from, to) {
       var old = null;
       try {
+        to = PATH_FS.resolve(to);
         if (exists(to)) old = FS.readFile(to);
         FS.rename(from, to);
       } catch (e) {
         return e.errno || 1;
       }
-      if (await syncToStorage()) return 0;
+      if (await storeFile(to)) return 0;
       try {
         if (old) FS.writeFile(to, old);
         else FS.unlink(to);
@@ -257,11 +295,12 @@ Module.quobbleHost = (function () {
     },
     removeFile: async function (path) {
       try {
+        path = PATH_FS.resolve(path);
         FS.unlink(path);
       } catch (e) {
         return e.errno || 1;
       }
-      await syncToStorage();
+      await storeFile(path);
       return 0;
     },
   };

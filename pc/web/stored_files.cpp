@@ -5,7 +5,14 @@
 // so a reload a moment later finds it; storage that refuses (quota, a
 // private window) makes the rename fail and leaves the old file as it was,
 // so the save fails the way a full disk fails it.
+//
+// Storage takes one file at a time, never the whole folder: two pages of
+// the site (both editors in two tabs) each hold the folder as it was when
+// they started, and storing a whole folder would take away what the other
+// stored since. emscripten's fsync stores the whole folder, so it is left
+// out: the file reaches storage when it is put in place.
 #include <emscripten.h>
+#include <fcntl.h>
 
 #include <cerrno>
 
@@ -35,4 +42,9 @@ extern "C" int __wrap_rename(const char* from, const char* to) {
 extern "C" int __wrap_remove(const char* path) {
     const int result = quobble_remove_file(path);
     return result == 0 ? 0 : failWith(result);
+}
+
+extern "C" int __wrap_fsync(int fd) {
+    // Only whether the descriptor is open, as fsync answers.
+    return fcntl(fd, F_GETFD) == -1 ? -1 : 0;
 }

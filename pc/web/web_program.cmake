@@ -14,7 +14,7 @@ function(quobble_add_web_program name)
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
     # Files live in the browser's storage; every committed file and every
     # removal is written back there (stored_files.cpp).
-    -lidbfs.js -sFORCE_FILESYSTEM=1 -Wl,--wrap=rename -Wl,--wrap=remove
+    -lidbfs.js -sFORCE_FILESYSTEM=1 -Wl,--wrap=rename -Wl,--wrap=remove -Wl,--wrap=fsync
     "SHELL:-sEXPORTED_RUNTIME_METHODS=[FS,ENV,addRunDependency,removeRunDependency]"
     "SHELL:--pre-js ${QUOBBLE_WEB_DIR}/host.js"
     "SHELL:--preload-file ${content}/default.pix@/shipped/default.pix"

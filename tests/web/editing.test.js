@@ -97,8 +97,10 @@ test('storage the browser refuses fails the save and keeps the old file', async 
     const level1 = await b.storedFile(page, 'dat/level1');
     // Every write to storage fails from now on, as when the quota is full.
     await page.evaluate(() => {
-      window.realSyncfs = FS.syncfs;
-      FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'));
+      window.realTransaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
     });
     await b.keys(page, 'Escape', 'Insert');
     await b.parkPointer(page);
@@ -115,7 +117,7 @@ test('storage the browser refuses fails the save and keeps the old file', async 
     assert.deepStrictEqual(await page.evaluate(() => FS.readdir('dat').filter((n) => n[0] !== '.').sort()),
                            ['level1', 'level2', 'level3', 'showcase']);
     // Storage comes back: the next save is kept.
-    await page.evaluate(() => { FS.syncfs = window.realSyncfs; });
+    await page.evaluate(() => { IDBDatabase.prototype.transaction = window.realTransaction; });
     await b.keys(page, 's');
     await page.waitForFunction(() => document.title === 'level1 - quoboard');
     const saved = await b.storedFile(page, 'dat/level1');
@@ -124,6 +126,28 @@ test('storage the browser refuses fails the save and keeps the old file', async 
     await b.firstPicture(page);
     assert.deepStrictEqual(await b.storedFile(page, 'dat/level1'), saved);
     assert.deepStrictEqual(page.quobbleErrors, []);
+    await visitor.close();
+  } finally {
+    await browser.close();
+  }
+});
+
+test('two pages of the site keep each other\'s saves', async () => {
+  const browser = await b.startBrowser();
+  try {
+    const visitor = await browser.visitor();
+    const sheetPage = await b.openEditor(browser, visitor, 'quopix.html');
+    const boardPage = await b.openEditor(browser, visitor, 'quoboard.html');
+    await b.keys(boardPage, 'a', 't', 'a', 'b', '1', 'Enter');
+    await b.waitForStored(boardPage, 'dat/tab1');
+    // The sheet's page started before that save; its own save keeps it.
+    await b.keys(sheetPage, 'a', 's', 'h', 'e', 'e', 't', '2', '.', 'p', 'i', 'x', 'Enter');
+    await b.waitForStored(sheetPage, 'sheet2.pix');
+    await sheetPage.close();
+    await boardPage.reload();
+    await b.firstPicture(boardPage);
+    assert.notStrictEqual(await b.storedFile(boardPage, 'dat/tab1'), null, 'dat/tab1');
+    assert.notStrictEqual(await b.storedFile(boardPage, 'sheet2.pix'), null, 'sheet2.pix');
     await visitor.close();
   } finally {
     await browser.close();

@@ -76,6 +76,27 @@ test('the file panel', async (t) => {
       assert.deepStrictEqual((await downloadOf(page, 'art.pix')).bytes, shippedSheet);
     });
 
+    await t.test('the uploaded sheet is painted in quopix, saved and downloaded with the right bytes', async () => {
+      const quopix = await b.openEditor(browser, visitor, 'quopix.html?args=art.pix');
+      assert.strictEqual(await quopix.title(), 'art.pix - quopix');
+      // Palette colour 170 for the left button, then the magnified pixel
+      // (5, 3) of frame 0, drawn at (20, 12) .. (22, 14).
+      await b.clickScreen(quopix, 200 + 12 * (170 % 8) + 6, 5 * Math.floor(170 / 8) + 2);
+      await b.clickScreen(quopix, 21, 13);
+      await b.keys(quopix, 's');
+      await quopix.waitForFunction(() => document.title === 'art.pix - quopix');
+      const saved = (await downloadOf(quopix, 'art.pix')).bytes;
+      assert.strictEqual(saved.length, shippedSheet.length);
+      // Byte 24 * 3 + 5 of frame 0 is the colour; any other difference may
+      // only be the load rule turning a shade-0 byte (a multiple of 32) into 0.
+      for (let i = 0; i < saved.length; ++i) {
+        if (i === 24 * 3 + 5) assert.strictEqual(saved[i], 170);
+        else if (saved[i] !== shippedSheet[i]) assert.ok(saved[i] === 0 && shippedSheet[i] % 32 === 0, `byte ${i}`);
+      }
+      assert.deepStrictEqual(quopix.quobbleErrors, []);
+      await quopix.close();
+    });
+
     await t.test('names the editors could not open are refused and change nothing', async () => {
       const before = await listed(page);
       for (const name of ['x'.repeat(30) + '.pix', 'caf\u00e9', 'a\\b', '.hidden', 'y'.repeat(249)]) {

@@ -98,7 +98,8 @@ window.quobbleFiles = (function () {
       say(file + ' could not be deleted.');
       return;
     }
-    say(await host.syncToStorage() ? file + ' deleted.' : file + ' is deleted here, but the browser did not store that.');
+    say(await host.storeFile(host.folder + '/' + file) ? file + ' deleted.'
+                                                      : file + ' is deleted here, but the browser did not store that.');
     refresh();
   }
 
