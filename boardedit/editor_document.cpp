@@ -158,12 +158,7 @@ display::Answer Editor::confirmOverwrite() {
 }
 
 bool Editor::loadFile(const char* given, pc::PathOrigin origin) {
-    const std::string kept = name;
-    const pc::PathOrigin keptOrigin = nameOrigin;
-    const auto putBack = [&] {
-        name = kept;
-        nameOrigin = keptOrigin;
-    };
+    const KeptName kept = keepName();
     const std::string_view requested = given ? std::string_view(given) : std::string_view();
 
     if (!requested.empty()) {
@@ -184,7 +179,7 @@ bool Editor::loadFile(const char* given, pc::PathOrigin origin) {
     if (!in.open(documentPath())) {
         fileFailures.tell(display::FileStep::kLoading, namedPath(), in.error());
         messageBox(kErrorOpeningForReading);
-        putBack();
+        putBack(kept);
         return false;
     }
     if (!readDocument(in)) {
@@ -194,7 +189,7 @@ bool Editor::loadFile(const char* given, pc::PathOrigin origin) {
             fileFailures.tell(display::FileStep::kLoading, namedPath(), kNotABoard);
         in.close();
         messageBox(kErrorReading);
-        putBack();
+        putBack(kept);
         return false;
     }
     in.close();
@@ -204,12 +199,7 @@ bool Editor::loadFile(const char* given, pc::PathOrigin origin) {
 }
 
 bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
-    const std::string kept = name;
-    const pc::PathOrigin keptOrigin = nameOrigin;
-    const auto putBack = [&] {
-        name = kept;
-        nameOrigin = keptOrigin;
-    };
+    const KeptName kept = keepName();
     const bool typed = given == nullptr;
 
     if (typed) {
@@ -232,7 +222,7 @@ bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
     // plain save must not replace, without a question, the very file the
     // user just refused to overwrite. Nothing is saved then.
     if (typed && pc::fileExists(documentPath()) && confirmOverwrite() != display::Answer::Yes) {
-        putBack();
+        putBack(kept);
         return false;
     }
 
@@ -243,7 +233,7 @@ bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
     if (!file.open(documentPath())) {
         fileFailures.tell(display::FileStep::kSaving, namedPath(), file.error());
         messageBox(kErrorOpeningForWriting);
-        putBack();
+        putBack(kept);
         return false;
     }
     pc::TextWriter out(file);
@@ -251,7 +241,7 @@ bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
         fileFailures.tell(display::FileStep::kSaving, namedPath(), file.error());
         file.abandon();
         messageBox(kErrorWriting);
-        putBack();
+        putBack(kept);
         return false;
     }
     documentSaved();

@@ -94,6 +94,16 @@ private:
     size_t capacityFor(pc::PathOrigin origin) const {
         return origin == pc::PathOrigin::kHost ? kPathCapacity : kPathCapacity - prefix.size();
     }
+    // The file-name part as it was, to put back when a step fails.
+    struct KeptName {
+        std::string name;
+        pc::PathOrigin origin;
+    };
+    KeptName keepName() const { return {name, nameOrigin}; }
+    void putBack(const KeptName& kept) {
+        name = kept.name;
+        nameOrigin = kept.origin;
+    }
     // The path a failed step names: none when the document has no name.
     pc::Path namedPath() const { return name.empty() ? pc::Path() : documentPath(); }
     // The picture without a dialogue box, drawn and presented.

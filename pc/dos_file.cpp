@@ -118,13 +118,13 @@ std::string hostPath(const Path& given) {
     // UTF-8, so "café" typed in the prompt is "café" in the file manager.
     // A part that exists only under its bytes as they are (a name from the
     // command line, which the host's shell gave in UTF-8) is taken as it is.
-    // A name the shell gave is the host's text throughout.
-    const bool typed = given.origin == PathOrigin::kTyped;
-    const auto toHost = [typed](const std::string& text) { return typed ? codePage437ToUtf8(text) : text; };
+    // A name known to come from the shell is the host's text throughout.
     //
     // DOS names ignore case: a name typed as LEVEL1 finds level1. Each part
     // of the path that does not exist as written is looked up ignoring
     // case; once a part is missing, the rest stays as written.
+    const bool typed = given.origin == PathOrigin::kTyped;
+    const auto toHost = [typed](const std::string& text) { return typed ? codePage437ToUtf8(text) : text; };
     std::string resolved;
     std::size_t start = 0;
     while (start <= path.size()) {
