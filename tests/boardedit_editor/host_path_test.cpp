@@ -104,6 +104,22 @@ TEST_F(HostPath, SaveAsAndLoadStillWorkInDat) {
     EXPECT_EQ(errors, "");
 }
 
+TEST_F(HostPath, AFailedLoadOrADeclinedSaveAsKeepsTheHostPath) {
+    putBoard("level1", kOldContent);
+    putDatFile("taken", kOldContent);
+    const std::string path = hostSpellings("level1")[0];
+    // L of a name not in dat/, then save as onto a file there, declined:
+    // S still saves to the path the editor was started on.
+    machine.key('l').text("missing").key(KEY_ENTER).key(KEY_INS);
+    machine.key('a').text("taken").key(KEY_ENTER).key('n').key('s').key('q').key('n');
+    ASSERT_EQ(run({path}), 0);
+    EXPECT_TRUE(framesShow(machine.frames(), "File Exists"));
+    EXPECT_NE(board("level1"), kOldContent);
+    EXPECT_EQ(datFile("taken"), kOldContent);
+    EXPECT_EQ(datListing(), std::vector<std::string>{"taken"});
+    EXPECT_EQ(machine.title(), path + " - quoboard");
+}
+
 TEST_F(HostPath, AMissingFileBehavesAsAMissingNameDoes) {
     machine.key('q').key('n');
     ASSERT_EQ(run({"missing"}), 0);
