@@ -150,9 +150,10 @@ bool boardOfMap(const TiledMap& map, std::unique_ptr<Board>& board, std::vector<
     }
     if (!checkSize(*pads, map, error) || (powerups && !checkSize(*powerups, map, error))) return false;
 
-    ignored = map.ignored;
+    ignored.clear();
     for (const TileLayer& layer : map.tileLayers)
-        if (&layer != pads && &layer != powerups) ignored.insert(ignored.begin(), "tile layer '" + layer.name + "'");
+        if (&layer != pads && &layer != powerups) ignored.push_back("tile layer '" + layer.name + "'");
+    ignored.insert(ignored.end(), map.ignored.begin(), map.ignored.end());
 
     std::unique_ptr<Board> fresh(new (std::nothrow) Board());
     if (!fresh) {
