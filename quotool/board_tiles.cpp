@@ -32,6 +32,28 @@ std::optional<int> tileOf(const TileKind& kind) {
     return static_cast<int>(found - tiles.begin());
 }
 
+// Tile ids looked up once: pads by value and painted state, powerups by
+// number; -1 for none.
+struct TileTables {
+    std::array<std::array<int8_t, 2>, 10> pads{};
+    std::array<int8_t, kPowerupCount + 1> powerups{};
+
+    TileTables() {
+        for (int value = 0; value <= 9; ++value)
+            for (int painted = 0; painted <= 1; ++painted)
+                pads[value][painted] = static_cast<int8_t>(tileOf({static_cast<int8_t>(value), painted == 1, 0}).value_or(-1));
+        for (int p = 0; p <= kPowerupCount; ++p)
+            powerups[p] = static_cast<int8_t>(p == 0 ? -1 : tileOf({0, false, static_cast<int8_t>(p)}).value_or(-1));
+    }
+};
+
+const TileTables& tables() {
+    static const TileTables built;
+    return built;
+}
+
+std::optional<int> found(int8_t id) { return id < 0 ? std::nullopt : std::optional<int>(id); }
+
 // Tile id's picture: its cell drawn by the editor in a row's first column,
 // cut out of the band the board picture gives a row.
 void drawTile(const display::SpriteSheet& sheet, int id, TilesetPicture& picture) {
@@ -62,13 +84,13 @@ const std::array<TileKind, kTileCount>& exportedTiles() {
 }
 
 std::optional<int> padTileOf(const Cell& cell) {
-    if (cell.value == 0 && cell.painted == 0) return std::nullopt;
-    return tileOf({cell.value, cell.painted != 0, 0});
+    if (cell.value < 0 || cell.value > 9) return std::nullopt;
+    return found(tables().pads[cell.value][cell.painted != 0 ? 1 : 0]);
 }
 
 std::optional<int> powerupTileOf(const Cell& cell) {
-    if (cell.value == 0 || cell.powerup == 0) return std::nullopt;
-    return tileOf({0, false, cell.powerup});
+    if (cell.value == 0 || cell.powerup < 0 || cell.powerup > kPowerupCount) return std::nullopt;
+    return found(tables().powerups[cell.powerup]);
 }
 
 std::string powerupName(int powerup) {

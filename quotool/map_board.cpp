@@ -50,20 +50,24 @@ public:
     // Each tile number is looked up once; small ones, as maps have them,
     // through a table.
     const TileMeaning& meaning(uint32_t gid) {
+        // Neighbouring tiles are often the same.
+        if (last_ && gid == lastGid_) return *last_;
+        lastGid_ = gid;
+        return *(last_ = &lookUp(gid));
+    }
+
+private:
+    const TileMeaning& lookUp(uint32_t gid) {
         if (gid < kTable) {
-            int32_t& slot = table_[gid];
-            if (slot < 0) {
-                slot = static_cast<int32_t>(meanings_.size());
-                meanings_.push_back(resolve(gid));
-            }
-            return meanings_[static_cast<std::size_t>(slot)];
+            const TileMeaning*& slot = table_[gid];
+            if (!slot) slot = &meanings_.emplace_back(resolve(gid));
+            return *slot;
         }
         auto [slot, fresh] = known_.try_emplace(gid);
         if (fresh) slot->second = resolve(gid);
         return slot->second;
     }
 
-private:
     TileMeaning resolve(uint32_t gid) const {
         if (gid == 0) return {};
         if (gid & kFlipBits) return {std::nullopt, "a flipped or rotated tile (the board's tiles stand upright)"};
@@ -91,9 +95,11 @@ private:
     static constexpr uint32_t kTable = 4096;
     const TiledMap& map_;
     bool powerups_;
-    std::vector<int32_t> table_ = std::vector<int32_t>(kTable, -1);
+    std::vector<const TileMeaning*> table_ = std::vector<const TileMeaning*>(kTable, nullptr);
     std::deque<TileMeaning> meanings_;
     std::unordered_map<uint32_t, TileMeaning> known_;
+    uint32_t lastGid_ = 0;
+    const TileMeaning* last_ = nullptr;
 };
 
 std::string place(const TileLayer& layer, std::size_t index, int64_t height) {

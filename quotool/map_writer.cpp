@@ -35,32 +35,40 @@ public:
     TileText(OutputFile& out, MapForm form) : out_(out), form_(form) {}
 
     void write(const std::vector<uint8_t>& tiles) {
+        const bool asJson = form_ == MapForm::kJson;
         const std::size_t count = tiles.size();
-        if (form_ == MapForm::kJson) put("[");
+        if (asJson) put("[");
         put("\n");
         for (std::size_t i = 0; i < count; ++i) {
+            if (used_ + kLongestTile > kChunk) drain();
             const unsigned gid = tiles[i];
-            if (gid >= 10) buffer_ += static_cast<char>('0' + gid / 10);
-            buffer_ += static_cast<char>('0' + gid % 10);
+            if (gid >= 10) buffer_[used_++] = static_cast<char>('0' + gid / 10 % 10);
+            buffer_[used_++] = static_cast<char>('0' + gid % 10);
             const bool rowEnd = i % 7 == 6;
-            if (i + 1 < count) buffer_ += form_ == MapForm::kJson && !rowEnd ? ", " : ",";
-            if (rowEnd) buffer_ += '\n';
-            if (buffer_.size() >= kChunk) drain();
+            if (i + 1 < count) {
+                buffer_[used_++] = ',';
+                if (asJson && !rowEnd) buffer_[used_++] = ' ';
+            }
+            if (rowEnd) buffer_[used_++] = '\n';
         }
-        if (form_ == MapForm::kJson) put("]");
-        drain();
+        if (asJson) put("]");
     }
-    void put(std::string_view text) { buffer_ += text; }
+    void put(std::string_view text) {
+        drain();
+        out_.write(text.data(), text.size());
+    }
     void drain() {
-        out_.write(buffer_.data(), buffer_.size());
-        buffer_.clear();
+        out_.write(buffer_, used_);
+        used_ = 0;
     }
 
 private:
     static constexpr std::size_t kChunk = 1 << 16;
+    static constexpr std::size_t kLongestTile = 5;  // "24, " and a line end
     OutputFile& out_;
     MapForm form_;
-    std::string buffer_;
+    char buffer_[kChunk];
+    std::size_t used_ = 0;
 };
 
 // The text around the marks, each mark (with the quotes JSON puts around

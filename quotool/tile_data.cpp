@@ -4,12 +4,15 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 namespace quotool {
 
 namespace {
 
 constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+constexpr std::size_t kMostTiles = std::size_t{7} * INT32_MAX;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -134,6 +137,12 @@ bool decodeBase64Tiles(std::string_view text, std::string_view compression, std:
     }
     if (!compression.empty() && compression != "zlib" && compression != "gzip") {
         error = "unknown tile data compression '" + std::string(compression) + "'";
+        return false;
+    }
+    // No layer of a board holds more: seven tiles a row for as many rows as
+    // a board can have.
+    if (count > kMostTiles) {
+        error = "a layer of " + std::to_string(count) + " tiles is larger than any board";
         return false;
     }
     std::string packed;

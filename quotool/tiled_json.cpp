@@ -1,7 +1,9 @@
 // Tiled's JSON files through nlohmann-json. A tile layer's "data" array is
 // taken out while it is parsed and kept as packed tile numbers (four bytes
 // a tile) in a binary value, which JSON text itself can't hold: a long map
-// costs its tile numbers, not a JSON value of 16 bytes and more per tile.
+// costs its tile numbers, not a JSON value of 16 bytes and more per tile,
+// and its numbers are read by the parser's events without a value made for
+// each.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -16,59 +18,96 @@ namespace {
 
 using json = nlohmann::json;
 
-// The parser's callback: every array under the key "data" whose elements
-// are all tile numbers becomes a binary value of those numbers. One that
-// holds anything else stays an array (of what else it held), and is refused
-// where it is read.
-class DataArrays {
+// The parser's events, handed on to nlohmann-json's own builder of the
+// value, except for every array under the key "data": its tile numbers are
+// packed into a binary value instead, four bytes a tile. One that holds
+// anything else becomes an empty array, refused where it is read.
+class MapEvents {
 public:
-    bool operator()(int depth, json::parse_event_t event, json& parsed) {
-        using Event = json::parse_event_t;
-        const bool dataKey = afterDataKey_;
-        afterDataKey_ = false;
-        switch (event) {
-            case Event::key:
-                afterDataKey_ = collectDepth_ < 0 && parsed == "data";
-                return true;
-            case Event::array_start:
-            case Event::object_start:
-                if (collectDepth_ >= 0 && depth == collectDepth_ + 1) {
-                    mixed_ = true;
-                    return false;
-                }
-                if (dataKey && event == Event::array_start) {
-                    collectDepth_ = depth;
-                    bytes_.clear();
-                    mixed_ = false;
-                }
-                return true;
-            case Event::value:
-                if (collectDepth_ < 0 || depth != collectDepth_ + 1) return true;
-                if (parsed.is_number_unsigned() && parsed.get<uint64_t>() <= UINT32_MAX) {
-                    const auto gid = static_cast<uint32_t>(parsed.get<uint64_t>());
-                    const auto* b = reinterpret_cast<const uint8_t*>(&gid);
-                    bytes_.insert(bytes_.end(), b, b + sizeof gid);
-                } else {
-                    mixed_ = true;
-                }
-                return false;
-            case Event::array_end:
-                if (collectDepth_ >= 0 && depth == collectDepth_) {
-                    if (!mixed_) parsed = json::binary(std::move(bytes_));
-                    bytes_ = {};
-                    collectDepth_ = -1;
-                }
-                return true;
-            case Event::object_end:
-                return true;
-        }
+    using Builder = nlohmann::detail::json_sax_dom_parser<json>;
+    explicit MapEvents(json& value) : builder_(value, true) {}
+
+    bool null() { return taken() || builder_.null(); }
+    bool boolean(bool value) { return taken() || builder_.boolean(value); }
+    bool number_integer(json::number_integer_t value) {
+        if (!collecting_) return taken() || builder_.number_integer(value);
+        if (value >= 0) return number_unsigned(static_cast<json::number_unsigned_t>(value));
+        return taken();
+    }
+    bool number_unsigned(json::number_unsigned_t value) {
+        if (!collecting_ || skipping_ > 0 || value > UINT32_MAX) return taken() || builder_.number_unsigned(value);
+        const auto gid = static_cast<uint32_t>(value);
+        const auto* b = reinterpret_cast<const uint8_t*>(&gid);
+        bytes_.insert(bytes_.end(), b, b + sizeof gid);
         return true;
+    }
+    bool number_float(json::number_float_t value, const json::string_t& text) {
+        return taken() || builder_.number_float(value, text);
+    }
+    bool string(json::string_t& value) {
+        afterDataKey_ = false;
+        return taken() || builder_.string(value);
+    }
+    bool binary(json::binary_t& value) { return taken() || builder_.binary(value); }
+    bool key(json::string_t& name) {
+        if (collecting_) return true;
+        afterDataKey_ = name == "data";
+        return builder_.key(name);
+    }
+    bool start_object(std::size_t size) {
+        afterDataKey_ = false;
+        if (collecting_) return nested();
+        return builder_.start_object(size);
+    }
+    bool end_object() { return collecting_ ? unnested() : builder_.end_object(); }
+    bool start_array(std::size_t size) {
+        if (collecting_) return nested();
+        if (afterDataKey_) {
+            afterDataKey_ = false;
+            collecting_ = true;
+            mixed_ = false;
+            bytes_.clear();
+            return true;
+        }
+        return builder_.start_array(size);
+    }
+    bool end_array() {
+        if (!collecting_) return builder_.end_array();
+        if (skipping_ > 0) return unnested();
+        collecting_ = false;
+        if (mixed_) return builder_.start_array(0) && builder_.end_array();
+        json::binary_t packed(std::move(bytes_));
+        bytes_ = {};
+        return builder_.binary(packed);
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& last, const Exception& error) {
+        return builder_.parse_error(position, last, error);
     }
 
 private:
+    // A value in the data array that is no tile number (or inside one).
+    bool taken() {
+        afterDataKey_ = false;
+        if (!collecting_) return false;
+        mixed_ = true;
+        return true;
+    }
+    bool nested() {
+        mixed_ = true;
+        ++skipping_;
+        return true;
+    }
+    bool unnested() {
+        --skipping_;
+        return true;
+    }
+
+    Builder builder_;
     bool afterDataKey_ = false;
-    int collectDepth_ = -1;
+    bool collecting_ = false;
     bool mixed_ = false;
+    int skipping_ = 0;
     std::vector<uint8_t> bytes_;
 };
 
@@ -190,7 +229,11 @@ void readLayers(const json& parent, TiledMap& map) {
 // Parses the text; on a syntax error, says where.
 bool parse(const std::string& bytes, json& value, std::string& error, bool takeData) {
     try {
-        value = takeData ? json::parse(bytes, DataArrays{}) : json::parse(bytes);
+        if (takeData) {
+            MapEvents events(value);
+            return json::sax_parse(bytes, &events);
+        }
+        value = json::parse(bytes);
         return true;
     } catch (const json::exception& e) {
         error = std::string("not well-formed JSON: ") + e.what();

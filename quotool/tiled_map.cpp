@@ -1,9 +1,9 @@
 #include "quotool/tiled_map.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
+#include "pc/dos_file.h"
 #include "quotool/input_file.h"
 #include "quotool/tile_data.h"
 #include "quotool/tiled_formats.h"
@@ -13,10 +13,21 @@ namespace quotool {
 namespace {
 
 bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.bad()) return true;
+    // Only a file: a device or a pipe named as a tileset may never end.
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored) && !std::filesystem::is_regular_file(path, ignored)) {
+        error = path + ": " + (std::filesystem::is_directory(path, ignored) ? whyNotReadable(path) : "not a file");
+        return false;
+    }
+    const pc::FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (file && std::fseek(file.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(file.get());
+        std::rewind(file.get());
+        if (size >= 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            if (std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() && !std::ferror(file.get()))
+                return true;
+        }
     }
     error = path + ": " + whyNotReadable(path);
     return false;

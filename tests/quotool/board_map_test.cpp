@@ -275,6 +275,8 @@ const Refusal kRefusals[] = {
      "quotool: m.tmx: layer 'pads': the zlib tile data is damaged or holds another number of tiles than 203\n"},
     {"MissingTileset", [](ScratchDir& d) { std::filesystem::remove(d.path("m-tiles.tsx")); },
      {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m-tiles.tsx: no such file\n"},
+    {"TilesetThatIsNoFile", [](ScratchDir& d) { replaceIn(d, "m.tmx", "source=\"m-tiles.tsx\"", "source=\"/dev/zero\""); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: /dev/zero: not a file\n"},
     {"DamagedTileset", [](ScratchDir& d) { d.write("j-tiles.tsj", "{\"tiles\": [{\"id\": 1, "); },
      {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j-tiles.tsj: not well-formed JSON: "},
     {"NotWellFormedXml", [](ScratchDir& d) { d.write("x.tmx", "<map>\n<layer>\n</map>"); },
