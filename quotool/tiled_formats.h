@@ -3,8 +3,11 @@
 // Used by tiled_map.cpp, which reads the files and tells the forms apart.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "quotool/tiled_map.h"
 
