@@ -129,20 +129,29 @@ int main(int argc, char** argv) {
 
     const auto seconds = [&](const std::string& name) {
         const auto found = reporter.seconds.find(name + "/min_time:2.000");
-        return found == reporter.seconds.end() ? -1.0 : found->second.real;
+        return found == reporter.seconds.end() ? benchreport::Seconds{-1, -1} : found->second;
     };
-    const double check = seconds("Check/1000000");
-    std::printf("\nper row at 10^6 rows against 10^3 (goal: within 1.2x), and at 10^6 against board check (goal: within 3x):\n");
+    // Real time includes the safe replace's wait for the disk (each output
+    // synced before it is renamed), which board check, writing nothing, has
+    // none of; CPU time is the work itself.
+    const benchreport::Seconds check = seconds("Check/1000000");
+    std::printf("\nper row at 10^6 rows against 10^3 (goal: within 1.2x), and at 10^6 against board check (goal: within 3x),"
+                "\nreal time (cpu time):\n");
     for (const char* verb : {"Export", "Import"}) {
         for (const int json : {0, 1}) {
             const std::string form = json ? "/1" : "/0";
-            const double large = seconds(std::string(verb) + "/1000000" + form) / 1e6;
-            const double small = seconds(std::string(verb) + "/1000" + form) / 1e3;
-            std::printf("  %s %s: %.3f us/row at 10^6, %.3f us/row at 10^3: %.2fx; against check: %.2fx\n", verb,
-                        extension(json), large * 1e6, small * 1e6, large / small, large * 1e6 / check);
+            const benchreport::Seconds large = seconds(std::string(verb) + "/1000000" + form);
+            const benchreport::Seconds small = seconds(std::string(verb) + "/1000" + form);
+            std::printf("  %s %s: %.3f (%.3f) us/row at 10^6, %.3f (%.3f) us/row at 10^3: %.2fx (%.2fx); against check: "
+                        "%.2fx (%.2fx)\n",
+                        verb, extension(json), large.real, large.cpu, small.real * 1e3, small.cpu * 1e3,
+                        large.real / 1e6 / (small.real / 1e3), large.cpu / 1e6 / (small.cpu / 1e3), large.real / check.real,
+                        large.cpu / check.cpu);
         }
     }
-    std::printf("  board check: %.3f us/row at 10^6, %.3f us/row at 10^3\n", check, seconds("Check/1000") * 1e3);
+    const benchreport::Seconds smallCheck = seconds("Check/1000");
+    std::printf("  board check: %.3f (%.3f) us/row at 10^6, %.3f (%.3f) us/row at 10^3\n", check.real, check.cpu,
+                smallCheck.real * 1e3, smallCheck.cpu * 1e3);
     printMemory();
     return 0;
 }
