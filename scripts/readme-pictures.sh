@@ -8,12 +8,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # The board picture of the quotool section, by quotool itself.
 (cd "$root/content" && "$root/build/quotool/quotool" board render dat/showcase --rows 1:6 --scale 2 \
     -o "$root/docs/quotool-board-render.png")
-<<<<<<< HEAD
-# The board editor's page, from the real browser.
-bash "$root/scripts/build-web.sh"
-bash "$root/scripts/install-packages.sh" chromium nodejs npm
-(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && node readme_picture.js "$root/docs/browser-quoboard.png")
-=======
 # The same rows as a Tiled map, drawn by Tiled's own tmxrasterizer.
 map_dir="$(mktemp -d)"
 tail -n 6 "$root/content/dat/showcase" > "$map_dir/showcase"
@@ -21,4 +15,7 @@ tail -n 6 "$root/content/dat/showcase" > "$map_dir/showcase"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$map_dir" tmxrasterizer --no-smoothing --scale 2 "$map_dir/showcase.tmx" \
     "$root/docs/quotool-board-tiled.png"
 rm -rf "$map_dir"
->>>>>>> main
+# The board editor's page, from the real browser.
+bash "$root/scripts/build-web.sh"
+bash "$root/scripts/install-packages.sh" chromium nodejs npm
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error && node readme_picture.js "$root/docs/browser-quoboard.png")
