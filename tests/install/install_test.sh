@@ -59,16 +59,14 @@ if [ -n "$editors" ]; then
     unset QUOBBLE_NO_MOUSE
 
     # start_editor TITLE LOG COMMAND...: runs the command in the user's
-    # folder and waits for its window, named TITLE (its id in win).
+    # folder and waits for its window, named TITLE (its id in win); its
+    # output goes to LOG, its errors to LOG.err.
     start_editor() {
         local title=$1 log=$2
         shift 2
-        (cd "$user" && exec "$@") >"$log" 2>&1 &
-        program_pid=$!
-        win=$(timeout 10 xdotool search --sync --name "^$title\$" | head -n1)
-        if [ -z "$win" ]; then
+        if ! launch_program "$user" "$log" "$log.err" "^$title\$" "$@"; then
             fail "no window titled '$title'"
-            cat "$log"
+            cat "$log" "$log.err"
             return 1
         fi
         xdotool windowfocus --sync "$win"
