@@ -86,6 +86,7 @@ struct TimelineCase {
     uint32_t until;
     std::vector<Copy> copies;
 };
+void PrintTo(const TimelineCase& c, std::ostream* os) { *os << c.name; }
 
 class RecoveryCopyTimeline : public ::testing::TestWithParam<TimelineCase> {};
 

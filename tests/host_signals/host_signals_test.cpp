@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -63,6 +64,7 @@ struct SignalCase {
     const char* copy;  // where the copy goes, from the folder it runs in
     std::string (*expected)();
 };
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 // The editor's process, running in a folder of its own.
 class EditorProcess {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ struct SaveCase {
     bool replacing;     // a file of that name is there before
     std::size_t bytes;  // more than one write buffer's worth, or less
 };
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 class SafeReplaceSync : public ::testing::TestWithParam<SaveCase> {};
 
