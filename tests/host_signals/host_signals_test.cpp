@@ -93,6 +93,8 @@ public:
             const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (chdir(folder.c_str()) != 0 || err < 0 || dup2(pipeEnds[1], 1) < 0 || dup2(err, 2) < 0) _exit(126);
             close(pipeEnds[0]);
+            close(pipeEnds[1]);
+            close(err);
             execve(argv[0], argv.data(), env.data());
             _exit(127);
         }
@@ -116,7 +118,8 @@ public:
     bool awaitLine(const std::string& line, std::chrono::milliseconds limit) {
         const auto giveUp = std::chrono::steady_clock::now() + limit;
         while (output_.find(line + "\n") == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+            using std::chrono::milliseconds;
+            const auto left = std::chrono::duration_cast<milliseconds>(giveUp - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
             pollfd p{out_, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;

@@ -78,7 +78,10 @@ if [ -n "$editors" ]; then
         shift
         xdotool key --delay 80 "$@"
         await_program_end 100 || fail "$name did not end on $*"
-        [ "${program_status:-1}" -eq 0 ] || fail "$name ended with status ${program_status:-?}"
+        if [ "${program_status:-1}" -ne 0 ]; then
+            fail "$name ended with status ${program_status:-?}"
+            cat "$work/$name.out" "$work/$name.out.err"
+        fi
     }
 
     # quoboard level1: the folder's sheet and board; Ins paints the cursor

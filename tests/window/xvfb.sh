@@ -89,7 +89,10 @@ launch_xvfb() {
     local work=$1 screen=$2
     shift 2
     xvfb_display=$(free_display)
-    Xvfb ":$xvfb_display" -screen 0 "$screen" -nolisten tcp "$@" >>"$work/xvfb.log" 2>&1 &
+    # -noreset: when its last client goes (a program ending, the probe
+    # below) the server stays as it is; one that resets meanwhile refuses
+    # the next program's connection.
+    Xvfb ":$xvfb_display" -screen 0 "$screen" -nolisten tcp -noreset "$@" >>"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 200); do
         if ! kill -0 "$xvfb_pid" 2>/dev/null; then
