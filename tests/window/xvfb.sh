@@ -123,7 +123,8 @@ launch_program() {
         wait "$program_pid"
         program_pid=
         grep -qs "cannot open a window" "$out" "$err" || return 1
-        [ "$attempt" -eq 1 ] && note "the display refused $1 a window ($(cat "$out" "$err" | head -n1)); starting it once more"
+        [ "$attempt" -eq 1 ] &&
+            note "the display refused $1 a window ($(grep -hs "cannot open a window" "$out" "$err" | head -n1)); starting it once more"
     done
     return 1
 }
