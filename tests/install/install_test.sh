@@ -71,7 +71,6 @@ if [ -n "$editors" ]; then
             cat "$log" "$log.err"
             return 1
         fi
-        xdotool windowfocus --sync "$win"
         sleep 0.3
     }
     # end_editor NAME KEYS...: the keys must end the program with status 0.

@@ -32,7 +32,6 @@ wait_lines() {
 }
 
 wait_lines '^ready$' 1 || { echo "FAIL: the probe did not start"; cat "$work/probe.out" "$work/probe.err"; exit 1; }
-xdotool windowfocus --sync "$win"
 
 # ---- keys -------------------------------------------------------------------
 xdotool key --delay 30 Up shift+h h F9 Insert Next

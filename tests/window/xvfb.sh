@@ -107,18 +107,24 @@ launch_xvfb() {
 }
 
 # launch_program DIR OUT ERR PATTERN PROGRAM [ARGS...]
-# Starts the program in DIR, its output in OUT and ERR, and waits for its
-# window (await_window PATTERN); sets program_pid and win. A program that
-# ends saying it cannot open a window, on a display that answered, met the
-# server's refusal, not a fault of its own: it is started once more, and the
-# log says so. Fails when there is no window.
+# Starts the program in DIR, its output in OUT and ERR, waits for its
+# window (await_window PATTERN) and gives it the keyboard focus; sets
+# program_pid and win. A program that ends saying it cannot open a window,
+# on a display that answered, met the server's refusal, not a fault of its
+# own: it is started once more, and the log says so. Fails when there is no
+# window to focus.
 launch_program() {
     local dir=$1 out=$2 err=$3 pattern=$4 attempt
     shift 4
     for attempt in 1 2; do
         (cd "$dir" && exec "$@") >"$out" 2>"$err" &
         program_pid=$!
-        await_window "$pattern" && return 0
+        if await_window "$pattern"; then
+            xdotool windowfocus --sync "$win" && return 0
+            note "window $win went away before it had the focus; looking again"
+            await_window "$pattern" && xdotool windowfocus --sync "$win"
+            return
+        fi
         kill -0 "$program_pid" 2>/dev/null && return 1
         wait "$program_pid"
         program_pid=
@@ -130,19 +136,25 @@ launch_program() {
 }
 
 # await_window PATTERN
-# Waits up to 20 seconds for a window of the program (program_pid) whose
+# Waits up to 20 seconds for the window of the program (program_pid) whose
 # title matches PATTERN (an extended regular expression), shown on the
-# screen, and sets win to it; a window of a program that ended before may
-# still be going away. Looks again and again: a search that meets a window
-# going away (SDL makes short-lived ones while it starts) ends with an X
-# error instead of waiting.
+# screen, and sets win to it. The window counts once two looks a moment
+# apart find it alone: SDL makes short-lived windows while it starts, and
+# one found as it goes away would take the test's keys and clicks with it.
+# Looks again and again: a search that meets a window going away ends with
+# an X error instead of waiting.
 await_window() {
+    local found seen=
     win=
-    for _ in $(seq 100); do
-        win=$(xdotool search --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null | head -n1)
-        [ -n "$win" ] && return 0
+    for _ in $(seq 80); do
+        found=$(xdotool search --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null)
+        if [ -n "$found" ] && [ "$found" = "$seen" ] && [ "$(wc -l <<<"$found")" -eq 1 ]; then
+            win=$found
+            return 0
+        fi
+        seen=$found
         kill -0 "$program_pid" 2>/dev/null || return 1
-        sleep 0.2
+        sleep 0.25
     done
     return 1
 }

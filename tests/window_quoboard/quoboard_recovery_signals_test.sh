@@ -37,7 +37,6 @@ launch() {
     mkdir -p "$work/$name"
     launch_program "$run" "$work/$name/out.txt" "$work/$name/err.txt" ' - quoboard$' "$program" "$@" ||
         { fail "$name: no quoboard window"; cat "$work/$name/out.txt"; return 1; }
-    xdotool windowfocus --sync "$win"
     sleep 0.3
 }
 

@@ -21,7 +21,6 @@ unset QUOBBLE_NO_MOUSE
 
 launch_program "$work/run" "$work/out.txt" "$work/err.txt" ' - quoboard$' "$program" ||
     { echo "FAIL: no window titled ... - quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
-xdotool windowfocus --sync "$win"
 sleep 0.3
 
 # Wider than 4:3, so that the picture sits between bars left and right.

@@ -20,7 +20,6 @@ cp "$shipped" "$work/sheet.pix"
 cd "$work" || exit 1
 launch_program "$work" "$work/quopix.out" "$work/quopix.err" ' - quopix$' "$quopix" sheet.pix ||
     { echo "FAIL: no window titled ... - quopix"; cat "$work/quopix.out" "$work/quopix.err"; exit 1; }
-xdotool windowfocus --sync "$win"
 sleep 0.3
 
 eval "$(xdotool getwindowgeometry --shell "$win")"
