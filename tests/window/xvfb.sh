@@ -138,16 +138,18 @@ launch_program() {
 # await_window PATTERN
 # Waits up to 20 seconds for the window of the program (program_pid) whose
 # title matches PATTERN (an extended regular expression), shown on the
-# screen, and sets win to it. The window counts once two looks a moment
-# apart find it alone: SDL makes short-lived windows while it starts, and
-# one found as it goes away would take the test's keys and clicks with it.
-# Looks again and again: a search that meets a window going away ends with
-# an X error instead of waiting.
+# screen, and sets win to it. Both must hold (--all: xdotool's default is
+# either, which finds SDL's short-lived untitled windows by the program, and
+# the window of a program that ended before by its title). The window
+# counts once two looks a moment apart find it alone: one found as it goes
+# away would take the test's keys and clicks with it. Looks again and
+# again: a search that meets a window going away ends with an X error
+# instead of waiting.
 await_window() {
     local found seen=
     win=
     for _ in $(seq 80); do
-        found=$(xdotool search --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null)
+        found=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "$1" 2>/dev/null)
         if [ -n "$found" ] && [ "$found" = "$seen" ] && [ "$(wc -l <<<"$found")" -eq 1 ]; then
             win=$found
             return 0
