@@ -34,7 +34,8 @@ std::string shown(int byte) {
 std::string cellName(int column) { return "cell " + std::to_string(column + 1); }
 
 // What the editor accepts but does not write, each kind reported once, at the
-// first line it is seen, with how many more lines have it.
+// first line it is seen, with how many more lines have it. The kinds before
+// kBareLineFeed are about the bytes of cells.
 enum Oddity {
     kValueAboveNine,
     kIgnoredPowerup,
@@ -61,12 +62,13 @@ public:
 
     std::vector<Finding> findings() const {
         std::vector<Finding> list;
-        for (const Seen& seen : seen_) {
+        for (int kind = 0; kind < kOddityCount; ++kind) {
+            const Seen& seen = seen_[kind];
             if (seen.lines == 0) continue;
             std::string reason = seen.reason;
             if (seen.lines > 1)
                 reason += " (and on " + std::to_string(seen.lines - 1) + (seen.lines == 2 ? " more line)" : " more lines)");
-            list.push_back({seen.line, reason});
+            list.push_back({seen.line, reason, kind < kBareLineFeed});
         }
         std::stable_sort(list.begin(), list.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
         return list;
@@ -213,7 +215,7 @@ std::string faultReason(const LineReport& report) {
     return "malformed line";
 }
 
-BoardFileCheck checkBoardFile(const std::string& path) {
+BoardFileCheck checkBoardFile(const std::string& path, const std::function<void(const boardedit::Row&)>& eachRow) {
     BoardFileCheck result;
     pc::TextReader in;
     if (!in.open(path)) {
@@ -248,6 +250,7 @@ BoardFileCheck checkBoardFile(const std::string& path) {
             return result;
         }
         noteRow(row, report, line, odd);
+        if (eachRow) eachRow(row);
         line += 1 + spanned;
         ++rows;
     }

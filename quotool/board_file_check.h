@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ namespace quotool {
 struct Finding {
     int64_t line = 0;  // 0: about the file as a whole (missing, unreadable)
     std::string reason;
+    // A warning about the bytes of a cell (not about line ends or the file's
+    // end): the cells are not as the editor writes them.
+    bool inCells = false;
 };
 
 struct BoardFileCheck {
@@ -28,7 +32,10 @@ struct BoardFileCheck {
 // The reason for a line the reader refused, in plain words.
 std::string faultReason(const boardedit::LineReport& report);
 
-BoardFileCheck checkBoardFile(const std::string& path);
+// Each accepted row, top row first, is handed to eachRow as it is read (the
+// rows of a file that turns out bad after all are handed on too).
+BoardFileCheck checkBoardFile(const std::string& path,
+                              const std::function<void(const boardedit::Row&)>& eachRow = {});
 
 // "FILE:LINE: reason", "FILE:LINE: warning: reason" or, for the whole file,
 // "FILE: reason".

@@ -16,35 +16,13 @@
 #include "display/screen.h"
 #include "display/spritesheet.h"
 #include "quotool/board_file_check.h"
+#include "quotool/board_picture.h"
 #include "quotool/command.h"
 #include "quotool/input_file.h"
 #include "quotool/png_writer.h"
 
 namespace quotool {
 namespace {
-
-using boardedit::kBoardLeft;
-using display::kFrameHeight;
-using display::kFrameWidth;
-
-// The picture's geometry, from the renderer's own layout. A row draws from
-// its powerup's top to its value's foot; each row gets one row pitch of
-// picture with that span in its middle, so rows stand as far apart as on
-// screen. Columns keep the screen's left margin on both sides.
-struct Layout {
-    int rowPitch;
-    int bandTop;  // of a row drawn at y = 0
-    int width;
-};
-
-Layout pictureLayout() {
-    const boardedit::ViewSettings zoomedIn = boardedit::kZoomedIn;
-    const int top = boardedit::kCellPowerupDy;
-    const int bottom = boardedit::kValueDy + kFrameHeight;
-    const int right = kBoardLeft + (boardedit::kColumns - 1) * zoomedIn.columnPitch() + boardedit::kCellPowerupDx + kFrameWidth;
-    const int margin = (zoomedIn.rowPitch() - (bottom - top)) / 2;
-    return {zoomedIn.rowPitch(), top - margin, right + kBoardLeft};
-}
 
 constexpr int kMaxScale = 16;
 // Beyond this many pixel rows libpng's readers, and so many programs,
@@ -83,7 +61,7 @@ std::optional<RowRange> parseRows(const std::string& text) {
 // when the picture could not be made; the output is then left as it was.
 bool drawRows(const std::string& path, const display::SpriteSheet& sheet, int64_t firstLine, int64_t lastLine,
               int scale, IndexedPngWriter& png) {
-    const Layout layout = pictureLayout();
+    const BoardPictureLayout layout = boardPictureLayout();
     pc::TextReader in;
     if (!in.open(path)) {
         failure(path + ": " + whyNotReadable(path));
@@ -154,7 +132,7 @@ int run(const Invocation& call) {
     if (!display::loadSpriteSheet(sheetPath, sheet))
         return failure(sheetPath + ": can't read the sprite sheet: " + whyNotReadable(sheetPath));
 
-    const Layout layout = pictureLayout();
+    const BoardPictureLayout layout = boardPictureLayout();
     const uint64_t height = static_cast<uint64_t>(range.last - range.first + 1) * layout.rowPitch * scale;
     if (height > 0x7FFFFFFFu) return failure(*output + ": a picture " + std::to_string(height) + " pixels tall can't be a PNG");
     if (height > kCommonHeightLimit)

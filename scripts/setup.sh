@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev llvm)
+          xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev llvm
+          libpugixml-dev nlohmann-json3-dev zlib1g-dev tiled)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,0 +1,31 @@
+// The two forms of Tiled's files, read into a TiledMap: XML through pugixml
+// (.tmx maps, .tsx tilesets) and JSON through nlohmann-json (.tmj, .tsj).
+// Used by tiled_map.cpp, which reads the files and tells the forms apart.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quotool/tiled_map.h"
+
+namespace quotool::tiled {
+
+// Reads an external tileset, given its source as the map names it, into
+// the tileset (whose firstGid is set); false after a refusal in `error`.
+using TilesetLoader = std::function<bool(const std::string& source, Tileset& tileset, std::string& error)>;
+
+// A map's or a tileset's text. False with the reason in `error`.
+bool parseTmx(std::string& text, TiledMap& map, const TilesetLoader& load, std::string& error);
+bool parseTmj(const std::string& text, TiledMap& map, const TilesetLoader& load, std::string& error);
+bool parseTsx(std::string& text, Tileset& tileset, std::string& error);
+bool parseTsj(const std::string& text, Tileset& tileset, std::string& error);
+
+// The tile layer's data decoded by its encoding and compression: count
+// tile numbers, or false with the reason.
+bool decodeLayerData(std::string_view encoding, std::string_view compression, std::string_view text,
+                     std::size_t count, std::vector<uint32_t>& gids, std::string& error);
+
+}  // namespace quotool::tiled
