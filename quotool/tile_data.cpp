@@ -97,18 +97,6 @@ bool inflateExactly(const std::string& packed, std::string_view compression, std
     return whole;
 }
 
-// A tile number as std::from_chars reads it; the short ones of nearly
-// every tile, which can't overflow, without its general path.
-std::from_chars_result csvNumber(const char* p, const char* end, uint32_t& gid) {
-    constexpr std::ptrdiff_t kSafeDigits = 9;  // below 2^32
-    const char* at = p;
-    uint32_t value = 0;
-    while (at < end && at - p < kSafeDigits && *at >= '0' && *at <= '9') value = value * 10 + static_cast<uint32_t>(*at++ - '0');
-    if (at == p || (at < end && *at >= '0' && *at <= '9')) return std::from_chars(p, end, gid);
-    gid = value;
-    return {at, std::errc()};
-}
-
 }  // namespace
 
 bool decodeCsvTiles(std::string_view text, std::vector<uint32_t>& gids, std::string& error) {
@@ -122,7 +110,7 @@ bool decodeCsvTiles(std::string_view text, std::vector<uint32_t>& gids, std::str
     if (p == end) return true;
     for (;;) {
         uint32_t gid = 0;
-        const auto [after, result] = csvNumber(p, end, gid);
+        const auto [after, result] = std::from_chars(p, end, gid);
         if (result != std::errc()) {
             error = p < end && *p == ',' ? "an empty place in the CSV tile data" : "CSV tile data holds something that is no tile number";
             return false;
