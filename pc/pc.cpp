@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
+#include <utility>
 
 #include "pc/code_page_437.h"
 #include "pc/signals.h"
@@ -31,6 +33,7 @@ NullBackend nullBackend;
 Backend* current = &nullBackend;
 Machine theMachine;
 std::string shownTitle;
+std::optional<uint32_t> wakeTime;
 
 int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
@@ -136,6 +139,7 @@ void Machine::resetInput() {
 void useBackend(Backend* b) {
     current = b ? b : &nullBackend;
     shownTitle.clear();
+    wakeTime.reset();
     forgetSignals();
     theMachine.video.fill(0);
     theMachine.dac.fill(DacColor{});
@@ -248,8 +252,14 @@ bool kbhit() {
     pollInput();
     if (theMachine.keyWaiting()) return true;
     // Nothing happened since the last look: give the processor away for a
-    // moment instead of spinning.
-    if (!theMachine.takeActivity()) current->idle();
+    // moment instead of spinning, or until the program's next moment of work.
+    const std::optional<uint32_t> until = std::exchange(wakeTime, std::nullopt);
+    if (!theMachine.takeActivity()) {
+        if (until)
+            current->idleUntil(*until);
+        else
+            current->idle();
+    }
     return false;
 }
 
@@ -280,5 +290,7 @@ void setWindowTitle(std::string_view text) {
 uint32_t clockMs() { return current->clockMs(); }
 
 void delayMs(uint32_t ms) { current->delayMs(ms); }
+
+void wakeAt(uint32_t at) { wakeTime = at; }
 
 }  // namespace pc

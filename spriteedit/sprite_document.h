@@ -14,6 +14,7 @@
 
 #include "display/answer.h"
 #include "display/spritesheet.h"
+#include "spriteedit/animation_view.h"
 #include "spriteedit/sprite_history.h"
 
 namespace spriteedit {
@@ -52,6 +53,8 @@ public:
     // The steps of this sheet that can be undone and redone; cleared by
     // load and new, told about saves.
     SpriteHistory history;
+    // The preview and the onion skin; load and new leave them as they are.
+    AnimationView animation;
 
     // Where the editor stands in the sheet.
     SheetPlace place() const { return {spriteIndex, frameInSprite}; }
