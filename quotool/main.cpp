@@ -1,6 +1,7 @@
 // quotool: the editors' boards and sprite sheet from the command line.
 // Dispatches "quotool GROUP VERB ARGS..." to the registered subcommands.
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,7 @@ int print(const std::string& text) {
 }
 
 // quotool help [GROUP [VERB]]
-int help(const std::vector<std::string_view>& topic) {
+int help(std::span<const std::string_view> topic) {
     if (topic.empty()) return print(generalHelp());
     if (!quotool::isGroup(topic[0]))
         return badUsage("no help for '" + std::string(topic[0]) + "': it is not a command", generalUsage());
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     const std::string_view first = args[0];
     if (isHelpSwitch(first)) return print(generalHelp());
     if (first == "--version") return print("quotool " QUOTOOL_VERSION "\n");
-    if (first == "help") return help({args.begin() + 1, args.end()});
+    if (first == "help") return help(std::span<const std::string_view>(args).subspan(1));
     if (!quotool::isGroup(first)) {
         return badUsage("'" + std::string(first) + "' is not a quotool command",
                         generalUsage() + "Try 'quotool -h' for the commands.\n");

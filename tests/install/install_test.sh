@@ -48,6 +48,8 @@ find "$prefix" -type f -exec md5sum {} + | sort >"$work/prefix.md5"
 (
     cd "$user" || exit 1
     "$prefix/bin/quotool" --version | grep -q '^quotool [0-9]' || fail "quotool --version"
+    "$prefix/bin/quotool" help | grep -q '^Commands:$' || fail "quotool help"
+    "$prefix/bin/quotool" help board render | grep -q '^usage: quotool board render' || fail "quotool help board render"
     "$prefix/bin/quotool" board check --strict dat/* || fail "the installed boards do not check clean"
     "$prefix/bin/quotool" board render dat/level1 -o level1.png || fail "quotool board render failed"
     [ "$(identify -format '%w %z %[type]' level1.png 2>/dev/null)" = "232 8 Palette" ] || fail "level1.png is no 8-bit palette picture"
