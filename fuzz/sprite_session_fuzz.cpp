@@ -120,8 +120,8 @@ void checkState(const SpriteDocument& doc) {
 constexpr std::string_view kUndoKeys = "\x1a\x19";
 
 // Only load, new, undo and redo reach beyond the frame being edited;
-// painting and pasting change that frame, before or after the pass's frame
-// command. Only copy fills the clipboard.
+// painting, pasting and the mirrors, turns and moves change that frame,
+// before or after the pass's frame command. Only copy fills the clipboard.
 void checkChanges(const SpriteDocument& doc, const Before& before, bool framesChanged,
                   const fuzzsession::Script& script) {
     if (framesChanged && !script.keyArrivedSince(before.keysSince, "LlNn") &&
