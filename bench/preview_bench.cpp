@@ -125,9 +125,12 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const auto area = reporter.seconds.find("PreviewAreaRedraw");
     const auto whole = reporter.seconds.find("WholeScreenRedraw");
-    if (area != reporter.seconds.end() && whole != reporter.seconds.end() && area->second.real > 0)
-        std::printf("\nA frame of the preview costs %.0f ns, a whole redraw %.0f ns: %.1fx less (%d of %d bytes)\n",
+    if (area != reporter.seconds.end() && whole != reporter.seconds.end() && area->second.real > 0 &&
+        area->second.cpu > 0)
+        std::printf("\nA frame of the preview against a whole redraw: real %.0f / %.0f ns (%.1fx less), cpu %.0f / "
+                    "%.0f ns (%.1fx less); %d of %d bytes\n",
                     area->second.real * 1e9, whole->second.real * 1e9, whole->second.real / area->second.real,
+                    area->second.cpu * 1e9, whole->second.cpu * 1e9, whole->second.cpu / area->second.cpu,
                     spriteedit::kPreviewWidth * spriteedit::kPreviewHeight, display::kScreenBytes);
     return 0;
 }

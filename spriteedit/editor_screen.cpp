@@ -120,10 +120,14 @@ void drawPreviewFrame(const SpriteDocument& doc) {
     const uint8_t* pixels =
         display::frameAt(doc.frames, sprite.firstFrame + doc.animation.frame % sprite.frameCount);
     uint8_t* screen = display::backBuffer().data();
-    for (int y = 0; y < kPreviewHeight; ++y) {
-        const uint8_t* source = pixels + display::kFrameWidth * (y / kPreviewScale);
-        uint8_t* row = screen + static_cast<size_t>(kPreviewY + y) * display::kScreenWidth + kPreviewX;
-        for (int x = 0; x < kPreviewWidth; ++x) row[x] = source[x / kPreviewScale];
+    for (int r = 0; r < display::kFrameHeight; ++r) {
+        // Each frame row magnified once, then copied to the rows below it.
+        uint8_t* row = screen + static_cast<size_t>(kPreviewY + kPreviewScale * r) * display::kScreenWidth + kPreviewX;
+        const uint8_t* source = pixels + display::kFrameWidth * r;
+        for (int k = 0; k < display::kFrameWidth; ++k)
+            std::fill_n(row + kPreviewScale * k, kPreviewScale, source[k]);
+        for (int line = 1; line < kPreviewScale; ++line)
+            std::copy_n(row, kPreviewWidth, row + static_cast<size_t>(line) * display::kScreenWidth);
     }
 }
 
