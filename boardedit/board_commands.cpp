@@ -179,7 +179,7 @@ bool Quoboard::executeCommand(Command command) {
         redraw = 1;
         break;
     case Command::Save:
-        std::ignore = saveFile(fileName().c_str());
+        std::ignore = saveFile(fileName().c_str(), fileNameOrigin());
         redraw = 1;
         break;
     case Command::SaveAs:

@@ -32,7 +32,9 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::ostream& out
     CommandLine result;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (!argument.empty() && (argument[0] == '-' || argument[0] == '/')) {
+        const pc::PathOrigin origin = pc::commandLineOrigin(argument);
+        const bool hostPath = origin == pc::PathOrigin::kHost;
+        if (!hostPath && !argument.empty() && (argument[0] == '-' || argument[0] == '/')) {
             const char option = argument.size() > 1 ? argument[1] : '\0';
             switch (option) {
                 case '?':
@@ -47,6 +49,7 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::ostream& out
                         return endWith(-1);
                     }
                     result.spriteSheetPath = argv[++i];
+                    result.spriteSheetOrigin = pc::commandLineOrigin(result.spriteSheetPath);
                     break;
                 default:
                     printLine(out, argument, " - invalid command line option");
@@ -58,6 +61,7 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::ostream& out
                 return endWith(-1);
             }
             result.boardFileName = argv[i];
+            result.boardFileOrigin = origin;
         }
     }
     return result;

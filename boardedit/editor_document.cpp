@@ -2,6 +2,7 @@
 // prompt, the two questions and the one-line message boxes they show on the
 // graphics screen.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "display/recovery_copy.h"
 #include "display/screen.h"
 #include "display/window_title.h"
+#include "pc/code_page_437.h"
 
 namespace boardedit {
 
@@ -33,6 +35,8 @@ constexpr std::string_view kErrorReading = "Error Reading File";
 constexpr std::string_view kSavedFile = "Saved File";
 constexpr std::string_view kErrorOpeningForWriting = "Error Opening File for Writing";
 constexpr std::string_view kErrorWriting = "Error Writing File";
+// Why a file that opened did not load, when the system had no complaint.
+constexpr std::string_view kNotABoard = "not a board file";
 
 int textWidth(size_t characters) { return static_cast<int>(characters) * kCharWidth; }
 
@@ -60,6 +64,7 @@ void Editor::messageBox(std::string_view text) {
 
 bool Editor::promptFileName(const char* label) {
     name.clear();
+    nameOrigin = pc::PathOrigin::kTyped;
     // The picture below the box stays as it is while the name is typed: it
     // is drawn once and put back for each key, unless it follows the pointer.
     bool kept = false;
@@ -98,7 +103,7 @@ bool Editor::promptFileName(const char* label) {
 
 bool Editor::confirmSave() {
     const display::Answer answer = askSave();
-    if (answer == display::Answer::Yes) return saveFile(name.c_str());
+    if (answer == display::Answer::Yes) return saveFile(name.c_str(), nameOrigin);
     return answer == display::Answer::No;
 }
 
@@ -152,32 +157,39 @@ display::Answer Editor::confirmOverwrite() {
     }
 }
 
-bool Editor::loadFile(const char* given) {
-    const std::string kept = name;
+bool Editor::loadFile(const char* given, pc::PathOrigin origin) {
+    const KeptName kept = keepName();
     const std::string_view requested = given ? std::string_view(given) : std::string_view();
 
     if (!requested.empty()) {
         // A name that does not fit the file-name part can't name a file the
         // editor could keep: refuse it whole rather than cut it.
-        if (requested.size() > fileNameCapacity()) {
+        if (requested.size() > capacityFor(origin)) {
+            fileFailures.tell(display::FileStep::kLoading, pathFor(requested, origin), ENAMETOOLONG);
             messageBox(kErrorOpeningForReading);
             return false;
         }
         name = std::string(requested);
+        nameOrigin = origin;
     } else if (!promptFileName("Load Filename: ")) {
         return false;
     }
 
     pc::TextReader in;
-    if (!in.open(filePath())) {
+    if (!in.open(documentPath())) {
+        fileFailures.tell(display::FileStep::kLoading, namedPath(), in.error());
         messageBox(kErrorOpeningForReading);
-        name = kept;
+        putBack(kept);
         return false;
     }
     if (!readDocument(in)) {
+        if (in.failed())
+            fileFailures.tell(display::FileStep::kLoading, namedPath(), in.error());
+        else
+            fileFailures.tell(display::FileStep::kLoading, namedPath(), kNotABoard);
         in.close();
         messageBox(kErrorReading);
-        name = kept;
+        putBack(kept);
         return false;
     }
     in.close();
@@ -186,8 +198,8 @@ bool Editor::loadFile(const char* given) {
     return true;
 }
 
-bool Editor::saveFile(const char* given) {
-    const std::string kept = name;
+bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
+    const KeptName kept = keepName();
     const bool typed = given == nullptr;
 
     if (typed) {
@@ -196,19 +208,21 @@ bool Editor::saveFile(const char* given) {
         // given may be the file-name part itself: the new text is built
         // before the old one is replaced.
         const std::string_view requested(given);
-        if (requested.size() > fileNameCapacity()) {
+        if (requested.size() > capacityFor(origin)) {
+            fileFailures.tell(display::FileStep::kSaving, pathFor(requested, origin), ENAMETOOLONG);
             messageBox(kErrorOpeningForWriting);
             return false;
         }
         name = std::string(requested);
+        nameOrigin = origin;
     }
 
     // Only a typed name asks before replacing a file; a file named by the
     // caller is the document's own. A refused name is not taken: the next
     // plain save must not replace, without a question, the very file the
     // user just refused to overwrite. Nothing is saved then.
-    if (typed && pc::fileExists(filePath()) && confirmOverwrite() != display::Answer::Yes) {
-        name = kept;
+    if (typed && pc::fileExists(documentPath()) && confirmOverwrite() != display::Answer::Yes) {
+        putBack(kept);
         return false;
     }
 
@@ -216,16 +230,18 @@ bool Editor::saveFile(const char* given) {
     // is replaced only once the whole board is on disk: a failed save leaves
     // the earlier file as it was.
     pc::SafeReplace file;
-    if (!file.open(filePath())) {
+    if (!file.open(documentPath())) {
+        fileFailures.tell(display::FileStep::kSaving, namedPath(), file.error());
         messageBox(kErrorOpeningForWriting);
-        name = kept;
+        putBack(kept);
         return false;
     }
     pc::TextWriter out(file);
     if (!writeDocument(out) || !file.commit()) {
+        fileFailures.tell(display::FileStep::kSaving, namedPath(), file.error());
         file.abandon();
         messageBox(kErrorWriting);
-        name = kept;
+        putBack(kept);
         return false;
     }
     documentSaved();
@@ -234,10 +250,18 @@ bool Editor::saveFile(const char* given) {
     return true;
 }
 
-std::string Editor::recoveryNameFor(std::string_view fileName) const {
+pc::Path Editor::pathFor(std::string_view fileName, pc::PathOrigin origin) const {
+    if (origin == pc::PathOrigin::kHost) return {fileName, origin};
+    return {prefix + std::string(fileName), origin};
+}
+
+std::string Editor::recoveryNameFor(std::string_view fileName, pc::PathOrigin origin) const {
     const std::string_view suffix = display::kRecoverySuffix;
     std::string copy(fileName.empty() ? display::kUntitled : fileName);
-    copy.resize(std::min(copy.size(), fileNameCapacity() - suffix.size()));
+    const size_t room = capacityFor(origin) - suffix.size();
+    // A name from the host's shell is cut between its characters, so that
+    // the copy's name shows as the name does.
+    copy.resize(origin == pc::PathOrigin::kTyped ? std::min(copy.size(), room) : pc::hostTextCut(copy, room));
     return copy + std::string(suffix);
 }
 
@@ -246,6 +270,7 @@ bool Editor::newFile() {
     newDocument();
     modified = 0;
     name.clear();
+    nameOrigin = pc::PathOrigin::kTyped;
     return true;
 }
 

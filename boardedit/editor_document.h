@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "display/answer.h"
+#include "display/file_failure.h"
 #include "pc/dos_file.h"
 
 namespace boardedit {
@@ -27,11 +28,14 @@ public:
     Editor& operator=(const Editor&) = delete;
 
     // Dialogues and file operations: true when done, false when cancelled
-    // or failed (a message box has told the user why).
-    [[nodiscard]] bool loadFile(const char* name);  // nullptr or "" asks for a name
+    // or failed (a message box has told the user, and fileFailures why).
+    // A name given comes from where origin says: a path of the host names
+    // its file exactly, anything else is a name below the prefix.
+    [[nodiscard]] bool loadFile(const char* name,  // nullptr or "" asks for a name
+                                pc::PathOrigin origin = pc::PathOrigin::kTyped);
     // nullptr asks (save as); "" keeps the current name. True when the
     // document is in its file; a declined overwrite saves nothing.
-    [[nodiscard]] bool saveFile(const char* name);
+    [[nodiscard]] bool saveFile(const char* name, pc::PathOrigin origin = pc::PathOrigin::kTyped);
     [[nodiscard]] bool newFile();
     // Offers to save: true to go on (saved, or not wanted), false when
     // cancelled or the save failed.
@@ -56,28 +60,52 @@ public:
     // and the file is in place).
     virtual void documentSaved() {}
 
-    // The whole path and the file-name part of it.
-    std::string filePath() const { return prefix + name; }
+    // The whole path and the file-name part of it; a path of the host is
+    // the file-name part alone.
+    std::string filePath() const { return pathFor(name, nameOrigin).text; }
     const std::string& fileName() const { return name; }
+    pc::PathOrigin fileNameOrigin() const { return nameOrigin; }
+    pc::Path documentPath() const { return pathFor(name, nameOrigin); }
     void setFileName(std::string n) { name = std::move(n); }
     // How many characters the file-name part holds.
-    size_t fileNameCapacity() const { return kPathCapacity - prefix.size(); }
+    size_t fileNameCapacity() const { return capacityFor(nameOrigin); }
     // The path of the file with this file-name part.
-    std::string pathFor(std::string_view fileName) const { return prefix + std::string(fileName); }
+    pc::Path pathFor(std::string_view fileName, pc::PathOrigin origin = pc::PathOrigin::kTyped) const;
     // The file-name part of the copy of unsaved work for a document of that
     // name: beside its file, the name followed by ".recover"
     // ("untitled.recover" without a name), cut to fit the file-name part so
     // that the editor can load the copy by name.
-    std::string recoveryNameFor(std::string_view fileName) const;
-    std::string recoveryPath() const { return pathFor(recoveryNameFor(name)); }
+    std::string recoveryNameFor(std::string_view fileName,
+                                pc::PathOrigin origin = pc::PathOrigin::kTyped) const;
+    pc::Path recoveryPath() const { return pathFor(recoveryNameFor(name, nameOrigin), nameOrigin); }
 
     uint8_t modified = 0;
+    // Where failed loads and saves are told, with the system's reason.
+    display::FileFailureReport fileFailures;
 
 protected:
     std::string prefix;  // the directory part of filePath
     std::string name;    // the file-name part
+    pc::PathOrigin nameOrigin = pc::PathOrigin::kTyped;
 
 private:
+    // The file-name part's capacity for a name of that origin: a path of
+    // the host has the whole path to itself.
+    size_t capacityFor(pc::PathOrigin origin) const {
+        return origin == pc::PathOrigin::kHost ? kPathCapacity : kPathCapacity - prefix.size();
+    }
+    // The file-name part as it was, to put back when a step fails.
+    struct KeptName {
+        std::string name;
+        pc::PathOrigin origin;
+    };
+    KeptName keepName() const { return {name, nameOrigin}; }
+    void putBack(const KeptName& kept) {
+        name = kept.name;
+        nameOrigin = kept.origin;
+    }
+    // The path a failed step names: none when the document has no name.
+    pc::Path namedPath() const { return name.empty() ? pc::Path() : documentPath(); }
     // The picture without a dialogue box, drawn and presented.
     void showPlainScreen();
     // "Save name?(Y/n/c)"

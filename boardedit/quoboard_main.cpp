@@ -39,7 +39,8 @@ void showTitleScreen(Quoboard& document) {
 }
 
 void showTitle(const Quoboard& document) {
-    display::showDocumentTitle(kProgramName, document.fileName(), document.modified != 0);
+    display::showDocumentTitle(kProgramName, {document.fileName(), document.fileNameOrigin()},
+                               document.modified != 0);
 }
 
 display::RecoveryCopy::Writer boardWriter(Quoboard& document) {
@@ -52,7 +53,7 @@ display::RecoveryCopy::Writer boardWriter(Quoboard& document) {
 // Runs until the quit command is confirmed (0) or TERM or HUP ends the run
 // (128 + the signal's number).
 int mainLoop(Quoboard& document, std::ostream& err) {
-    display::RecoveryCopy recovery(display::recoveryIntervalMs());
+    display::RecoveryCopy recovery(display::recoveryIntervalMs(), document.fileFailures);
     const auto writer = boardWriter(document);
     // Saved, or the changes given up: the copy has done its work.
     const auto quitDone = [&recovery] {
@@ -81,12 +82,13 @@ int mainLoop(Quoboard& document, std::ostream& err) {
 
 // A recovery copy newer than the board the editor starts on (left by a run
 // that could not save) is worth a line before the window opens.
-void tellAboutRecoveryCopy(const Quoboard& document, std::string_view boardName, std::ostream& out) {
-    const std::string copyName = document.recoveryNameFor(boardName);
-    const std::string copy = document.pathFor(copyName);
-    if (!display::recoveryCopyIsNewer(copy, document.pathFor(boardName))) return;
+void tellAboutRecoveryCopy(const Quoboard& document, std::string_view boardName, pc::PathOrigin origin,
+                           std::ostream& out) {
+    const pc::Path copyName(document.recoveryNameFor(boardName, origin), origin);
+    const pc::Path copy = document.pathFor(copyName.text, origin);
+    if (!display::recoveryCopyIsNewer(copy, document.pathFor(boardName, origin))) return;
     out << "Recovery copy " << display::shownPath(copy) << " holds unsaved work";
-    if (!boardName.empty()) out << " newer than " << display::shownPath(document.pathFor(boardName));
+    if (!boardName.empty()) out << " newer than " << display::shownPath(document.pathFor(boardName, origin));
     out << "; open it with: " << kProgramName << " " << display::shownName(copyName) << std::endl;
 }
 
@@ -99,17 +101,21 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
     // A run starts as the program did: empty frame store, start-up view.
     runState.reset();
     Quoboard document(runState.frameStore);
+    document.fileFailures = display::FileFailureReport(kProgramName, err);
 
     int16_t buttons = 0;
     if (display::detectMouse(buttons)) out << "Mouse detected. Type=" << buttons << "." << std::endl;
 
-    if (!display::loadSpriteSheet(commandLine.spriteSheetPath, runState.frameStore)) {
+    const pc::Path sheet(commandLine.spriteSheetPath, commandLine.spriteSheetOrigin);
+    if (int error = 0; !display::loadSpriteSheet(sheet, runState.frameStore, &error)) {
+        document.fileFailures.tell(display::FileStep::kLoading, sheet, error);
         out << "Error Loading Sprite File \"" << commandLine.spriteSheetPath << "\"." << std::endl;
         return -1;
     }
     out << "Loaded Sprite File." << std::endl;
 
-    tellAboutRecoveryCopy(document, commandLine.boardFileName ? commandLine.boardFileName : "", out);
+    tellAboutRecoveryCopy(document, commandLine.boardFileName ? commandLine.boardFileName : "",
+                          commandLine.boardFileOrigin, out);
 
     if (!display::initScreen(display::kBoardEditorScreen)) {
         out << "Can't start the graphics screen: " << pc::videoError() << "." << std::endl;
@@ -117,7 +123,7 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
 
     const char* boardName = commandLine.boardFileName;
-    const bool loaded = boardName && *boardName && document.loadFile(boardName);
+    const bool loaded = boardName && *boardName && document.loadFile(boardName, commandLine.boardFileOrigin);
     // Nothing is modified yet, so starting anew asks nothing and can't fail.
     if (!loaded) std::ignore = document.newFile();
 

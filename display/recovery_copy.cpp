@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "pc/code_page_437.h"
 #include "pc/pc.h"
@@ -36,33 +38,35 @@ uint32_t recoveryIntervalMs() {
     return static_cast<uint32_t>(std::min<long>(seconds, 24L * 60 * 60)) * 1000;
 }
 
-bool recoveryCopyIsNewer(std::string_view copyPath, std::string_view filePath) {
+bool recoveryCopyIsNewer(const pc::Path& copyPath, const pc::Path& filePath) {
     struct timespec copy {}, file {};
     if (!modificationTime(pc::hostPath(copyPath), copy)) return false;
     if (!modificationTime(pc::hostPath(filePath), file)) return true;
     return copy.tv_sec > file.tv_sec || (copy.tv_sec == file.tv_sec && copy.tv_nsec > file.tv_nsec);
 }
 
-std::string shownPath(std::string_view dosPath) {
-    std::string path = pc::hostPath(dosPath);
-    if (path.rfind("./", 0) == 0) path.erase(0, 2);
-    return path;
+std::string shownPath(const pc::Path& path) {
+    std::string shown = pc::shownHostText(pc::hostPath(path));
+    if (shown.starts_with("./")) shown.erase(0, 2);
+    return shown;
 }
 
-std::string shownName(std::string_view dosName) {
-    std::string name = pc::codePage437ToUtf8(dosName);
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return name;
+std::string shownName(const pc::Path& name) {
+    std::string shown = pc::shownText(name);
+    // A DOS name's folders are the host's.
+    if (name.origin != pc::PathOrigin::kHost) std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
 }
 
-RecoveryCopy::RecoveryCopy(uint32_t intervalMs)
+RecoveryCopy::RecoveryCopy(uint32_t intervalMs, FileFailureReport failures)
     : intervalMs_(intervalMs),
       quietMs_(std::min(kQuietMs, intervalMs / 2)),
+      failures_(std::move(failures)),
       lastCopyAt_(pc::clockMs()),
       lastInputAt_(lastCopyAt_),
       inputCount_(pc::machine().inputCount()) {}
 
-void RecoveryCopy::pass(std::string_view path, bool modified, const Writer& write) {
+void RecoveryCopy::pass(const pc::Path& path, bool modified, const Writer& write) {
     // On the way out, a dialogue may have been cancelled halfway (a name
     // half typed): the copy keeps what the document was before it.
     if (pc::terminationSignal() != 0) return;
@@ -87,29 +91,36 @@ void RecoveryCopy::pass(std::string_view path, bool modified, const Writer& writ
     const bool quiet = now - lastInputAt_ >= quietMs_;
     const bool overdue = pending_ && now - pendingSince_ >= intervalMs_;
     if (!quiet && !overdue) return;
-    // A copy that could not be written is tried again an interval later.
-    if (writeCopy(write)) pending_ = false;
+    // A copy that could not be written is tried again an interval later;
+    // the user hears why once, not at every try.
+    const int error = writeCopy(write);
+    if (error == 0) {
+        pending_ = false;
+    } else if (error != toldError_) {
+        failures_.tell(FileStep::kSaving, path_, error);
+    }
+    toldError_ = error;
     lastCopyAt_ = now;
 }
 
-bool RecoveryCopy::writeCopy(const Writer& write) {
+int RecoveryCopy::writeCopy(const Writer& write) {
     pc::StringSink content;
-    if (!write(content)) return false;
-    if (path_ == writtenPath_ && content.bytes() == writtenBytes_) return true;
+    if (!write(content)) return EIO;
+    if (path_ == writtenPath_ && content.bytes() == writtenBytes_) return 0;
 
     pc::SafeReplace file;
     if (!file.open(path_) || !file.write(content.bytes().data(), content.bytes().size()) || !file.commit())
-        return false;
+        return file.error() != 0 ? file.error() : EIO;
     // The document's name changed since the last copy: that one is stale.
-    if (!writtenPath_.empty() && writtenPath_ != path_) std::remove(pc::hostPath(writtenPath_).c_str());
+    if (!writtenPath_.text.empty() && writtenPath_ != path_) std::remove(pc::hostPath(writtenPath_).c_str());
     writtenPath_ = path_;
     writtenBytes_ = content.bytes();
-    return true;
+    return 0;
 }
 
 void RecoveryCopy::discard() {
-    if (!writtenPath_.empty()) std::remove(pc::hostPath(writtenPath_).c_str());
-    writtenPath_.clear();
+    if (!writtenPath_.text.empty()) std::remove(pc::hostPath(writtenPath_).c_str());
+    writtenPath_ = {};
     writtenBytes_.clear();
     pending_ = false;
 }
@@ -117,10 +128,11 @@ void RecoveryCopy::discard() {
 int RecoveryCopy::endOnSignal(int signal, std::string_view program, bool modified, const Writer& write,
                               std::ostream& err) {
     if (modified) {
-        if (writeCopy(write))
+        if (const int error = writeCopy(write); error == 0)
             err << program << ": unsaved work written to " << shownPath(path_) << std::endl;
         else
-            err << program << ": unsaved work could not be written to " << shownPath(path_) << std::endl;
+            err << program << ": unsaved work could not be written to " << shownPath(path_) << ": "
+                << pc::reasonText(error) << std::endl;
     }
     return pc::exitStatusFor(signal);
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/file_failure.h"
 #include "pc/dos_file.h"
 
 namespace display {
@@ -28,23 +29,26 @@ constexpr std::string_view kRecoverySuffix = ".recover";
 uint32_t recoveryIntervalMs();
 
 // True when the copy at copyPath is newer than the file at filePath, or
-// there is a copy and no file (both DOS paths).
-bool recoveryCopyIsNewer(std::string_view copyPath, std::string_view filePath);
-// A DOS path as the host's shell names it: "dat/level1.recover".
-std::string shownPath(std::string_view dosPath);
-// A DOS name as it is typed in the host's shell: "boards/x.recover".
-std::string shownName(std::string_view dosName);
+// there is a copy and no file.
+bool recoveryCopyIsNewer(const pc::Path& copyPath, const pc::Path& filePath);
+// A path as the host's shell names it: "dat/level1.recover" (what is no
+// UTF-8 shown with a replacement mark).
+std::string shownPath(const pc::Path& path);
+// A name as it is typed in the host's shell: "boards/x.recover".
+std::string shownName(const pc::Path& name);
 
 class RecoveryCopy {
 public:
     // Writes the whole document onto the sink; false when it can't.
     using Writer = std::function<bool(pc::ByteSink&)>;
 
-    explicit RecoveryCopy(uint32_t intervalMs);
+    // A copy that can't be written is told to failures, once until one
+    // is written again.
+    RecoveryCopy(uint32_t intervalMs, FileFailureReport failures = {});
 
     // Once every pass of the main loop, after the commands: path is where
-    // the copy of the document as it is now goes (a DOS path).
-    void pass(std::string_view path, bool modified, const Writer& write);
+    // the copy of the document as it is now goes.
+    void pass(const pc::Path& path, bool modified, const Writer& write);
     // The work is saved or given up: the copy goes.
     void discard();
     // The way out on TERM or HUP: writes the unsaved work (if any) now and
@@ -53,15 +57,18 @@ public:
                     std::ostream& err);
 
     // Where the last copy went; empty when there is none.
-    const std::string& writtenPath() const { return writtenPath_; }
+    const std::string& writtenPath() const { return writtenPath_.text; }
 
 private:
-    bool writeCopy(const Writer& write);
+    // 0 when the copy is on disk, else why not (an error number).
+    int writeCopy(const Writer& write);
 
     uint32_t intervalMs_;
     uint32_t quietMs_;
-    std::string path_;         // where the next copy goes
-    std::string writtenPath_;  // where the copy on disk is
+    FileFailureReport failures_;
+    int toldError_ = 0;      // the failure told last, until a copy is written
+    pc::Path path_;          // where the next copy goes
+    pc::Path writtenPath_;   // where the copy on disk is
     std::string writtenBytes_;
     uint32_t lastCopyAt_;
     uint32_t lastInputAt_;

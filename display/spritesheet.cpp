@@ -39,9 +39,12 @@ uint8_t* frameAt(SpriteSheet& sheet, int k) {
     return sheet.data() + static_cast<size_t>(k) * kFrameBytes;
 }
 
-bool loadSpriteSheet(const std::string& fileName, SpriteSheet& destination) {
+bool loadSpriteSheet(const pc::Path& path, SpriteSheet& destination, int* error) {
     pc::BinaryReader file;
-    if (!file.open(fileName)) return false;
+    if (!file.open(path)) {
+        if (error) *error = file.error();
+        return false;
+    }
     // Frame by frame, as the sheet was always read: a short file fills the
     // frames it reaches and leaves the rest as they were.
     for (int k = 0; k < kFrameCount; ++k) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/dos_file.h"
+
 namespace display {
 
 constexpr int kFrameWidth = 24;
@@ -46,7 +48,8 @@ constexpr int powerupFrame(int powerup) { return kPowerupFrameBase + powerup; }
 
 // Reads the sheet with the load rule. True when the file was opened (a
 // short file fills what it reaches, the rest keeps its old bytes), false
-// when it can't be opened (the destination is unchanged).
-[[nodiscard]] bool loadSpriteSheet(const std::string& fileName, SpriteSheet& destination);
+// when it can't be opened (the destination is unchanged; error, when given,
+// then says why).
+[[nodiscard]] bool loadSpriteSheet(const pc::Path& file, SpriteSheet& destination, int* error = nullptr);
 
 }  // namespace display

@@ -83,4 +83,35 @@ std::string codePage437ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string shownHostText(std::string_view bytes) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::string_view rest = bytes;
+        const auto c = nextCodePoint(bytes);
+        const std::size_t length = rest.size() - bytes.size();
+        // Beyond what the decoder checks: the shortest form, no surrogate,
+        // nothing past U+10FFFF.
+        const char32_t shortest = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+        const bool valid = c && *c >= shortest && !(*c >= 0xD800 && *c < 0xE000) && *c <= 0x10FFFF;
+        if (valid)
+            out.append(rest.substr(0, length));
+        else
+            out.append(kReplacement);
+    }
+    return out;
+}
+
+std::size_t hostTextCut(std::string_view text, std::size_t size) {
+    if (size >= text.size()) return text.size();
+    // Back over continuation bytes to the start of the character that the
+    // cut would split (a character has at most three); bytes that are no
+    // UTF-8 are cut where the size says.
+    const auto continues = [text](std::size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    std::size_t cut = size;
+    while (cut > 0 && size - cut < 3 && continues(cut)) --cut;
+    return continues(cut) ? size : cut;
+}
+
 }  // namespace pc

@@ -109,36 +109,39 @@ PathStyle pathStyle = PathStyle::kDos;
 
 void setPathStyle(PathStyle style) { pathStyle = style; }
 
-std::string hostPath(std::string_view dosPath) {
-    std::string path(dosPath);
-    if (pathStyle == PathStyle::kHost) return path;
+std::string hostPath(const Path& given) {
+    if (pathStyle == PathStyle::kHost || given.origin == PathOrigin::kHost) return given.text;
+    std::string path(given.text);
     std::replace(path.begin(), path.end(), '\\', '/');
 
     // Names typed on the PC are code page 437 text; the host names files in
     // UTF-8, so "café" typed in the prompt is "café" in the file manager.
     // A part that exists only under its bytes as they are (a name from the
     // command line, which the host's shell gave in UTF-8) is taken as it is.
+    // A name known to come from the shell is the host's text throughout.
     //
     // DOS names ignore case: a name typed as LEVEL1 finds level1. Each part
     // of the path that does not exist as written is looked up ignoring
     // case; once a part is missing, the rest stays as written.
+    const bool typed = given.origin == PathOrigin::kTyped;
+    const auto toHost = [typed](const std::string& text) { return typed ? codePage437ToUtf8(text) : text; };
     std::string resolved;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
         if (slash == std::string::npos) slash = path.size();
-        const std::string given = path.substr(start, slash - start);
-        std::string part = codePage437ToUtf8(given);
+        const std::string asGiven = path.substr(start, slash - start);
+        std::string part = toHost(asGiven);
         const std::string directory = resolved;
         if (!part.empty() && part != "." && part != "..") {
             struct stat info {};
             if (lstat((directory + part).c_str(), &info) != 0) {
-                if (part != given && lstat((directory + given).c_str(), &info) == 0) {
-                    part = given;
+                if (part != asGiven && lstat((directory + asGiven).c_str(), &info) == 0) {
+                    part = asGiven;
                 } else {
                     part = entryIgnoringCase(directory, part);
                     if (lstat((directory + part).c_str(), &info) != 0) {
-                        resolved += codePage437ToUtf8(path.substr(start));
+                        resolved += toHost(path.substr(start));
                         return resolved;
                     }
                 }
@@ -151,15 +154,31 @@ std::string hostPath(std::string_view dosPath) {
     return resolved;
 }
 
-bool fileExists(std::string_view dosPath) {
+PathOrigin commandLineOrigin(std::string_view argument) {
+    const bool relative = argument.starts_with("./") || argument.starts_with("../");
+    const bool absolute = argument.starts_with('/') && argument.find('/', 1) != std::string_view::npos;
+    return relative || absolute ? PathOrigin::kHost : PathOrigin::kShell;
+}
+
+std::string shownText(const Path& path) {
+    return path.origin == PathOrigin::kTyped ? codePage437ToUtf8(path.text) : shownHostText(path.text);
+}
+
+std::string reasonText(int error) { return error != 0 ? std::strerror(error) : "failed for no known reason"; }
+
+bool fileExists(const Path& path) {
     struct stat info {};
-    return stat(hostPath(dosPath).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return stat(hostPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 namespace detail {
-FileHandle openForReading(std::string_view dosPath) {
-    FileHandle file(std::fopen(hostPath(dosPath).c_str(), "rb"));
-    if (file && isDirectory(file.get())) file.reset();
+FileHandle openForReading(const Path& path, int& error) {
+    FileHandle file(std::fopen(hostPath(path).c_str(), "rb"));
+    error = file ? 0 : errno;
+    if (file && isDirectory(file.get())) {
+        file.reset();
+        error = EISDIR;
+    }
     return file;
 }
 }  // namespace detail
@@ -169,11 +188,14 @@ FileHandle openForReading(std::string_view dosPath) {
 TextReader::TextReader(std::string_view bytes)
     : memory_(true), pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
-bool TextReader::open(std::string_view dosPath) {
+bool TextReader::open(const Path& path) {
     close();
-    file_ = detail::openForReading(dosPath);
+    file_ = detail::openForReading(path, error_);
     buffer_.reset(new (std::nothrow) char[kReadChunk]);
-    if (!buffer_) file_.reset();
+    if (!buffer_) {
+        file_.reset();
+        error_ = ENOMEM;
+    }
     return file_ != nullptr;
 }
 
@@ -184,6 +206,7 @@ void TextReader::close() {
     pos_ = end_ = nullptr;
     ended_ = false;
     failed_ = false;
+    error_ = 0;
 }
 
 bool TextReader::refill() {
@@ -194,7 +217,10 @@ bool TextReader::refill() {
             end_ = pos_ + count;
             return true;
         }
-        if (std::ferror(file_.get())) failed_ = true;
+        if (std::ferror(file_.get())) {
+            failed_ = true;
+            error_ = errno;
+        }
     }
     ended_ = true;
     return false;
@@ -202,8 +228,8 @@ bool TextReader::refill() {
 
 // ---- BinaryReader --------------------------------------------------------
 
-bool BinaryReader::open(std::string_view dosPath) {
-    file_ = detail::openForReading(dosPath);
+bool BinaryReader::open(const Path& path) {
+    file_ = detail::openForReading(path, error_);
     return file_ != nullptr;
 }
 
@@ -221,27 +247,37 @@ bool StringSink::write(const void* bytes, std::size_t count) {
 
 SafeReplace::~SafeReplace() { abandon(); }
 
-bool SafeReplace::open(std::string_view dosPath) {
+bool SafeReplace::open(const Path& path) {
     abandon();
     failed_ = false;
-    target_ = hostPath(dosPath);
-    if (target_.empty() || target_.back() == '/') return false;
+    error_ = 0;
+    target_ = hostPath(path);
+    // No file name: the path names a folder, or nothing at all.
+    if (target_.empty()) return fail(ENOENT);
+    if (target_.back() == '/') return fail(EISDIR);
     target_ = resolveLink(target_);
 
     struct stat info {};
     const bool exists = stat(target_.c_str(), &info) == 0;
-    if (!exists && errno != ENOENT) return false;
-    if (exists && S_ISDIR(info.st_mode)) return false;
+    if (!exists && errno != ENOENT) return fail(errno);
+    if (exists && S_ISDIR(info.st_mode)) return fail(EISDIR);
     buffer_.reset(new (std::nothrow) char[kWriteChunk]);
-    if (!buffer_) return false;
+    if (!buffer_) return fail(ENOMEM);
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a pipe: nothing to replace, write straight to it.
         fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } else if (!exists || access(target_.c_str(), W_OK) == 0) {
         fd_ = createTemporary(target_, exists ? &info : nullptr, temporary_);
     }
-    if (fd_ < 0) buffer_.reset();
-    return fd_ >= 0;
+    if (fd_ >= 0) return true;
+    const int error = errno;
+    buffer_.reset();
+    return fail(error);
+}
+
+bool SafeReplace::fail(int error) {
+    if (error_ == 0) error_ = error != 0 ? error : EIO;
+    return false;
 }
 
 bool SafeReplace::write(const void* bytes, std::size_t count) {
@@ -263,6 +299,8 @@ bool SafeReplace::writeOut() {
         const ssize_t written = ::write(fd_, from, buffered_);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
+            // Nothing written and no error: the device took no more.
+            fail(written < 0 ? errno : ENOSPC);
             failed_ = true;
             break;
         }
@@ -280,13 +318,13 @@ bool SafeReplace::flush() {
 bool SafeReplace::commit() {
     if (fd_ < 0) return false;
     bool ok = writeOut();
-    if (ok && !temporary_.empty() && fsync(fd_) != 0) ok = false;
-    if (::close(fd_) != 0) ok = false;
+    if (ok && !temporary_.empty() && fsync(fd_) != 0) ok = fail(errno);
+    if (::close(fd_) != 0 && ok) ok = fail(errno);
     fd_ = -1;
     buffer_.reset();
     buffered_ = 0;
     if (temporary_.empty()) return ok;
-    if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = false;
+    if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = fail(errno);
     if (!ok) std::remove(temporary_.c_str());
     temporary_.clear();
     return ok;

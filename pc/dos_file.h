@@ -16,13 +16,39 @@
 
 namespace pc {
 
+// Where the text of a path came from, which tells how it names a file.
+enum class PathOrigin : uint8_t {
+    // Typed on the PC or made by the program: a DOS path in code page 437.
+    kTyped,
+    // A name the host's shell gave: still a DOS path (backslashes, any case),
+    // but its bytes are the host's own (UTF-8 as a rule), never code page 437.
+    kShell,
+    // A path of the host, as the shell gave it: taken exactly as it is.
+    kHost,
+};
+
+// A path with its origin. Plain text is a typed DOS path.
+struct Path {
+    Path(const char* path, PathOrigin from = PathOrigin::kTyped) : text(path), origin(from) {}
+    Path(std::string path = {}, PathOrigin from = PathOrigin::kTyped) : text(std::move(path)), origin(from) {}
+    Path(std::string_view path, PathOrigin from = PathOrigin::kTyped) : text(path), origin(from) {}
+
+    bool operator==(const Path&) const = default;
+
+    std::string text;
+    PathOrigin origin = PathOrigin::kTyped;
+};
+
 // ".\dat\level1" -> "./dat/level1": every backslash becomes a slash, and,
 // as DOS ignored case in names, a part of the path that does not exist as
 // written is matched ignoring case (".\DAT\LEVEL1" finds "./dat/level1").
 // Names are code page 437 text (what the PC's keyboard types) and go to the
 // host in UTF-8 (".\dat\caf\x82" is "./dat/café"); a part that exists on
 // the host under its bytes as given is taken as it is.
-std::string hostPath(std::string_view dosPath);
+//
+// A name the host's shell gave keeps its bytes (they are the host's own
+// already), and a path of the host is taken exactly as it is: see Path.
+std::string hostPath(const Path& path);
 
 // How the paths given to this layer are read. The editors take DOS paths
 // (above); a command-line tool of the host takes the host's own paths as the
@@ -31,9 +57,24 @@ std::string hostPath(std::string_view dosPath);
 enum class PathStyle { kDos, kHost };
 void setPathStyle(PathStyle style);
 
+// How a program's command-line argument names a file: a path of the host
+// when it starts with "./" or "../", or with "/" and holds a further "/" (no
+// DOS option looks like that: "/?" and "/h" stay options); otherwise a name
+// the shell gave.
+PathOrigin commandLineOrigin(std::string_view argument);
+
+// The path's text in the host's characters, to show it (a title, a
+// message): a typed path's code page 437 as UTF-8, a host's name as its
+// bytes with a replacement mark for what is no UTF-8. Looks at no file.
+std::string shownText(const Path& path);
+
+// Why a file step failed, in the system's words ("No space left on
+// device"), for the error number a stream below reports.
+std::string reasonText(int error);
+
 // True when something other than a directory exists at the path (a file the
 // program could open). Looks only; creates, opens and changes nothing.
-bool fileExists(std::string_view dosPath);
+bool fileExists(const Path& path);
 
 // An open host file that closes itself.
 struct FileCloser {
@@ -44,8 +85,8 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 namespace detail {
 
 // Opens an existing file for reading; fails for directories, which a DOS
-// open would refuse but a POSIX one accepts.
-FileHandle openForReading(std::string_view dosPath);
+// open would refuse but a POSIX one accepts. error tells why it failed.
+FileHandle openForReading(const Path& path, int& error);
 }  // namespace detail
 
 // ---- Reading -------------------------------------------------------------
@@ -62,9 +103,12 @@ public:
     TextReader& operator=(const TextReader&) = delete;
 
     // False when the file can't be opened (missing, a directory, no access).
-    bool open(std::string_view dosPath);
+    bool open(const Path& path);
     bool isOpen() const { return file_ != nullptr || memory_; }
     void close();
+    // Why the last open failed, or why the input ended early: an error
+    // number for reasonText; 0 when nothing failed.
+    int error() const { return error_; }
 
     // The next byte of the text (0..255), or -1 at the end of the input: the
     // end of the file, the first byte 0x1A, or a read error. CR bytes never
@@ -100,21 +144,25 @@ private:
     const char* end_ = nullptr;
     bool ended_ = false;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 // A binary stream for reading.
 class BinaryReader {
 public:
-    // False when the file can't be opened (missing, a directory, no access).
-    bool open(std::string_view dosPath);
+    // False when the file can't be opened (missing, a directory, no access);
+    // error() then says why.
+    bool open(const Path& path);
     bool isOpen() const { return file_ != nullptr; }
     void close() { file_.reset(); }
+    int error() const { return error_; }
     // Reads up to count bytes into buffer; answers how many were read (fewer
     // at the end of the file or on a read error).
     std::size_t read(void* buffer, std::size_t count);
 
 private:
     FileHandle file_;
+    int error_ = 0;
 };
 
 // ---- Writing -------------------------------------------------------------
@@ -170,8 +218,11 @@ public:
     // Fails, touching nothing, where creating the target for writing would
     // fail: no file name, a directory, a missing directory, a file that may
     // not be written.
-    bool open(std::string_view dosPath);
+    bool open(const Path& path);
     bool isOpen() const { return fd_ >= 0; }
+    // Why open, a write or commit failed: an error number for reasonText;
+    // 0 when nothing failed.
+    int error() const { return error_; }
 
     bool write(const void* bytes, std::size_t count) override;
     bool flush() override;
@@ -185,6 +236,8 @@ public:
 private:
     // Hands the buffered bytes to the file.
     bool writeOut();
+    // Notes the first reason of a failure; answers false.
+    bool fail(int error);
 
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
@@ -192,6 +245,7 @@ private:
     std::string target_;     // host path of the file to replace
     std::string temporary_;  // empty when writing in place
     bool failed_ = false;
+    int error_ = 0;
 };
 
 // A text stream for writing onto a sink: every '\n' goes out as CR LF.

@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "pc/code_page_437.h"
 #include "pc/signals.h"
 
 namespace pc {
@@ -280,10 +279,9 @@ bool takeCloseRequest() {
     return theMachine.takeClose();
 }
 
-void setWindowTitle(std::string_view text) {
-    std::string title = codePage437ToUtf8(text);
-    if (title == shownTitle) return;
-    shownTitle = std::move(title);
+void setWindowTitle(std::string_view utf8) {
+    if (utf8 == shownTitle) return;
+    shownTitle = utf8;
     current->setTitle(shownTitle);
 }
 

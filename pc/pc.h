@@ -177,9 +177,9 @@ int getch();
 // turn this into their quit command).
 bool takeCloseRequest();
 
-// The window's title, given in the PC's character set (code page 437) and
-// shown in the host's. Nothing happens when it is already the title.
-void setWindowTitle(std::string_view text);
+// The window's title, in the host's text (UTF-8). Nothing happens when it
+// is already the title.
+void setWindowTitle(std::string_view utf8);
 
 // Clock.
 uint32_t clockMs();

@@ -34,11 +34,13 @@ void printUsage(std::ostream& out) {
 enum class CommandLine { Run, Usage, Invalid };
 
 // Reads the arguments strictly in order; the first option that ends the
-// program wins. The last file name replaces earlier ones.
-CommandLine readCommandLine(int argc, const char* const* argv, std::string& fileName, std::ostream& out) {
+// program wins. The last file name replaces earlier ones. A path of the host
+// ("/home/me/art/default.pix") is a file name, never an option.
+CommandLine readCommandLine(int argc, const char* const* argv, pc::Path& fileName, std::ostream& out) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) {
+        const pc::PathOrigin origin = pc::commandLineOrigin(arg);
+        if (origin != pc::PathOrigin::kHost && !arg.empty() && (arg[0] == '-' || arg[0] == '/')) {
             if (arg.size() < 2) continue;  // a lone "-" or "/"
             const char option = arg[1];
             if (option == '?' || option == 'H' || option == 'h') {
@@ -48,7 +50,7 @@ CommandLine readCommandLine(int argc, const char* const* argv, std::string& file
             out << arg << " - invalid command line option" << std::endl;
             return CommandLine::Invalid;
         }
-        fileName = arg;
+        fileName = pc::Path(arg, origin);
     }
     return CommandLine::Run;
 }
@@ -60,29 +62,30 @@ display::RecoveryCopy::Writer sheetWriter(const SpriteDocument& doc) {
 // Runs until the quit command (0) or TERM or HUP ends the run (128 + the
 // signal's number).
 int runEditor(SpriteDocument& doc, MouseMemory& mouse, std::ostream& err) {
-    display::RecoveryCopy recovery(display::recoveryIntervalMs());
+    display::RecoveryCopy recovery(display::recoveryIntervalMs(), doc.fileFailures);
     const auto writer = sheetWriter(doc);
     for (;;) {
         if (const int signal = pc::terminationSignal())
             return recovery.endOnSignal(signal, kProgramName, doc.modified != 0, writer, err);
-        display::showDocumentTitle(kProgramName, doc.fileName, doc.modified != 0);
+        display::showDocumentTitle(kProgramName, {doc.fileName, doc.fileNameOrigin}, doc.modified != 0);
         if (runCommands(doc, mouse)) {
             // Saved, or the changes given up: the copy has done its work.
             recovery.discard();
             return 0;
         }
-        recovery.pass(recoveryNameFor(doc.fileName), doc.modified != 0, writer);
+        recovery.pass({recoveryNameFor(doc.fileName, doc.fileNameOrigin), doc.fileNameOrigin}, doc.modified != 0,
+                      writer);
         redrawWhenDue(doc);
     }
 }
 
 // A recovery copy newer than the sheet the editor starts on (left by a run
 // that could not save) is worth a line before the window opens.
-void tellAboutRecoveryCopy(std::string_view fileName, std::ostream& out) {
-    const std::string copy = recoveryNameFor(fileName);
+void tellAboutRecoveryCopy(const pc::Path& fileName, std::ostream& out) {
+    const pc::Path copy(recoveryNameFor(fileName.text, fileName.origin), fileName.origin);
     if (!display::recoveryCopyIsNewer(copy, fileName)) return;
     out << "Recovery copy " << display::shownPath(copy) << " holds unsaved work";
-    if (!fileName.empty()) out << " newer than " << display::shownPath(fileName);
+    if (!fileName.text.empty()) out << " newer than " << display::shownPath(fileName);
     out << "; open it with: " << kProgramName << " " << display::shownName(copy) << std::endl;
 }
 
@@ -92,8 +95,9 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream
     // Each run starts from the document as constructed.
     runState.reset();
     SpriteDocument& document = runState.document;
+    document.fileFailures = display::FileFailureReport(kProgramName, err);
 
-    std::string fileName;
+    pc::Path fileName;
     switch (readCommandLine(argc, argv, fileName, out)) {
     case CommandLine::Usage:
         return 0;
@@ -108,14 +112,14 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream
         return -1;
     }
 
-    if (!fitsNameField(fileName)) {
-        out << fileName << " - file name too long (at most " << kNameLimit << " characters)" << std::endl;
+    if (!fitsNameField(fileName.text, fileName.origin)) {
+        out << fileName.text << " - file name too long (at most " << kNameLimit << " characters)" << std::endl;
         return -1;
     }
 
     // The sheet is read before the screen exists; a failure is shown on
     // the first screen, so the artist knows why the sheet is empty.
-    const bool loadFailed = !fileName.empty() && !document.readSheet(fileName);
+    const bool loadFailed = !fileName.text.empty() && !document.readSheet(fileName.text, fileName.origin);
 
     tellAboutRecoveryCopy(fileName, out);
 

@@ -165,7 +165,7 @@ bool handleKey(SpriteDocument& doc) {
     case 's':
         // Nothing is drawn for a save under a known name; after a prompt
         // the typed name stays on the screen until the next redraw.
-        fileCommandDone(doc, doc.saveSheet(doc.fileName));
+        fileCommandDone(doc, doc.saveSheet(doc.fileName, doc.fileNameOrigin));
         break;
     case display::KEY_PGUP:
         stepSprite(doc, +1);

@@ -1,5 +1,6 @@
 #include "spriteedit/sprite_document.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "display/dialogue_box.h"
@@ -9,6 +10,7 @@
 #include "display/recovery_copy.h"
 #include "display/screen.h"
 #include "display/window_title.h"
+#include "pc/code_page_437.h"
 #include "pc/dos_file.h"
 #include "pc/pc.h"
 #include "spriteedit/editor_screen.h"
@@ -26,14 +28,15 @@ constexpr std::string_view kErrorOpening = "Error opening file.";
 
 }  // namespace
 
-std::string recoveryNameFor(std::string_view fileName) {
+std::string recoveryNameFor(std::string_view fileName, pc::PathOrigin origin) {
     const std::string_view suffix = display::kRecoverySuffix;
+    if (origin == pc::PathOrigin::kHost) return std::string(fileName) + std::string(suffix);
     const size_t folderEnd = fileName.find_last_of("/\\") + 1;  // 0 without a folder
     std::string_view folder = fileName.substr(0, folderEnd);
     std::string_view base = fileName.substr(folderEnd);
     if (folder.size() + 1 + suffix.size() > kNameLimit) folder = {};
     const size_t room = kNameLimit - folder.size() - suffix.size();
-    base = base.substr(0, room);
+    base = base.substr(0, origin == pc::PathOrigin::kTyped ? room : pc::hostTextCut(base, room));
     while (!base.empty() && base.back() == '.') base.remove_suffix(1);
     if (base.empty()) base = display::kUntitled.substr(0, room);
     return std::string(folder) + std::string(base) + std::string(suffix);
@@ -58,19 +61,29 @@ void SpriteDocument::newSheet() {
     frames.fill(0);
     modified = 0;
     fileName.clear();
+    fileNameOrigin = pc::PathOrigin::kTyped;
     history.reset(frames);
 }
 
-bool SpriteDocument::readSheet(std::string_view name) {
+bool SpriteDocument::readSheet(std::string_view name, pc::PathOrigin origin) {
     // A name the fields can't hold can't be kept as the file's name either.
-    if (!fitsNameField(name)) return false;
+    if (!fitsNameField(name, origin)) {
+        fileFailures.tell(display::FileStep::kLoading, {name, origin}, ENAMETOOLONG);
+        return false;
+    }
     nameEntry = name;
+    nameEntryOrigin = origin;
     return readEntry();
 }
 
 bool SpriteDocument::readEntry() {
-    if (!display::loadSpriteSheet(nameEntry, frames)) return false;
+    const pc::Path path(nameEntry, nameEntryOrigin);
+    if (int error = 0; !display::loadSpriteSheet(path, frames, &error)) {
+        fileFailures.tell(display::FileStep::kLoading, path, error);
+        return false;
+    }
     fileName = nameEntry;
+    fileNameOrigin = nameEntryOrigin;
     history.reset(frames);
     return true;
 }
@@ -81,32 +94,39 @@ bool SpriteDocument::loadSheet(std::optional<std::string_view> name) {
         result = readSheet(*name);
     } else {
         promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, display::kBoxText);
+        nameEntryOrigin = pc::PathOrigin::kTyped;
         result = readEntry();
     }
     if (!result) showErrorBox();
     return result;
 }
 
-bool SpriteDocument::saveSheet(std::optional<std::string_view> name) {
+bool SpriteDocument::saveSheet(std::optional<std::string_view> name, pc::PathOrigin origin) {
     if (name && !name->empty()) {
-        if (!fitsNameField(*name)) {
+        if (!fitsNameField(*name, origin)) {
+            fileFailures.tell(display::FileStep::kSaving, {*name, origin}, ENAMETOOLONG);
             showErrorBox();
             return false;
         }
         nameEntry = *name;
+        nameEntryOrigin = origin;
     } else {
         promptFileName(kBoxX, kBoxY, kFilenamePrompt, nameEntry, display::kBoxText);
+        nameEntryOrigin = pc::PathOrigin::kTyped;
     }
 
     // The sheet goes to a new file beside the old one, which is replaced
     // only when all of it was written: a full disk never costs the artist
     // the sheet saved before.
+    const pc::Path path(nameEntry, nameEntryOrigin);
     pc::SafeReplace file;
-    if (!file.open(nameEntry) || !file.write(frames.data(), frames.size()) || !file.commit()) {
+    if (!file.open(path) || !file.write(frames.data(), frames.size()) || !file.commit()) {
+        fileFailures.tell(display::FileStep::kSaving, path, file.error());
         showErrorBox();
         return false;
     }
     fileName = nameEntry;
+    fileNameOrigin = nameEntryOrigin;
     history.markSaved(frames);
     return true;
 }
@@ -161,7 +181,7 @@ bool SpriteDocument::confirmSave() {
     if (!modified) return true;
     const display::Answer answer = askSave();
     if (answer != display::Answer::Yes) return answer == display::Answer::No;
-    if (saveSheet(fileName)) return true;
+    if (saveSheet(fileName, fileNameOrigin)) return true;
     // The command that asked goes on with a redraw; the user must first see
     // why the changes were not saved.
     display::readKeyCode();

@@ -13,23 +13,29 @@
 #include <string_view>
 
 #include "display/answer.h"
+#include "display/file_failure.h"
 #include "display/spritesheet.h"
+#include "pc/dos_file.h"
 #include "spriteedit/animation_view.h"
 #include "spriteedit/sprite_history.h"
 
 namespace spriteedit {
 
 // The name fields hold at most this many characters; longer names are
-// refused rather than cut, so a name is never silently changed.
+// refused rather than cut, so a name is never silently changed. A path of
+// the host, which only the command line gives, is held whole.
 constexpr std::size_t kNameLimit = 24;
-constexpr bool fitsNameField(std::string_view name) { return name.size() <= kNameLimit; }
+constexpr bool fitsNameField(std::string_view name, pc::PathOrigin origin = pc::PathOrigin::kTyped) {
+    return origin == pc::PathOrigin::kHost || name.size() <= kNameLimit;
+}
 
 // The name of the copy of unsaved work for a sheet of that name: beside the
 // sheet, its name followed by ".recover", cut to fit the name fields so that
 // the editor can load the copy by name; in the current folder when the
 // sheet's folder leaves no room, or the sheet has no name
-// ("untitled.recover").
-std::string recoveryNameFor(std::string_view fileName);
+// ("untitled.recover"). A path of the host is not cut, as the command line
+// takes it whole; a name the shell gave is cut between its characters.
+std::string recoveryNameFor(std::string_view fileName, pc::PathOrigin origin = pc::PathOrigin::kTyped);
 
 // What a click on the zoomed frame does (Space cycles them).
 enum ColorMode : uint16_t { Paint = 0, ChangeColor = 1, GetColor = 2, kColorModeCount = 3 };
@@ -47,12 +53,17 @@ public:
     display::SpriteSheet frames;
     std::string fileName;     // last loaded from or saved to; empty for none
     std::string nameEntry;    // the name being typed or tried
+    // Where the two names came from: typed, or the command line's.
+    pc::PathOrigin fileNameOrigin = pc::PathOrigin::kTyped;
+    pc::PathOrigin nameEntryOrigin = pc::PathOrigin::kTyped;
     display::Frame copyBuffer;
     uint16_t modified;        // unsaved changes
     uint16_t redraw;          // the main loop must redraw the whole screen
     // The steps of this sheet that can be undone and redone; cleared by
     // load and new, told about saves.
     SpriteHistory history;
+    // Where failed loads and saves are told, with the system's reason.
+    display::FileFailureReport fileFailures;
     // The preview and the onion skin; load and new leave them as they are.
     AnimationView animation;
 
@@ -65,11 +76,13 @@ public:
 
     // An empty sheet without a name; everything else stays.
     void newSheet();
-    // Without a name, prompts for one. Reports a failure with the error box.
+    // Without a name, prompts for one. Reports a failure with the error box
+    // (and why to fileFailures).
     [[nodiscard]] bool loadSheet(std::optional<std::string_view> name = std::nullopt);
     // Without a name, or with an empty one, prompts for one. The earlier
     // file stays as it was unless all of the new sheet was written.
-    [[nodiscard]] bool saveSheet(std::optional<std::string_view> name = std::nullopt);
+    [[nodiscard]] bool saveSheet(std::optional<std::string_view> name = std::nullopt,
+                                 pc::PathOrigin origin = pc::PathOrigin::kTyped);
     // Lets the user type a name of up to kNameLimit characters into buffer.
     void promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int color);
     // Asks whether to save unsaved changes: true to go on, false when
@@ -79,7 +92,7 @@ public:
     // The reading part of loadSheet, which needs no screen: true when the
     // file was read, false when it can't be opened (nothing changes but
     // nameEntry).
-    [[nodiscard]] bool readSheet(std::string_view name);
+    [[nodiscard]] bool readSheet(std::string_view name, pc::PathOrigin origin = pc::PathOrigin::kTyped);
     // "Error opening file." over the editor screen, presented at once.
     void showErrorBox();
 

@@ -42,6 +42,9 @@ TEST_F(Startup, CommandLinesThatEndTheProgramBeforeAnythingElse) {
         {{"-H"}, 0, kUsage},
         {{"-help", "-x"}, 0, kUsage},
         {{"-x", "-h"}, -1, "-x - invalid command line option\n"},
+        {{"/h"}, 0, kUsage},
+        {{"/x1"}, -1, "/x1 - invalid command line option\n"},
+        {{"/home/me/level1", "/h"}, 0, kUsage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -85,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InvalidBeforeHelp", {"-x", "-h"}, "-x - invalid command line option\n", -1},
         Case{"HelpAfterAFileName", {"level1", "-h"}, kUsage, 0},
         Case{"SpriteOptionLast", {"-s"}, "-s - missing sprite filename\n", -1},
-        Case{"SpriteOptionLastAfterOthers", {"level1", "/S"}, "/S - missing sprite filename\n", -1}),
+        Case{"SpriteOptionLastAfterOthers", {"level1", "/S"}, "/S - missing sprite filename\n", -1},
+        Case{"SlashX1", {"/x1"}, "/x1 - invalid command line option\n", -1},
+        Case{"HostPathAfterAName", {"level1", "/home/me/level2"}, "/home/me/level2 - invalid argument\n", -1},
+        Case{"NameAfterAHostPath", {"./level2", "level1"}, "level1 - invalid argument\n", -1}),
     testsupport::NamedCase{});
 
 TEST(CommandLine, NoArguments) {
@@ -119,6 +122,28 @@ TEST(CommandLine, BoardFileNameIsTheArgumentItself) {
     EXPECT_TRUE(line.run);
     EXPECT_EQ(line.boardFileName, arguments[1]) << "not a copy";
     EXPECT_EQ(line.spriteSheetPath, ".\\default.pix");
+}
+
+TEST(CommandLine, HostPathsNameTheBoardFileNotAnOption) {
+    struct Expect {
+        const char* argument;
+        pc::PathOrigin origin;
+    };
+    for (const Expect e : {Expect{"/home/me/boards/level1", pc::PathOrigin::kHost},
+                           Expect{"./level1", pc::PathOrigin::kHost}, Expect{"../boards/level1", pc::PathOrigin::kHost},
+                           Expect{"level1", pc::PathOrigin::kShell}, Expect{"boards\\level1", pc::PathOrigin::kShell}}) {
+        SCOPED_TRACE(e.argument);
+        const Outcome outcome = run({e.argument});
+        EXPECT_TRUE(outcome.line.run);
+        EXPECT_STREQ(outcome.line.boardFileName, e.argument);
+        EXPECT_EQ(outcome.line.boardFileOrigin, e.origin);
+        EXPECT_EQ(outcome.output, "");
+    }
+    const Outcome sheet = run({"-s", "/home/me/art/default.pix", "/home/me/boards/level1"});
+    EXPECT_EQ(sheet.line.spriteSheetPath, "/home/me/art/default.pix");
+    EXPECT_EQ(sheet.line.spriteSheetOrigin, pc::PathOrigin::kHost);
+    EXPECT_EQ(run({}).line.spriteSheetOrigin, pc::PathOrigin::kTyped) << "the program's own .\\default.pix";
+    EXPECT_EQ(run({"-s", "my.pix"}).line.spriteSheetOrigin, pc::PathOrigin::kShell);
 }
 
 TEST(CommandLine, AnEmptyFileNameMayBeFollowedByAnother) {

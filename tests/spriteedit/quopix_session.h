@@ -147,6 +147,12 @@ protected:
         return x + width >= pc::kScreenWidth || pixelOf(frame, x + width, y + 7) != 75;
     }
     static bool showsErrorBox(const pc::RecordedFrame& frame) { return showsBox(frame, 20, 20, "Error opening file."); }
+    // How many presented pictures show the error box.
+    size_t errorBoxes() const {
+        size_t count = 0;
+        for (const auto& f : machine.frames()) count += showsErrorBox(f);
+        return count;
+    }
     static bool showsPrompt(const pc::RecordedFrame& frame, const std::string& typed) {
         return showsBox(frame, 20, 20, "Filename: " + typed);
     }

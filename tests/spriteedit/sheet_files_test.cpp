@@ -190,12 +190,6 @@ using testsupport::folderContents;
 
 class QuopixFailedSaves : public QuopixSession {
 protected:
-    size_t errorBoxes() const {
-        size_t errors = 0;
-        for (const auto& f : machine.frames()) errors += showsErrorBox(f);
-        return errors;
-    }
-
     static constexpr uint32_t kReadTime = 3000;  // the user reads the box
 
     // Paint, S, then Q answered y, a key after a while, and Q answered n:

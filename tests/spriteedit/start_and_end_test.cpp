@@ -42,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EndsEarly{"WholeArgumentShown", {"-x1"}, -1, "-x1 - invalid command line option\n"},
                       EndsEarly{"InvalidBeforeHelp", {"/Z", "-?"}, -1, "/Z - invalid command line option\n"},
                       EndsEarly{"InvalidAfterLoneDashAndFileName", {"-", "sheet.pix", "-s", "x"}, -1,
-                                "-s - invalid command line option\n"}),
+                                "-s - invalid command line option\n"},
+                      EndsEarly{"SlashX1", {"/x1"}, -1, "/x1 - invalid command line option\n"},
+                      EndsEarly{"HelpAfterAHostPath", {"/home/me/art/sheet.pix", "/h"}, 0, kUsage},
+                      EndsEarly{"InvalidAfterAHostPath", {"./sheet.pix", "-x"}, -1,
+                                "-x - invalid command line option\n"}),
     testsupport::NamedCase{});
 
 TEST_F(QuopixStartAndEnd, LoneDashStartsTheEditorOnAnEmptySheetAndQuitEndsInTextMode) {

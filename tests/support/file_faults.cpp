@@ -58,6 +58,16 @@ bool ReadOnlyFolder::canCreateIn() const {
     return created;
 }
 
+std::string ReadOnlyFolder::refusal() const {
+    const fs::path probe = folder_ / ".probe";
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+    return "(a file could be created)";
+}
+
 bool ReadOnlyFolder::setImmutable(bool on) const {
     const int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;

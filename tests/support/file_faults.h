@@ -39,6 +39,9 @@ public:
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
     bool readOnly() const { return !canCreateIn(); }
+    // The system's reason for refusing a new file in it, as a program is
+    // told it ("Permission denied"; for root, "Operation not permitted").
+    std::string refusal() const;
 
 private:
     bool canCreateIn() const;

@@ -1,0 +1,20 @@
+#include "display/file_failure.h"
+
+#include "display/recovery_copy.h"
+
+namespace display {
+
+void FileFailureReport::tell(FileStep step, const pc::Path& file, std::string_view reason) const {
+    if (!err_) return;
+    const std::string_view doing = step == FileStep::kLoading ? "loading" : "saving";
+    if (file.text.empty())
+        *err_ << program_ << ": " << doing << ": no file name" << std::endl;
+    else
+        *err_ << program_ << ": " << doing << " " << shownPath(file) << ": " << reason << std::endl;
+}
+
+void FileFailureReport::tell(FileStep step, const pc::Path& file, int error) const {
+    tell(step, file, pc::reasonText(error));
+}
+
+}  // namespace display
