@@ -2,23 +2,27 @@
 # How much processor an idle program takes: starts it in its own Xvfb,
 # leaves it alone, and prints the CPU it used as a share of one core.
 #
-# usage: bench/idle_cpu.sh [-s SECONDS] [-w WARMUP] COMMAND [ARGS...]
+# usage: bench/idle_cpu.sh [-s SECONDS] [-w WARMUP] [-k KEYS] COMMAND [ARGS...]
 #   -s  how long to measure (default 5 seconds)
 #   -w  how long to let it start up before measuring (default 1 second)
+#   -k  keys (xdotool names) typed into its window after the start-up, to
+#       measure it left alone at something: -k v plays quopix's preview
 # example: bench/idle_cpu.sh -s 10 build/tests/window/key_probe --wait
 set -u
 
 seconds=5
 warmup=1
-while getopts "s:w:" opt; do
+keys=
+while getopts "s:w:k:" opt; do
     case $opt in
         s) seconds=$OPTARG ;;
         w) warmup=$OPTARG ;;
-        *) sed -n '4,8p' "$0"; exit 2 ;;
+        k) keys=$OPTARG ;;
+        *) sed -n '4,10p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { sed -n '4,8p' "$0"; exit 2; }
+[ $# -ge 1 ] || { sed -n '4,10p' "$0"; exit 2; }
 command -v Xvfb >/dev/null || { echo "idle_cpu: Xvfb is not installed" >&2; exit 2; }
 
 . "$(dirname "$0")/../tests/window/xvfb.sh"
@@ -41,6 +45,12 @@ cpu_ticks() {
 now() { date +%s.%N; }
 
 sleep "$warmup"
+if [ -n "$keys" ]; then
+    await_window . || { echo "idle_cpu: no window to type into" >&2; exit 1; }
+    # shellcheck disable=SC2086 # one word a key
+    xdotool key --window "$win" --delay 50 $keys
+    sleep 0.5
+fi
 t0=$(now)
 c0=$(cpu_ticks) || { echo "idle_cpu: '$*' ended during start-up:" >&2; cat "$work/out" >&2; exit 1; }
 sleep "$seconds"
@@ -48,4 +58,5 @@ c1=$(cpu_ticks) || { echo "idle_cpu: '$*' ended while measured:" >&2; cat "$work
 t1=$(now)
 
 awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" -v cmd="$*" \
-    'BEGIN { s = t1 - t0; printf "idle CPU: %.1f%% of one core (%.2f s of CPU in %.1f s) for %s\n", 100 * c / hz / s, c / hz, s, cmd }'
+    -v keys="${keys:+ after keys $keys}" \
+    'BEGIN { s = t1 - t0; printf "idle CPU: %.1f%% of one core (%.2f s of CPU in %.1f s) for %s%s\n", 100 * c / hz / s, c / hz, s, cmd, keys }'

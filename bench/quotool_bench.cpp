@@ -9,6 +9,9 @@
 // peak resident memory, its time, and the PNG's size.
 // Bounded memory shows as a peak that does not grow with the board.
 //
+// Animate: the real quotool program writing the animated GIF of a sprite of
+// the most frames (eight) at the largest scale, 8, measured the same way.
+//
 //   build/bench/quotool_bench
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -106,6 +109,20 @@ void printRenderFigures() {
     std::printf("  (quotool --version alone: peak %ld KiB)\n", version.peakKiB);
 }
 
+void printAnimateFigures() {
+    const std::string sheet = std::string(QUOBBLE_SOURCE_DIR) + "/content/default.pix";
+    const std::string gif = scratch().path(0) + ".gif";
+    const ProcessRun run =
+        runProgram({QUOTOOL_BINARY, "sheet", "animate", sheet, "--sprite", "Player 1 (kill)", "--scale", "8", "-o", gif});
+    if (run.status != 0) {
+        std::printf("\nquotool sheet animate failed (status %d)\n", run.status);
+        return;
+    }
+    std::printf("\nquotool sheet animate \"Player 1 (kill)\" (8 frames of 192 x 112) at scale 8: peak %ld KiB, "
+                "%.2f s, %lld GIF bytes\n",
+                run.peakKiB, run.seconds, fileSize(gif));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,5 +141,6 @@ int main(int argc, char** argv) {
                     kCheckRows, check->second.real / read->second.real, check->second.cpu / read->second.cpu);
     }
     printRenderFigures();
+    printAnimateFigures();
     return 0;
 }

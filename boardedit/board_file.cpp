@@ -1,5 +1,6 @@
 #include "boardedit/board_file.h"
 
+#include <array>
 #include <charconv>
 #include <new>
 #include <string>
@@ -12,24 +13,38 @@ constexpr int kSpace = ' ';
 constexpr int kLineFeed = '\n';
 
 // Numbers go out as the stream's default formatting writes them: signed
-// decimal, no padding.
-void appendNumber(std::string& line, int number) {
-    char digits[8];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    line.append(digits, result.ptr);
+// decimal, no padding. The one-digit numbers of nearly every cell skip
+// the general conversion.
+char* putNumber(char* at, int number) {
+    if (number >= 0 && number <= 9) {
+        *at = static_cast<char>('0' + number);
+        return at + 1;
+    }
+    return std::to_chars(at, at + 4, number).ptr;  // an int8_t: "-128" at most
 }
 
-void appendRow(std::string& line, const Row& row) {
-    line.clear();
+// A row's line: seven cells of three numbers, each at most four bytes.
+using RowLine = std::array<char, kColumns * (4 + 1 + 1 + 1 + 4) + (kColumns - 1) * 2 + 1>;
+
+// The row's line into the buffer, with a line feed after it when one
+// follows; its length.
+std::size_t putRow(RowLine& line, const Row& row, bool lineFeed) {
+    char* at = line.data();
     for (int k = 0; k < kColumns; ++k) {
         const Cell& cell = row.cells[k];
-        appendNumber(line, cell.value);
-        line += ' ';
-        line += cell.painted != 0 ? '8' : '0';
-        line += ' ';
-        appendNumber(line, cell.powerup);
-        if (k < kColumns - 1) line += "  ";
+        at = putNumber(at, cell.value);
+        at[0] = ' ';
+        at[1] = cell.painted != 0 ? '8' : '0';
+        at[2] = ' ';
+        at = putNumber(at + 3, cell.powerup);
+        if (k < kColumns - 1) {
+            at[0] = ' ';
+            at[1] = ' ';
+            at += 2;
+        }
     }
+    if (lineFeed) *at++ = '\n';
+    return static_cast<std::size_t>(at - line.data());
 }
 
 int8_t digitValue(int byte) { return static_cast<int8_t>(byte - '0'); }
@@ -103,14 +118,10 @@ bool readRow(pc::TextReader& in, Row& row, LineReport* report) {
 }  // namespace
 
 bool writeBoard(const Board* board, pc::TextWriter& out) {
-    std::string line;
+    RowLine line;
     for (const Row* row = board ? board->lastRow : nullptr; row; row = row->prev) {
-        appendRow(line, *row);
-        out.write(line);
-        if (row->prev) {
-            out.endLine();
-            out.flush();
-        }
+        out.write(std::string_view(line.data(), putRow(line, *row, row->prev != nullptr)));
+        if (row->prev) out.flush();
         if (!out.good()) return false;
     }
     // The last line is not flushed by the loop: make its errors show too.

@@ -30,8 +30,10 @@ constexpr KeyCode KEY_PGDN = 256 + 81;
 constexpr KeyCode KEY_INS = 256 + 82;
 constexpr KeyCode KEY_DEL = 256 + 83;
 constexpr KeyCode KEY_F9 = 256 + 67;
-// Keys without a command, which the editors must pass over.
+// The sprite editor's box of the keys its help box leaves out; the board
+// editor has no command on it.
 constexpr KeyCode KEY_F1 = 256 + 59;
+// Keys without a command, which the editors must pass over.
 constexpr KeyCode KEY_F10 = 256 + 68;
 constexpr KeyCode KEY_HOME = 256 + 71;
 constexpr KeyCode KEY_END = 256 + 79;

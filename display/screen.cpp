@@ -12,6 +12,8 @@ namespace {
 BackBuffer buffer{};
 BackBuffer kept{};
 ScreenVariant variant = kBoardEditorScreen;
+uint64_t presents = 0;
+uint64_t bytesPresented = 0;
 
 uint8_t* at(int x, int y) { return buffer.data() + static_cast<size_t>(y) * kScreenWidth + x; }
 
@@ -103,9 +105,28 @@ void putBackPicture() { buffer = kept; }
 
 void presentBackBuffer() {
     std::memcpy(pc::videoMemory(), buffer.data(), kScreenBytes);
+    ++presents;
+    bytesPresented += kScreenBytes;
     pc::videoMemoryUpdated();
     if (variant.clearAfterPresent) buffer.fill(0);
 }
+
+void presentRect(int x, int y, int width, int height) {
+    const Clip c = clipBlock(x, y, width, height);
+    if (c.empty()) return;
+    const auto count = static_cast<size_t>(c.x1 - c.x0);
+    for (int r = c.y0; r < c.y1; ++r) {
+        const size_t offset = static_cast<size_t>(y + r) * kScreenWidth + static_cast<size_t>(x + c.x0);
+        std::memcpy(pc::videoMemory() + offset, buffer.data() + offset, count);
+        if (variant.clearAfterPresent) std::memset(buffer.data() + offset, 0, count);
+    }
+    ++presents;
+    bytesPresented += count * static_cast<size_t>(c.y1 - c.y0);
+    pc::videoMemoryUpdated();
+}
+
+uint64_t presentCount() { return presents; }
+uint64_t presentedBytes() { return bytesPresented; }
 
 void resetScreen() {
     buffer.fill(0);

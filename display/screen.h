@@ -64,6 +64,18 @@ void clearBackBuffer();
 void keepPicture();
 void putBackPicture();
 void presentBackBuffer();
+// Presents only the part of the picture in the rectangle (clipped to the
+// screen), for a picture that changes in one place of its own accord while
+// the rest stays as it was shown; the sprite editor's variant clears just
+// that part of the back buffer afterwards.
+void presentRect(int x, int y, int width, int height);
+
+// How many presents, whole or in part, there have been since the start,
+// and how many bytes of video memory they wrote. The count tells whether
+// anything was presented since a picture was shown; benchmarks weigh the
+// bytes.
+uint64_t presentCount();
+uint64_t presentedBytes();
 
 // Puts the module back in its state before initScreen (for tests).
 void resetScreen();

@@ -36,14 +36,18 @@ namespace {
 
 constexpr const char* kTarget = "sprite session fuzz";
 
-constexpr std::array<int, 48> kKeys = {
+constexpr std::array<int, 60> kKeys = {
     display::KEY_CTRL_Z, display::KEY_CTRL_Y, display::KEY_CTRL_Z, display::KEY_CTRL_Y,
     display::KEY_ENTER, display::KEY_ESC, ' ', '+', '-', '?', 'A', 'a', 'C', 'c', 'L', 'l', 'N', 'n',
     'P', 'p', 'Q', 'q', 'S', 's', display::KEY_PGUP, display::KEY_PGDN,
-    // Keys without a command, and the answers of the dialogues.
+    // Keys without a command (but Up, Left, u and F1, now the animation
+    // tools'), and the answers of the dialogues.
     'Y', 'y', display::KEY_BACKSPACE, display::KEY_F9, display::KEY_UP, display::KEY_LEFT, display::KEY_INS,
     display::KEY_HOME, display::KEY_F1, '0', '7', 'b', 'x', 'w', 'u', 't', '.', '+', '-', display::KEY_PGUP, display::KEY_PGDN,
-    ' '};
+    ' ',
+    // The rest of the animation tools, after the keys above so that the
+    // corpus keeps its meaning.
+    'V', 'v', '[', ']', 'O', 'o', 'H', 'h', 'U', display::KEY_RIGHT, display::KEY_DOWN, display::KEY_END};
 
 // Names the prompts may be given: the files below, a folder, new names, and
 // names as long as the name fields hold and one longer.
@@ -118,8 +122,8 @@ void checkState(const SpriteDocument& doc) {
 constexpr std::string_view kUndoKeys = "\x1a\x19";
 
 // Only load, new, undo and redo reach beyond the frame being edited;
-// painting and pasting change that frame, before or after the pass's frame
-// command. Only copy fills the clipboard.
+// painting, pasting and the mirrors, turns and moves change that frame,
+// before or after the pass's frame command. Only copy fills the clipboard.
 void checkChanges(const SpriteDocument& doc, const Before& before, bool framesChanged,
                   const fuzzsession::Script& script) {
     if (framesChanged && !script.keyArrivedSince(before.keysSince, "LlNn") &&

@@ -14,6 +14,7 @@
 #include <new>
 
 #include "pc/code_page_437.h"
+#include "pc/file_calls.h"
 
 namespace pc {
 
@@ -37,6 +38,17 @@ std::string directoryOf(const std::string& path) {
 std::string baseNameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The folder's entries reach the disk, the renamed one with them, so that a
+// power cut after a save can't bring back the old file. The new content is
+// in place by then whatever this answers, so a folder that can't be synced
+// (some file systems refuse) fails nothing.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fileCalls().sync(fd);
+    ::close(fd);
 }
 
 // A symbolic link is written through, as opening it for writing would:
@@ -318,13 +330,14 @@ bool SafeReplace::flush() {
 bool SafeReplace::commit() {
     if (fd_ < 0) return false;
     bool ok = writeOut();
-    if (ok && !temporary_.empty() && fsync(fd_) != 0) ok = fail(errno);
+    if (ok && !temporary_.empty() && fileCalls().sync(fd_) != 0) ok = fail(errno);
     if (::close(fd_) != 0 && ok) ok = fail(errno);
     fd_ = -1;
     buffer_.reset();
     buffered_ = 0;
     if (temporary_.empty()) return ok;
-    if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = fail(errno);
+    if (ok && fileCalls().rename(temporary_.c_str(), target_.c_str()) != 0) ok = fail(errno);
+    if (ok) syncFolder(directoryOf(target_));
     if (!ok) std::remove(temporary_.c_str());
     temporary_.clear();
     return ok;

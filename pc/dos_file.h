@@ -192,10 +192,10 @@ private:
 
 // Replaces a file safely. open() writes into a new temporary file in the
 // target's directory; commit() writes out what is buffered, syncs and closes
-// it and only then renames it over the target. If anything fails, the
-// temporary file is removed and the earlier file stays as it was, byte for
-// byte. A target that is not a regular file (a device such as /dev/full) is
-// written in place, as there is nothing to replace.
+// it and only then renames it over the target, and then syncs the folder. If
+// anything fails, the temporary file is removed and the earlier file stays
+// as it was, byte for byte. A target that is not a regular file (a device
+// such as /dev/full) is written in place, as there is nothing to replace.
 //
 // Bytes go through one buffer and reach the file a buffer at a time. No one
 // can see a temporary file before commit(), so flush() leaves its bytes in

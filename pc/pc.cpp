@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
+#include <utility>
 
 #include "pc/signals.h"
 
@@ -31,6 +33,7 @@ Backend* current = &nullBackend;
 Machine theMachine;
 std::string shownTitle;
 bool unsavedShown = false;
+std::optional<uint32_t> wakeTime;
 
 int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 
@@ -137,6 +140,7 @@ void useBackend(Backend* b) {
     current = b ? b : &nullBackend;
     shownTitle.clear();
     unsavedShown = false;
+    wakeTime.reset();
     forgetSignals();
     theMachine.video.fill(0);
     theMachine.dac.fill(DacColor{});
@@ -249,8 +253,14 @@ bool kbhit() {
     pollInput();
     if (theMachine.keyWaiting()) return true;
     // Nothing happened since the last look: give the processor away for a
-    // moment instead of spinning.
-    if (!theMachine.takeActivity()) current->idle();
+    // moment instead of spinning, or until the program's next moment of work.
+    const std::optional<uint32_t> until = std::exchange(wakeTime, std::nullopt);
+    if (!theMachine.takeActivity()) {
+        if (until)
+            current->idleUntil(*until);
+        else
+            current->idle();
+    }
     return false;
 }
 
@@ -286,5 +296,7 @@ void noteUnsavedWork(bool unsaved) {
 uint32_t clockMs() { return current->clockMs(); }
 
 void delayMs(uint32_t ms) { current->delayMs(ms); }
+
+void wakeAt(uint32_t at) { wakeTime = at; }
 
 }  // namespace pc

@@ -72,6 +72,12 @@ public:
     virtual void pump(Machine& machine, bool wait) = 0;
     // Idle yield after a poll that found nothing: about a millisecond.
     virtual void idle() = 0;
+    // Idle yield when the program has named the moment it next has work
+    // (clock time `at`): may last until then, never past it.
+    virtual void idleUntil(uint32_t at) {
+        (void)at;
+        idle();
+    }
     virtual uint32_t clockMs() = 0;
     virtual void delayMs(uint32_t ms) = 0;
     // Whether a pointing device is there (the INT 33h vector test).
@@ -183,5 +189,10 @@ void noteUnsavedWork(bool unsaved);
 // Clock.
 uint32_t clockMs();
 void delayMs(uint32_t ms);
+// The program has nothing to do before the clock reaches `at` unless input
+// comes (an animation's next frame is due then): the idle yield of the next
+// key test that finds nothing may last until that moment, and no longer.
+// Holds for that one key test.
+void wakeAt(uint32_t at);
 
 }  // namespace pc

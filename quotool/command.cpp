@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -93,6 +94,20 @@ int usageError(const Command& command, std::string_view message) {
 int failure(std::string_view message) {
     printError("quotool: " + std::string(message) + "\n");
     return kFailed;
+}
+
+bool numberOption(const Invocation& call, std::string_view longName, int low, int high, int& value, int& status) {
+    const std::string* text = call.arguments.value(longName);
+    if (!text) return true;
+    int number = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
+    if (error == std::errc() && end == text->data() + text->size() && number >= low && number <= high) {
+        value = number;
+        return true;
+    }
+    status = usageError(call.command, "--" + std::string(longName) + " takes a whole number from " +
+                                          std::to_string(low) + " to " + std::to_string(high));
+    return false;
 }
 
 namespace {

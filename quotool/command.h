@@ -86,6 +86,12 @@ int usageError(const Command& command, std::string_view message);
 // Reports a failure, "quotool: MESSAGE", on standard error. Answers kFailed.
 int failure(std::string_view message);
 
+// The whole number from low to high that the option gives, or value left
+// as it is when the option is not there. False after a usage error ("--scale
+// takes a whole number from 1 to 8"), whose status is in `status`.
+[[nodiscard]] bool numberOption(const Invocation& call, std::string_view longName, int low, int high, int& value,
+                                int& status);
+
 // The full help text of a command (usage, what it does, its options).
 std::string helpText(const Command& command);
 

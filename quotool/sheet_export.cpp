@@ -1,5 +1,4 @@
 // quotool sheet export SHEET -o OUT.png [--scale N] [--data OUT.json] [--sprite NAME]
-#include <charconv>
 #include <filesystem>
 #include <vector>
 
@@ -45,13 +44,9 @@ int run(const Invocation& call) {
     const std::string* output = args.value("output");
     if (!output) return usageError(call.command, "-o OUT.png is needed");
     int scale = 1;
-    if (const std::string* text = args.value("scale")) {
-        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), scale);
-        if (error != std::errc() || end != text->data() + text->size() || scale < 1 || scale > kMaxScale)
-            return usageError(call.command, "--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
-    }
-    SheetLayout layout;
     int status = kDone;
+    if (!numberOption(call, "scale", 1, kMaxScale, scale, status)) return status;
+    SheetLayout layout;
     if (!layoutOption(call, layout, status)) return status;
 
     const std::string& sheetPath = args.operands[0];

@@ -1,14 +1,14 @@
 // Tiled's JSON files through nlohmann-json. A tile layer's "data" array is
-// taken out while it is parsed and kept as packed tile numbers (four bytes
-// a tile) in a binary value, which JSON text itself can't hold: a long map
-// costs its tile numbers, not a JSON value of 16 bytes and more per tile,
-// and its numbers are read by the parser's events without a value made for
-// each.
+// taken out while it is parsed into a list of tile numbers of its own, which
+// the layer then takes over; the value keeps an empty binary value in its
+// place (JSON text itself can't hold one) whose subtype says which list: a
+// long map costs its tile numbers once, not a JSON value of 16 bytes and
+// more per tile, and its numbers are read by the parser's events without a
+// value made for each.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "quotool/tiled_formats.h"
 
@@ -18,14 +18,19 @@ namespace {
 
 using json = nlohmann::json;
 
+// Tile number lists taken out of the data arrays, by the subtype of the
+// binary value left in their place.
+using TakenData = std::vector<std::vector<uint32_t>>;
+
 // The parser's events, handed on to nlohmann-json's own builder of the
-// value, except for every array under the key "data": its tile numbers are
-// packed into a binary value instead, four bytes a tile. One that holds
-// anything else becomes an empty array, refused where it is read.
+// value, except for every array under the key "data": its tile numbers go
+// to a list in `taken` instead, and the value holds an empty binary value
+// that names it. One that holds anything else becomes an empty array,
+// refused where it is read.
 class MapEvents {
 public:
     using Builder = nlohmann::detail::json_sax_dom_parser<json>;
-    explicit MapEvents(json& value) : builder_(value, true) {}
+    MapEvents(json& value, TakenData& taken) : builder_(value, true), taken_(taken) {}
 
     bool null() { return taken() || builder_.null(); }
     bool boolean(bool value) { return taken() || builder_.boolean(value); }
@@ -36,9 +41,7 @@ public:
     }
     bool number_unsigned(json::number_unsigned_t value) {
         if (!collecting_ || skipping_ > 0 || value > UINT32_MAX) return taken() || builder_.number_unsigned(value);
-        const auto gid = static_cast<uint32_t>(value);
-        const auto* b = reinterpret_cast<const uint8_t*>(&gid);
-        bytes_.insert(bytes_.end(), b, b + sizeof gid);
+        gids_.push_back(static_cast<uint32_t>(value));
         return true;
     }
     bool number_float(json::number_float_t value, const json::string_t& text) {
@@ -66,7 +69,7 @@ public:
             afterDataKey_ = false;
             collecting_ = true;
             mixed_ = false;
-            bytes_.clear();
+            gids_.clear();
             return true;
         }
         return builder_.start_array(size);
@@ -76,9 +79,11 @@ public:
         if (skipping_ > 0) return unnested();
         collecting_ = false;
         if (mixed_) return builder_.start_array(0) && builder_.end_array();
-        json::binary_t packed(std::move(bytes_));
-        bytes_ = {};
-        return builder_.binary(packed);
+        json::binary_t marker;
+        marker.set_subtype(taken_.size());
+        taken_.push_back(std::move(gids_));
+        gids_ = {};
+        return builder_.binary(marker);
     }
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& last, const Exception& error) {
@@ -108,7 +113,8 @@ private:
     bool collecting_ = false;
     bool mixed_ = false;
     int skipping_ = 0;
-    std::vector<uint8_t> bytes_;
+    TakenData& taken_;
+    std::vector<uint32_t> gids_;
 };
 
 // Refusals raised while the parsed value is read; caught at the top.
@@ -181,7 +187,7 @@ void readTileset(const json& object, TiledMap& map, const TilesetLoader& load) {
     map.tilesets.push_back(std::move(tileset));
 }
 
-void readTileLayer(const json& object, TiledMap& map) {
+void readTileLayer(const json& object, TiledMap& map, TakenData& taken) {
     TileLayer layer;
     layer.name = text(object, "name");
     layer.width = wholeNumber(object, "width", 0);
@@ -189,9 +195,7 @@ void readTileLayer(const json& object, TiledMap& map) {
     if (member(object, "chunks")) throw Refusal{"layer '" + layer.name + "' is stored in chunks, as in an infinite map"};
     const json* data = member(object, "data");
     if (data && data->is_binary()) {
-        const auto& bytes = data->get_binary();
-        layer.gids.resize(bytes.size() / sizeof(uint32_t));
-        std::memcpy(layer.gids.data(), bytes.data(), layer.gids.size() * sizeof(uint32_t));
+        layer.gids = std::move(taken.at(data->get_binary().subtype()));
     } else if (data && data->is_string()) {
         std::string error;
         const std::size_t count = static_cast<std::size_t>(std::max<int64_t>(0, layer.width)) *
@@ -205,13 +209,13 @@ void readTileLayer(const json& object, TiledMap& map) {
     map.tileLayers.push_back(std::move(layer));
 }
 
-void readLayers(const json& parent, TiledMap& map) {
+void readLayers(const json& parent, TiledMap& map, TakenData& taken) {
     for (const json& layer : array(parent, "layers")) {
         const std::string type = text(layer, "type");
         if (type == "tilelayer") {
-            readTileLayer(layer, map);
+            readTileLayer(layer, map, taken);
         } else if (type == "group") {
-            readLayers(layer, map);
+            readLayers(layer, map, taken);
         } else {
             std::string line = (type == "objectgroup" ? std::string("object layer")
                                 : type == "imagelayer" ? std::string("image layer")
@@ -226,11 +230,12 @@ void readLayers(const json& parent, TiledMap& map) {
     }
 }
 
-// Parses the text; on a syntax error, says where.
-bool parse(const std::string& bytes, json& value, std::string& error, bool takeData) {
+// Parses the text; on a syntax error, says where. Data arrays go to
+// `taken` when it is given.
+bool parse(const std::string& bytes, json& value, std::string& error, TakenData* taken) {
     try {
-        if (takeData) {
-            MapEvents events(value);
+        if (taken) {
+            MapEvents events(value, *taken);
             return json::sax_parse(bytes, &events);
         }
         value = json::parse(bytes);
@@ -245,7 +250,8 @@ bool parse(const std::string& bytes, json& value, std::string& error, bool takeD
 
 bool parseTmj(const std::string& bytes, TiledMap& map, const TilesetLoader& load, std::string& error) {
     json root;
-    if (!parse(bytes, root, error, true)) return false;
+    TakenData taken;
+    if (!parse(bytes, root, error, &taken)) return false;
     try {
         if (!root.is_object() || (member(root, "type") && text(root, "type") != "map"))
             throw Refusal{"not a Tiled map: no object of \"type\": \"map\""};
@@ -254,7 +260,7 @@ bool parseTmj(const std::string& bytes, TiledMap& map, const TilesetLoader& load
         const json* infinite = member(root, "infinite");
         map.infinite = infinite && infinite->is_boolean() && infinite->get<bool>();
         for (const json& tileset : array(root, "tilesets")) readTileset(tileset, map, load);
-        readLayers(root, map);
+        readLayers(root, map, taken);
         return true;
     } catch (const Refusal& refusal) {
         error = refusal.reason;
@@ -266,7 +272,7 @@ bool parseTmj(const std::string& bytes, TiledMap& map, const TilesetLoader& load
 
 bool parseTsj(const std::string& bytes, Tileset& tileset, std::string& error) {
     json root;
-    if (!parse(bytes, root, error, false)) return false;
+    if (!parse(bytes, root, error, nullptr)) return false;
     try {
         if (!root.is_object()) throw Refusal{"not a Tiled tileset: no JSON object"};
         readTiles(root, tileset);

@@ -1,6 +1,8 @@
 #include "spriteedit/editor_screen.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "display/font.h"
 #include "display/input.h"
@@ -45,8 +47,31 @@ constexpr std::array<std::string_view, 7> kHelpLines = {
     "                |N   - New File   ",
 };
 
+// The keys of the animation tools and the history, which the help box
+// does not list; a box of its own, all of it inside.
+constexpr int kMoreKeysX = 30;
+constexpr int kMoreKeysY = 30;
+constexpr int kMoreKeysMargin = 4;
+constexpr std::array<std::string_view, 8> kMoreKeysLines = {
+    "F1  - These keys",
+    "V   - Play / Stop preview",
+    "[ ] - Slower / Faster preview",
+    "O   - Onion skin On / Off",
+    "H   - Mirror frame",
+    "U   - Turn frame upside down",
+    "Arrows - Move frame (wraps)",
+    "^Z ^Y - Undo / Redo",
+};
+
+// The rate, "8 fps", beside the preview, level with its middle.
+constexpr int kRateX = kPreviewX + kPreviewWidth + 8;
+constexpr int kRateY = kPreviewY + (kPreviewHeight - display::kCharHeight) / 2;
+
 static_assert(kZoomWidth <= display::kScreenWidth && kZoomHeight <= display::kScreenHeight,
               "the magnified frame is written without clipping");
+static_assert(kPreviewY >= kStripY + display::kFrameHeight && kPreviewY + kPreviewHeight <= kModeLineY &&
+                  kRateX + 6 * kCharWidth <= kPaletteX,
+              "the preview and its rate lie in the free area below the frame strip");
 
 void drawSpriteName(const SpriteDocument& doc) {
     display::drawString(0, kTextY, display::spriteTable[doc.spriteIndex].name, kStatusColor);
@@ -66,6 +91,44 @@ void drawModeLine(const SpriteDocument& doc) {
         display::drawString(kModeLineX, kModeLineY, "Change Color Mode", kStatusColor);
     else if (doc.mode == GetColor)
         display::drawString(kModeLineX, kModeLineY, "Get Color Mode", kStatusColor);
+}
+
+// The previous frame of the current sprite shows under each transparent
+// pixel as a small cross of its colour: the painted pixels are whole
+// squares, a transparent pixel over a transparent one keeps its dot.
+void drawOnionSkin(const SpriteDocument& doc, int frame) {
+    const display::SpriteEntry& sprite = display::spriteTable[doc.spriteIndex];
+    const int inSprite = frame - sprite.firstFrame;
+    if (inSprite < 0 || inSprite >= sprite.frameCount) return;
+    const int previous = sprite.firstFrame + (inSprite + sprite.frameCount - 1) % sprite.frameCount;
+    const uint8_t* pixels = display::frameAt(doc.frames, frame);
+    const uint8_t* under = display::frameAt(doc.frames, previous);
+    for (int r = 0; r < display::kFrameHeight; ++r)
+        for (int k = 0; k < display::kFrameWidth; ++k) {
+            const int i = display::kFrameWidth * r + k;
+            if (pixels[i] != 0 || under[i] == 0) continue;
+            const int x = kZoomPitch * k, y = kZoomPitch * r;
+            display::fillRect(x + 1, y, 1, kZoomBlock, under[i]);
+            display::fillRect(x, y + 1, kZoomBlock, 1, under[i]);
+        }
+}
+
+// The preview's frame alone: the area presentRect updates.
+void drawPreviewFrame(const SpriteDocument& doc) {
+    const display::SpriteEntry& sprite = display::spriteTable[doc.spriteIndex];
+    // Like the strip, transparent pixels in their own value 0.
+    const uint8_t* pixels =
+        display::frameAt(doc.frames, sprite.firstFrame + doc.animation.frame % sprite.frameCount);
+    uint8_t* screen = display::backBuffer().data();
+    for (int r = 0; r < display::kFrameHeight; ++r) {
+        // Each frame row magnified once, then copied to the rows below it.
+        uint8_t* row = screen + static_cast<size_t>(kPreviewY + kPreviewScale * r) * display::kScreenWidth + kPreviewX;
+        const uint8_t* source = pixels + display::kFrameWidth * r;
+        for (int k = 0; k < display::kFrameWidth; ++k)
+            std::fill_n(row + kPreviewScale * k, kPreviewScale, source[k]);
+        for (int line = 1; line < kPreviewScale; ++line)
+            std::copy_n(row, kPreviewWidth, row + static_cast<size_t>(line) * display::kScreenWidth);
+    }
 }
 
 }  // namespace
@@ -120,6 +183,7 @@ void drawZoomedFrame(const SpriteDocument& doc, int frame) {
             }
         }
     }
+    if (doc.animation.onionSkin) drawOnionSkin(doc, frame);
 }
 
 void drawFrameStrip(const SpriteDocument& doc, int sprite) {
@@ -131,6 +195,12 @@ void drawFrameStrip(const SpriteDocument& doc, int sprite) {
                             display::kFrameWidth, display::kFrameHeight);
 }
 
+void drawPreview(const SpriteDocument& doc) {
+    if (!doc.animation.playing) return;
+    drawPreviewFrame(doc);
+    display::drawString(kRateX, kRateY, std::to_string(doc.animation.fps) + " fps", kStatusColor);
+}
+
 void drawScreen(const SpriteDocument& doc) {
     drawPalette(doc);
     drawSpriteName(doc);
@@ -138,6 +208,7 @@ void drawScreen(const SpriteDocument& doc) {
     drawFrameStrip(doc, doc.spriteIndex);
     drawFrameCounter(doc);
     drawModeLine(doc);
+    drawPreview(doc);
 }
 
 void showHelp(const SpriteDocument& doc) {
@@ -148,6 +219,23 @@ void showHelp(const SpriteDocument& doc) {
     // the help box has always looked like this.
     for (size_t i = 0; i < kHelpLines.size(); ++i)
         display::drawString(kHelpX, kHelpY + kHelpLineHeight * static_cast<int>(i), kHelpLines[i], display::kBoxText);
+    display::presentBackBuffer();
+    showPointer();
+}
+
+void showMoreKeys(const SpriteDocument& doc) {
+    hidePointer();
+    drawScreen(doc);
+    size_t longest = 0;
+    for (std::string_view line : kMoreKeysLines) longest = std::max(longest, line.size());
+    const int width = kCharWidth * static_cast<int>(longest) + 2 * kMoreKeysMargin;
+    const int height = kHelpLineHeight * static_cast<int>(kMoreKeysLines.size()) + 2 * kMoreKeysMargin -
+                       (kHelpLineHeight - display::kCharHeight);
+    display::fillRect(kMoreKeysX, kMoreKeysY, width, height, display::kBoxBackground);
+    for (size_t i = 0; i < kMoreKeysLines.size(); ++i)
+        display::drawString(kMoreKeysX + kMoreKeysMargin,
+                            kMoreKeysY + kMoreKeysMargin + kHelpLineHeight * static_cast<int>(i), kMoreKeysLines[i],
+                            display::kBoxText);
     display::presentBackBuffer();
     showPointer();
 }
@@ -164,11 +252,25 @@ void showPointer() {
     if (display::mousePresent) display::showMouse();
 }
 
-void redrawNow(const SpriteDocument& doc) {
+void redrawNow(SpriteDocument& doc) {
     hidePointer();
     drawScreen(doc);
     display::presentBackBuffer();
     showPointer();
+    AnimationView& view = doc.animation;
+    view.drawnFrame = view.playing ? view.frame : -1;
+    view.plainPicture = display::presentCount();
+}
+
+void redrawPreviewWhenDue(SpriteDocument& doc) {
+    AnimationView& view = doc.animation;
+    if (!view.playing || view.frame == view.drawnFrame || display::presentCount() != view.plainPicture) return;
+    hidePointer();
+    drawPreviewFrame(doc);
+    display::presentRect(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight);
+    showPointer();
+    view.drawnFrame = view.frame;
+    view.plainPicture = display::presentCount();
 }
 
 }  // namespace spriteedit

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "display/palette.h"
+#include "display/spritesheet.h"
 #include "spriteedit/sprite_document.h"
 
 namespace spriteedit {
@@ -33,12 +34,26 @@ int paletteIndexAt(int x, int y);
 // the magnified frame. The gap after a block belongs to that block.
 int zoomedPixelAt(int x, int y);
 
+// The preview: the current sprite's frames three times magnified below the
+// frame strip, with the rate beside them.
+constexpr int kPreviewX = 0;
+constexpr int kPreviewY = 74;
+constexpr int kPreviewScale = 3;
+constexpr int kPreviewWidth = display::kFrameWidth * kPreviewScale;
+constexpr int kPreviewHeight = display::kFrameHeight * kPreviewScale;
+
 void drawScreen(const SpriteDocument& doc);
 void drawPalette(const SpriteDocument& doc);
+// With the onion skin on, the transparent pixels of a frame of the current
+// sprite show the pixels of the sprite's previous frame.
 void drawZoomedFrame(const SpriteDocument& doc, int frame);
 void drawFrameStrip(const SpriteDocument& doc, int sprite);
+// The preview's frame and its rate, when it plays.
+void drawPreview(const SpriteDocument& doc);
 // Draws the screen with the help box on top and presents it at once.
 void showHelp(const SpriteDocument& doc);
+// The same for the box of the keys the help box does not list (F1).
+void showMoreKeys(const SpriteDocument& doc);
 
 // A box bar of `characters` character cells at (x, y) for one line of text.
 void fillBoxBar(int x, int y, int characters);
@@ -47,7 +62,12 @@ void fillBoxBar(int x, int y, int characters);
 // only where a mouse was found.
 void hidePointer();
 void showPointer();
-// hidePointer, drawScreen, present, showPointer.
-void redrawNow(const SpriteDocument& doc);
+// hidePointer, drawScreen, present, showPointer. Notes the picture as one
+// without a box, which the preview may then update in place.
+void redrawNow(SpriteDocument& doc);
+// Draws and presents the preview area alone, when the frame it shows is no
+// longer the one due and nothing has been presented over the last whole
+// picture since.
+void redrawPreviewWhenDue(SpriteDocument& doc);
 
 }  // namespace spriteedit

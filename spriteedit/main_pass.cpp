@@ -1,6 +1,8 @@
 #include "spriteedit/main_pass.h"
 
 #include "display/input.h"
+#include "display/spritesheet.h"
+#include "pc/pc.h"
 #include "spriteedit/editor_screen.h"
 #include "spriteedit/sprite_commands.h"
 
@@ -15,9 +17,19 @@ bool runCommands(SpriteDocument& doc, MouseMemory& mouse) {
 }
 
 void redrawWhenDue(SpriteDocument& doc) {
-    if (!doc.redraw) return;
-    redrawNow(doc);
-    doc.redraw = 0;
+    AnimationView& view = doc.animation;
+    const uint32_t now = pc::clockMs();
+    const int frameCount = display::spriteTable[doc.spriteIndex].frameCount;
+    if (view.playing) view.follow(doc.spriteIndex, frameCount, now);
+    if (doc.redraw) {
+        redrawNow(doc);
+        doc.redraw = 0;
+    } else {
+        redrawPreviewWhenDue(doc);
+    }
+    // Nothing else happens of its own accord: the loop may rest until the
+    // preview's next frame or the next input.
+    if (view.playing && frameCount > 1) pc::wakeAt(view.nextFrameAt(now));
 }
 
 bool runPass(SpriteDocument& doc, MouseMemory& mouse) {

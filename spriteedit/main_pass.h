@@ -10,8 +10,8 @@ namespace spriteedit {
 // The mouse, then the waiting key, then the window's close request. True
 // when a quit went through and the editor has ended.
 [[nodiscard]] bool runCommands(SpriteDocument& doc, MouseMemory& mouse);
-// The whole screen drawn and shown when the document asks for it; clears
-// redraw.
+// The whole screen drawn and shown when the document asks for it (clears
+// redraw), or else the preview's area alone when its next frame is due.
 void redrawWhenDue(SpriteDocument& doc);
 // runCommands, then redrawWhenDue. True when the editor has ended.
 [[nodiscard]] bool runPass(SpriteDocument& doc, MouseMemory& mouse);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/input.h"
+#include "pc/pc.h"
 #include "spriteedit/editor_screen.h"
 
 namespace spriteedit {
@@ -55,16 +56,38 @@ void copyFrame(SpriteDocument& doc) {
     std::copy(frame, frame + display::kFrameBytes, doc.copyBuffer.begin());
 }
 
-void pasteFrame(SpriteDocument& doc) {
-    // A paste is a step of its own, also in the middle of a stroke.
+namespace {
+
+// Writes the pixels into the current frame as a step of its own, also in
+// the middle of a stroke. True when any pixel changed.
+bool replaceCurrentFrame(SpriteDocument& doc, const display::Frame& pixels) {
     doc.history.endStep();
     uint8_t* frame = doc.currentFrame();
     const size_t frameStart = static_cast<size_t>(doc.frameIndex) * display::kFrameBytes;
-    for (size_t i = 0; i < doc.copyBuffer.size(); ++i) {
-        doc.history.pixelChanged(frameStart + i, frame[i], doc.copyBuffer[i], doc.place());
-        frame[i] = doc.copyBuffer[i];
+    bool changed = false;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        doc.history.pixelChanged(frameStart + i, frame[i], pixels[i], doc.place());
+        changed = changed || frame[i] != pixels[i];
+        frame[i] = pixels[i];
     }
     doc.history.endStep();
+    return changed;
+}
+
+display::Frame currentFrameCopy(const SpriteDocument& doc) {
+    display::Frame frame;
+    std::copy(doc.currentFrame(), doc.currentFrame() + display::kFrameBytes, frame.begin());
+    return frame;
+}
+
+}  // namespace
+
+void pasteFrame(SpriteDocument& doc) { replaceCurrentFrame(doc, doc.copyBuffer); }
+
+void transformFrame(SpriteDocument& doc, FrameTransform transform) {
+    if (!replaceCurrentFrame(doc, transformed(currentFrameCopy(doc), transform))) return;
+    doc.modified = 1;
+    doc.redraw = 1;
 }
 
 void undoCommand(SpriteDocument& doc, bool redoing) {
@@ -89,7 +112,8 @@ bool quitCommand(SpriteDocument& doc) {
 
 bool handleKey(SpriteDocument& doc) {
     if (!display::keyWaiting()) return false;
-    switch (display::readKeyCode()) {
+    const display::KeyCode key = display::readKeyCode();
+    switch (key) {
     case display::KEY_ENTER:
     case display::KEY_ESC:
         redrawNow(doc);
@@ -154,6 +178,47 @@ bool handleKey(SpriteDocument& doc) {
         break;
     case display::KEY_CTRL_Y:
         undoCommand(doc, true);
+        break;
+    // The animation tools.
+    case 'V':
+    case 'v':
+        doc.animation.toggle(doc.spriteIndex, pc::clockMs());
+        doc.redraw = 1;
+        break;
+    case '[':
+    case ']':
+        doc.animation.changeRate(key == ']' ? +1 : -1, pc::clockMs());
+        // The rate is shown only while the preview plays.
+        if (doc.animation.playing) doc.redraw = 1;
+        break;
+    case 'O':
+    case 'o':
+        doc.animation.onionSkin = !doc.animation.onionSkin;
+        doc.redraw = 1;
+        break;
+    case 'H':
+    case 'h':
+        transformFrame(doc, FrameTransform::MirrorLeftRight);
+        break;
+    case 'U':
+    case 'u':
+        transformFrame(doc, FrameTransform::UpsideDown);
+        break;
+    case display::KEY_LEFT:
+        transformFrame(doc, FrameTransform::Left);
+        break;
+    case display::KEY_RIGHT:
+        transformFrame(doc, FrameTransform::Right);
+        break;
+    case display::KEY_UP:
+        transformFrame(doc, FrameTransform::Up);
+        break;
+    case display::KEY_DOWN:
+        transformFrame(doc, FrameTransform::Down);
+        break;
+    case display::KEY_F1:
+        showMoreKeys(doc);
+        doc.redraw = 0;
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 // the colour mode, the one-frame clipboard, the file commands and quitting.
 #pragma once
 
+#include "spriteedit/frame_transform.h"
 #include "spriteedit/sprite_document.h"
 
 namespace spriteedit {
@@ -17,6 +18,11 @@ namespace spriteedit {
 // paste writes it back into the current frame.
 void copyFrame(SpriteDocument& doc);
 void pasteFrame(SpriteDocument& doc);
+
+// H, U and the arrow keys: the current frame mirrored, turned upside down
+// or moved one place, as one step of the history. Like painting, sets
+// modified and redraw when a pixel changed.
+void transformFrame(SpriteDocument& doc, FrameTransform transform);
 
 // Ctrl+Z, Ctrl+Y: take back or do again one step of the history and show
 // the frame it changed; modified tells whether the sheet differs from the

@@ -16,6 +16,7 @@
 #include "display/file_failure.h"
 #include "display/spritesheet.h"
 #include "pc/dos_file.h"
+#include "spriteedit/animation_view.h"
 #include "spriteedit/sprite_history.h"
 
 namespace spriteedit {
@@ -63,6 +64,8 @@ public:
     SpriteHistory history;
     // Where failed loads and saves are told, with the system's reason.
     display::FileFailureReport fileFailures;
+    // The preview and the onion skin; load and new leave them as they are.
+    AnimationView animation;
 
     // Where the editor stands in the sheet.
     SheetPlace place() const { return {spriteIndex, frameInSprite}; }

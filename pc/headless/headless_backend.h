@@ -73,6 +73,8 @@ public:
     const std::vector<RecordedFrame>& frames() const { return recorded_; }
     const RecordedFrame& lastFrame() const;
     bool scriptDone() const { return next_ == script_.size(); }
+    // When the last event scheduled so far comes (a test's time line).
+    uint32_t scriptTime() const { return scriptTime_; }
     uint32_t now() const { return clock_; }
     // The modes set, in order (0x13 on start, 0x03 on return to text).
     const std::vector<uint8_t>& modes() const { return modeLog_; }

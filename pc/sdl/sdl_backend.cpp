@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -334,12 +335,26 @@ void SdlBackend::idle() {
         std::this_thread::sleep_for(std::chrono::milliseconds(kBusyIdleMs));
         return;
     }
-    if (waitingEvent_) return;
     bool quiet = std::chrono::steady_clock::now() - lastBusy_ >= kQuietAfter;
+    waitIdle(quiet ? kQuietIdleMs : kBusyIdleMs);
+}
+
+void SdlBackend::idleUntil(uint32_t at) {
+    // The program knows its next moment of work (it plays an animation):
+    // until then only input can give it any, and input ends the wait, so
+    // the wait need not stay short after a picture.
+    if (!window_) return idle();
+    flush();
+    const auto left = static_cast<int32_t>(at - clockMs());
+    if (left > 0) waitIdle(std::min(left, kQuietIdleMs));
+}
+
+void SdlBackend::waitIdle(int ms) {
+    if (waitingEvent_) return;
     // Into a real event, kept for the next look at the input: the wait must
     // not reorder events (a key's text follows its key-down).
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, quiet ? kQuietIdleMs : kBusyIdleMs)) waitingEvent_ = event;
+    if (SDL_WaitEventTimeout(&event, ms)) waitingEvent_ = event;
 }
 
 uint32_t SdlBackend::clockMs() {

@@ -46,6 +46,7 @@ public:
     void refresh(const Machine& machine) override;
     void pump(Machine& machine, bool wait) override;
     void idle() override;
+    void idleUntil(uint32_t at) override;
     uint32_t clockMs() override;
     void delayMs(uint32_t ms) override;
     const char* lastError() const override { return error_.c_str(); }
@@ -70,6 +71,8 @@ private:
     // Bring the window up to date: picture changes and repaints.
     void flush();
     void render();
+    // Waits up to ms for an event, kept for the next look at the input.
+    void waitIdle(int ms);
 
     std::string title_;
     Layout layoutChoice_;

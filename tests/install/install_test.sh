@@ -61,19 +61,16 @@ if [ -n "$editors" ]; then
     unset QUOBBLE_NO_MOUSE
 
     # start_editor TITLE LOG COMMAND...: runs the command in the user's
-    # folder and waits for its window, named TITLE (its id in win).
+    # folder and waits for its window, named TITLE (its id in win); its
+    # output goes to LOG, its errors to LOG.err.
     start_editor() {
         local title=$1 log=$2
         shift 2
-        (cd "$user" && exec "$@") >"$log" 2>&1 &
-        program_pid=$!
-        win=$(timeout 10 xdotool search --sync --name "^$title\$" | head -n1)
-        if [ -z "$win" ]; then
+        if ! launch_program "$user" "$log" "$log.err" "^$title\$" "$@"; then
             fail "no window titled '$title'"
-            cat "$log"
+            cat "$log" "$log.err"
             return 1
         fi
-        xdotool windowfocus --sync "$win"
         sleep 0.3
     }
     # end_editor NAME KEYS...: the keys must end the program with status 0.
@@ -82,7 +79,10 @@ if [ -n "$editors" ]; then
         shift
         xdotool key --delay 80 "$@"
         await_program_end 100 || fail "$name did not end on $*"
-        [ "${program_status:-1}" -eq 0 ] || fail "$name ended with status ${program_status:-?}"
+        if [ "${program_status:-1}" -ne 0 ]; then
+            fail "$name ended with status ${program_status:-?}"
+            cat "$work/$name.out" "$work/$name.out.err"
+        fi
     }
 
     # quoboard level1: the folder's sheet and board; Ins paints the cursor

@@ -281,6 +281,20 @@ TEST_F(SdlBackendHostLayoutTest, AnEventThatEndsAnIdleWaitKeepsItsPlace) {
     EXPECT_FALSE(kbhit());
 }
 
+TEST_F(SdlBackendHostLayoutTest, AnEventThatEndsAWaitForTheNextFrameKeepsItsPlace) {
+    open();
+    pushKey(SDL_SCANCODE_H, SDLK_h, KMOD_LALT);
+    pushText("h");
+    pushKey(SDL_SCANCODE_J, SDLK_j);
+    pushText("j");
+    // A program waiting for its animation's next frame: the first event
+    // ends the wait and is still handled first.
+    backend.idleUntil(backend.clockMs() + 1000);
+    EXPECT_EQ(readKeyCode(), 256 + 0x23);
+    EXPECT_EQ(readKeyCode(), 'j');
+    EXPECT_FALSE(kbhit());
+}
+
 TEST_F(SdlBackendTest, AClickShorterThanAPollStillCounts) {
     open();
     int16_t buttons = 0;

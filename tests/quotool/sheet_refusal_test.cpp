@@ -79,6 +79,27 @@ const Refusal kRefusals[] = {
      "quotool sheet import: --sprite and --into go together: a strip goes into a copy of a sheet\n"},
     {"TwoPictures", "", {"sheet", "import", "D/s.png", "D/s.png", "-o", "D/out.pix"}, 2,
      "quotool sheet import: name one PNG picture\n"},
+    // The animated GIF.
+    {"AnimateOntoItsSheet", "", {"sheet", "animate", "D/old.pix", "--sprite", "bomb", "-o", "D/old.pix"}, 1,
+     "quotool: D/old.pix: is the input D/old.pix, not written\n"},
+    {"AnimateAMissingSheet", "", {"sheet", "animate", "D/none.pix", "--sprite", "bomb", "-o", "D/out.gif"}, 1,
+     "quotool: D/none.pix: no such file\n"},
+    {"AnimateOntoAFullDisk", "", {"sheet", "animate", "D/old.pix", "--sprite", "bomb", "-o", "/dev/full"}, 1,
+     "quotool: /dev/full: error writing: No space left on device\n"},
+    {"AnimateAnUnknownSprite", "", {"sheet", "animate", "D/old.pix", "--sprite", "Player 3", "-o", "D/out.gif"}, 2,
+     "quotool sheet animate: no sprite is named \"Player 3\" (the names are listed by 'quotool help sheet animate')\n"},
+    {"AnimateWithoutASprite", "", {"sheet", "animate", "D/old.pix", "-o", "D/out.gif"}, 2,
+     "quotool sheet animate: --sprite NAME is needed\n"},
+    {"AnimateWithoutAnOutput", "", {"sheet", "animate", "D/old.pix", "--sprite", "bomb"}, 2,
+     "quotool sheet animate: -o OUT.gif is needed\n"},
+    {"AnimateAtNoFrames", "", {"sheet", "animate", "D/old.pix", "--sprite", "bomb", "-o", "D/out.gif", "--fps", "0"}, 2,
+     "quotool sheet animate: --fps takes a whole number from 1 to 30\n"},
+    {"AnimateFasterThanThirty", "", {"sheet", "animate", "D/old.pix", "--sprite", "bomb", "-o", "D/out.gif", "--fps=31"}, 2,
+     "quotool sheet animate: --fps takes a whole number from 1 to 30\n"},
+    {"AnimateAtARateNotANumber", "", {"sheet", "animate", "D/old.pix", "--sprite", "bomb", "-o", "D/out.gif", "--fps", "8.5"}, 2,
+     "quotool sheet animate: --fps takes a whole number from 1 to 30\n"},
+    {"AnimateScaleOutOfRange", "", {"sheet", "animate", "D/old.pix", "--sprite", "bomb", "-o", "D/out.gif", "--scale", "0"}, 2,
+     "quotool sheet animate: --scale takes a whole number from 1 to 8\n"},
 };
 
 std::string inScratch(std::string text, const std::string& folder) {

@@ -11,16 +11,6 @@ void expectGolden(const pc::RecordedFrame& frame, const std::string& name) {
     EXPECT_TRUE(difference.empty()) << difference;
 }
 
-// Frame k: a frame of a colour of its own around a grey bar that moves
-// right with k, so that neighbouring frames look different.
-uint8_t framedBar(size_t i) {
-    const int k = static_cast<int>(i / display::kFrameBytes);
-    const int x = static_cast<int>(i % display::kFrameBytes) % 24, y = static_cast<int>(i % display::kFrameBytes) / 24;
-    if (x == 0 || y == 0 || x == 23 || y == 13) return static_cast<uint8_t>(32 * (1 + k % 7) + 25);
-    if (x == 2 + 2 * (k % 8) && y > 2 && y < 11) return 31;
-    return 0;
-}
-
 TEST_F(QuopixEditorScreen, StartScreenWithTheShippedSheet) {
     const std::filesystem::path shipped = std::filesystem::path(QUOBBLE_SOURCE_DIR) / "content" / "default.pix";
     if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "no shipped sheet at " << shipped;

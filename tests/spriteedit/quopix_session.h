@@ -56,6 +56,16 @@ std::string makeSheet(F f, size_t size = display::kSheetBytes) {
     return bytes;
 }
 
+// Frame k: a frame of a colour of its own around a grey bar that moves
+// right with k, so that neighbouring frames look different.
+inline uint8_t framedBar(size_t i) {
+    const int k = static_cast<int>(i / display::kFrameBytes);
+    const int x = static_cast<int>(i % display::kFrameBytes) % 24, y = static_cast<int>(i % display::kFrameBytes) / 24;
+    if (x == 0 || y == 0 || x == 23 || y == 13) return static_cast<uint8_t>(32 * (1 + k % 7) + 25);
+    if (x == 2 + 2 * (k % 8) && y > 2 && y < 11) return 31;
+    return 0;
+}
+
 inline uint8_t byteAt(const std::string& sheet, int frame, int x, int y) {
     return static_cast<uint8_t>(sheet.at(static_cast<size_t>(frame) * display::kFrameBytes + 24 * y + x));
 }

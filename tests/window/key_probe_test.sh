@@ -18,8 +18,8 @@ start_xvfb "$work" 1600x1200x24 -br || { echo "FAIL: Xvfb did not start"; cat "$
 # leaks that can't be told apart; our own code's leaks are the unit tests'.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
-"$probe" >"$work/probe.out" 2>"$work/probe.err" &
-program_pid=$!
+launch_program "$work" "$work/probe.out" "$work/probe.err" '^key_probe$' "$probe" ||
+    { echo "FAIL: no window titled key_probe"; cat "$work/probe.out" "$work/probe.err"; exit 1; }
 
 # Wait until the output has N lines matching PATTERN (or give up).
 wait_lines() {
@@ -32,9 +32,6 @@ wait_lines() {
 }
 
 wait_lines '^ready$' 1 || { echo "FAIL: the probe did not start"; cat "$work/probe.out" "$work/probe.err"; exit 1; }
-win=$(timeout 10 xdotool search --sync --name '^key_probe$' | head -n1)
-[ -n "$win" ] || { echo "FAIL: no window titled key_probe"; exit 1; }
-xdotool windowfocus --sync "$win"
 
 # ---- keys -------------------------------------------------------------------
 xdotool key --delay 30 Up shift+h h F9 Insert Next

@@ -37,11 +37,8 @@ title_is() {
     return 1
 }
 
-(cd "$work/run" && exec "$program" "$board") >"$work/out.txt" 2>"$work/err.txt" &
-program_pid=$!
-await_window ' - quoboard$'
-[ -n "$win" ] || { echo "FAIL: no window titled ... - quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
-xdotool windowfocus --sync "$win"
+launch_program "$work/run" "$work/out.txt" "$work/err.txt" ' - quoboard$' "$program" "$board" ||
+    { echo "FAIL: no window titled ... - quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 sleep 0.3
 
 title_is "$board - quoboard"
@@ -70,10 +67,8 @@ cmp -s "$work/expected-out" "$work/out.txt" || { fail "unexpected output"; cat "
 # A Latin-1 name: found, and shown with U+FFFD.
 latin1="$work/my boards/caf"$'\xe9'
 cp "$work/original" "$latin1"
-(cd "$work/run" && exec "$program" "$latin1") >"$work/out2.txt" 2>"$work/err2.txt" &
-program_pid=$!
-await_window ' - quoboard$'
-[ -n "$win" ] || { echo "FAIL: no window for the Latin-1 name"; cat "$work/out2.txt" "$work/err2.txt"; exit 1; }
+launch_program "$work/run" "$work/out2.txt" "$work/err2.txt" ' - quoboard$' "$program" "$latin1" ||
+    { echo "FAIL: no window for the Latin-1 name"; cat "$work/out2.txt" "$work/err2.txt"; exit 1; }
 title_is "$work/my boards/caf"$'\xef\xbf\xbd'" - quoboard"
 xdotool key --delay 60 q n
 await_program_end 100 || fail "quoboard did not end on Q, n (Latin-1 name)"

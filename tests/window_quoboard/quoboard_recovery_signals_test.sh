@@ -35,18 +35,8 @@ launch() {
     local name=$1
     shift
     mkdir -p "$work/$name"
-    # On a busy machine the X server now and then refuses a connection; the
-    # program then says it found no display and ends. That is the server's
-    # hiccup, not the editor's: start it again.
-    for _ in 1 2 3; do
-        (cd "$run" && exec "$program" "$@") >"$work/$name/out.txt" 2>"$work/$name/err.txt" &
-        program_pid=$!
-        await_window ' - quoboard$' && break
-        grep -q "cannot open a window" "$work/$name/out.txt" || break
-        wait "$program_pid"
-    done
-    [ -n "$win" ] || { fail "$name: no quoboard window"; cat "$work/$name/out.txt"; return 1; }
-    xdotool windowfocus --sync "$win"
+    launch_program "$run" "$work/$name/out.txt" "$work/$name/err.txt" ' - quoboard$' "$program" "$@" ||
+        { fail "$name: no quoboard window"; cat "$work/$name/out.txt"; return 1; }
     sleep 0.3
 }
 

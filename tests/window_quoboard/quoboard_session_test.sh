@@ -19,12 +19,8 @@ cp "$sheet" "$work/run/default.pix"
 start_xvfb "$work" 1600x1200x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 unset QUOBBLE_NO_MOUSE
 
-(cd "$work/run" && exec "$program") >"$work/out.txt" 2>"$work/err.txt" &
-program_pid=$!
-
-await_window ' - quoboard$'
-[ -n "$win" ] || { echo "FAIL: no window titled ... - quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
-xdotool windowfocus --sync "$win"
+launch_program "$work/run" "$work/out.txt" "$work/err.txt" ' - quoboard$' "$program" ||
+    { echo "FAIL: no window titled ... - quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 sleep 0.3
 
 # Wider than 4:3, so that the picture sits between bars left and right.

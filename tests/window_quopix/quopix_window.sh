@@ -18,12 +18,8 @@ unset QUOBBLE_NO_MOUSE
 
 cp "$shipped" "$work/sheet.pix"
 cd "$work" || exit 1
-"$quopix" sheet.pix >"$work/quopix.out" 2>"$work/quopix.err" &
-program_pid=$!
-
-await_window ' - quopix$'
-[ -n "$win" ] || { echo "FAIL: no window titled ... - quopix"; cat "$work/quopix.out" "$work/quopix.err"; exit 1; }
-xdotool windowfocus --sync "$win"
+launch_program "$work" "$work/quopix.out" "$work/quopix.err" ' - quopix$' "$quopix" sheet.pix ||
+    { echo "FAIL: no window titled ... - quopix"; cat "$work/quopix.out" "$work/quopix.err"; exit 1; }
 sleep 0.3
 
 eval "$(xdotool getwindowgeometry --shell "$win")"

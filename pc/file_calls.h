@@ -1,0 +1,23 @@
+// The host calls by which the safe replace makes a new file's content
+// durable and puts it in place. They go through here so that a test can put
+// its own in front of the host's and see what is called, on what and in
+// what order; the programs always use the host's.
+#pragma once
+
+namespace pc {
+
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    // What is written to the file (or the folder's entries) reaches the
+    // disk: fsync.
+    virtual int sync(int fd);
+    virtual int rename(const char* from, const char* to);
+};
+
+// The calls in use: the host's unless a test put others in.
+FileCalls& fileCalls();
+// Puts calls in (not owned); nullptr goes back to the host's.
+void useFileCalls(FileCalls* calls);
+
+}  // namespace pc
