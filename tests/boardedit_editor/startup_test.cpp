@@ -144,6 +144,26 @@ TEST_F(Startup, MessageBoxPicture) {
     EXPECT_EQ(testsupport::compareWithGolden(*saved, "quoboard_saved_file"), "");
 }
 
+// The dialogues that wait for keys: the name prompt with a name half typed,
+// and the question about unsaved work when the editor is left.
+TEST_F(Startup, NamePromptAndSaveQuestionPictures) {
+    if (!haveShippedSheet()) GTEST_FAIL() << "the shipped sprite sheet is missing: " << shippedSheet();
+    machine.key('a').text("new1").wait(100).key(KEY_ESC);
+    machine.key('a').text("mine").key(KEY_ENTER).key(display::KEY_INS).key('q').wait(100).key('n');
+    ASSERT_EQ(run(), 0);
+    const pc::RecordedFrame* prompt = nullptr;
+    const pc::RecordedFrame* question = nullptr;
+    for (const auto& f : machine.frames()) {
+        if (boxText(f) == "Save Filename: new1") prompt = &f;
+        if (boxText(f) == "Save mine?(Y/n/c)") question = &f;
+    }
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(testsupport::compareWithGolden(*prompt, "quoboard_name_prompt"), "");
+    EXPECT_EQ(testsupport::compareWithGolden(*question, "quoboard_save_question"), "");
+    EXPECT_EQ(datFile("mine"), defaultBoardFile());
+}
+
 TEST_F(Startup, ANamedBoardIsLoadedFromBelowDat) {
     putDatFile("boards/x", boardLine("5 8 0"));
     machine.key('q').key('y');
