@@ -3,11 +3,16 @@
 #include "boardedit/board_file.h"
 #include "boardedit/quoboard.h"
 #include "boardedit/run_state.h"
+#include "display/folder_names.h"
 
 namespace boardedit {
 
+// Files put into the folder from outside the editor (a browser page's
+// uploads) get names that this prompt takes.
+static_assert(Editor::kPathCapacity - display::kBoardFolder.size() == display::kBoardNameLimit);
+
 Quoboard::Quoboard(const display::SpriteSheet& frames) : sheet(frames) {
-    prefix = ".\\dat\\";
+    prefix = display::kBoardFolder;
     name.clear();
 }
 

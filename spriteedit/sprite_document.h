@@ -14,6 +14,7 @@
 
 #include "display/answer.h"
 #include "display/file_failure.h"
+#include "display/folder_names.h"
 #include "display/spritesheet.h"
 #include "pc/dos_file.h"
 #include "spriteedit/animation_view.h"
@@ -24,7 +25,7 @@ namespace spriteedit {
 // The name fields hold at most this many characters; longer names are
 // refused rather than cut, so a name is never silently changed. A path of
 // the host, which only the command line gives, is held whole.
-constexpr std::size_t kNameLimit = 24;
+constexpr std::size_t kNameLimit = display::kSheetNameLimit;
 constexpr bool fitsNameField(std::string_view name, pc::PathOrigin origin = pc::PathOrigin::kTyped) {
     return origin == pc::PathOrigin::kHost || name.size() <= kNameLimit;
 }

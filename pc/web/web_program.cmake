@@ -15,7 +15,9 @@ function(quobble_add_web_program name)
     # Files live in the browser's storage; every committed file and every
     # removal is written back there (stored_files.cpp).
     -lidbfs.js -sFORCE_FILESYSTEM=1 -Wl,--wrap=rename -Wl,--wrap=remove -Wl,--wrap=fsync
-    "SHELL:-sEXPORTED_RUNTIME_METHODS=[FS,ENV,addRunDependency,removeRunDependency]"
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=[FS,ENV,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8,UTF8ToString]"
+    # The file panel asks the editors' own rule for the names of uploads.
+    "SHELL:-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_quobble_folder_entry]"
     "SHELL:--pre-js ${QUOBBLE_WEB_DIR}/host.js"
     "SHELL:--preload-file ${content}/default.pix@/shipped/default.pix"
     "SHELL:--preload-file ${content}/dat@/shipped/dat")

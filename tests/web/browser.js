@@ -194,6 +194,21 @@ async function keys(page, ...names) {
   }
 }
 
+// Presses the key that types a character beyond ASCII on another layout
+// (é on a French keyboard's 2): the browser's own key events, as for a key
+// of the keyboard. `code` is the key's place.
+async function layoutKey(page, character, code) {
+  await page.focus('#screen');
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, code, text: character });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character, code });
+  } finally {
+    await cdp.detach();
+  }
+  await page.waitForTimeout(60);
+}
+
 // Lets the program draw what the last input asked for.
 async function settle(page, ms = 300) {
   await page.waitForTimeout(ms);
@@ -238,5 +253,5 @@ function defaultBoardWithFirstLine(cells) {
 module.exports = {
   waitForStored, defaultBoardWithFirstLine,
   root, startBrowser, openEditor, firstPicture, canvasPixels, goldenPixels, difference, pagePoint, clickScreen,
-  parkPointer, keys, settle, storedFile, savePicture, recordPresents, recordedPresents,
+  parkPointer, keys, layoutKey, settle, storedFile, savePicture, recordPresents, recordedPresents,
 };

@@ -16,6 +16,36 @@ async function upload(page, name, bytes) {
   return page.textContent('#file-message');
 }
 
+// Drops one file of that name onto the page (a name no file chooser would
+// give goes this way too) and answers the panel's message about it.
+async function drop(page, name, bytes) {
+  await page.evaluate(({ n, b }) => {
+    document.getElementById('file-message').textContent = '';
+    const dt = new DataTransfer();
+    dt.items.add(new File([new Uint8Array(b)], n));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, { n: name, b: Array.from(bytes) });
+  await page.waitForFunction(() => document.getElementById('file-message').textContent !== '');
+  return page.textContent('#file-message');
+}
+
+// Every name in the folder and in dat/, hidden ones too, from the program's
+// file system and from storage (a stray file would show in either).
+async function everyName(page) {
+  return page.evaluate(async () => {
+    const folder = Module.quobbleHost.folder;
+    const inMemory = [];
+    for (const dir of [folder, folder + '/dat'])
+      for (const n of FS.readdir(dir)) if (n !== '.' && n !== '..') inMemory.push(dir + '/' + n);
+    const db = await new Promise((resolve, reject) => IDBFS.getDB(folder, (e, d) => (e ? reject(e) : resolve(d))));
+    const stored = await new Promise((resolve) => {
+      const request = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      request.onsuccess = () => resolve(request.result.filter((k) => k !== folder));
+    });
+    return { inMemory: inMemory.sort(), stored: stored.sort() };
+  });
+}
+
 async function listed(page) {
   await page.waitForTimeout(1200);  // the list follows the folder once a second
   return page.$$eval('#file-list li span', (spans) => spans.map((s) => s.textContent));
@@ -97,12 +127,55 @@ test('the file panel', async (t) => {
       await quopix.close();
     });
 
-    await t.test('names the editors could not open are refused and change nothing', async () => {
+    await t.test('names the editors could not open are refused with a reason and change nothing', async () => {
       const before = await listed(page);
-      for (const name of ['x'.repeat(30) + '.pix', 'caf\u00e9', 'a\\b', '.hidden', 'y'.repeat(249)]) {
-        assert.match(await upload(page, name, Buffer.from('1 8 0')), /refused/, name);
+      const names = await everyName(page);
+      const refusals = [
+        ['', /needs a name/], ['a\u0001b', /control characters/], ['tab\there', /control characters/],
+        ['nul\u0000x', /control characters/], ['a/b', /lead into a folder/], ['a\\b', /lead into a folder/],
+        ['../up', /lead into a folder/], ['..', /start with a dot/], ['.', /start with a dot/],
+        ['.hidden', /start with a dot/], ['smile\u{1F600}', /cannot type "\u{1F600}"/u],
+        ['\u0141odz', /cannot type "\u0141"/], ['half\ud800', /cannot type/],
+        ['y'.repeat(249), /at most 248 characters for a board/],
+        ['x'.repeat(21) + '.pix', /at most 24 characters for a sheet/],
+        ['z'.repeat(100000), /at most 248 characters/],
+      ];
+      for (const [name, reason] of refusals) {
+        const said = await drop(page, name, Buffer.from('1 8 0'));
+        assert.match(said, /refused: /, JSON.stringify(name.slice(0, 20)));
+        assert.match(said, reason, JSON.stringify(name.slice(0, 20)));
+        assert.ok(said.length < 200, 'a long name is cut short in the message');
       }
       assert.deepStrictEqual(await listed(page), before);
+      assert.deepStrictEqual(await everyName(page), names);
+    });
+
+    await t.test('names beyond ASCII that the editors type are taken, and the editor opens them by name', async () => {
+      const board = b.defaultBoardWithFirstLine(Array(7).fill('3 8 0'));
+      assert.match(await drop(page, 'caf\u00e9', board), /^dat\/caf\u00e9 uploaded/);
+      assert.match(await drop(page, '\u00c4rger \u00df.pix', shippedSheet), /^\u00c4rger \u00df\.pix uploaded/);
+      // A letter and its accent apart (as some systems name files) are one
+      // character typed.
+      assert.match(await drop(page, 'the\u0301', board), /^dat\/th\u00e9 uploaded/);
+      assert.match(await drop(page, 'w'.repeat(248), board), /uploaded/);
+      assert.deepStrictEqual(await b.storedFile(page, 'dat/caf\u00e9'), board);
+      assert.deepStrictEqual(await b.storedFile(page, 'dat/th\u00e9'), board);
+      await b.keys(page, 'Escape', 'l', 'c', 'a', 'f');
+      await b.layoutKey(page, '\u00e9', 'Digit2');
+      await b.keys(page, 'Enter');
+      await page.waitForFunction(() => document.title === 'caf\u00e9 - quoboard');
+      // Back to the board the later steps edit.
+      await b.keys(page, 'Escape', 'l', 'm', 'i', 'n', 'e', 'Enter');
+      await page.waitForFunction(() => document.title === 'mine - quoboard');
+      const quopix = await b.openEditor(browser, visitor, 'quopix.html');
+      await b.keys(quopix, 'l');
+      await b.layoutKey(quopix, '\u00c4', 'Quote');
+      await b.keys(quopix, 'r', 'g', 'e', 'r', 'Space');
+      await b.layoutKey(quopix, '\u00df', 'Minus');
+      await b.keys(quopix, '.', 'p', 'i', 'x', 'Enter');
+      await quopix.waitForFunction(() => document.title === '\u00c4rger \u00df.pix - quopix');
+      assert.deepStrictEqual(quopix.quobbleErrors, []);
+      await quopix.close();
     });
 
     await t.test('nothing is replaced without a question', async () => {

@@ -2,13 +2,14 @@
 // (sheets at its top, boards in dat/), upload by button or by dropping files
 // onto the page, download, and delete after a question. Nothing is replaced
 // without a question, and a name the editors could not open is refused.
+// Runs beside the program (host.js), whose file system it shares.
 'use strict';
 
 window.quobbleFiles = (function () {
-  // The longest names the editors' prompts take: a board's name goes into
-  // a path of 254 characters behind ".\dat\", a sheet's name has 24.
-  var kBoardNameLimit = 254 - 6;
-  var kSheetNameLimit = 24;
+  // The largest upload taken. Every stored file is held in the page's
+  // memory, and read in whole at each visit; this is room for a board of
+  // more than a million rows (a sheet has 40,320 bytes).
+  var kUploadLimit = 64 * 1024 * 1024;
 
   var host = null;
   var list, message, upload;
@@ -16,22 +17,29 @@ window.quobbleFiles = (function () {
 
   function say(text) { message.textContent = text; }
 
-  function isSheet(name) { return /\.pix$/i.test(name); }
-
-  // Why the editors could not open a file of that name; '' when they can.
-  // Names are typed on the PC's keyboard: printable ASCII, no folder part.
-  function nameProblem(name) {
-    if (!name) return 'a file needs a name';
-    if (!/^[\x20-\x7e]+$/.test(name)) return 'the editors type only plain letters, digits and signs in a name';
-    if (/[\\/]/.test(name) || name === '.' || name === '..') return 'a name may not hold a folder';
-    if (name[0] === '.') return 'a name may not start with a dot';
-    var limit = isSheet(name) ? kSheetNameLimit : kBoardNameLimit;
-    if (name.length > limit) return 'the editors take names of at most ' + limit + ' characters here';
-    return '';
+  // A name as the messages show it: a long one cut short.
+  function shownName(name) {
+    return '"' + (name.length > 60 ? name.slice(0, 57) + '...' : name) + '"';
   }
 
-  // Where a file of that name goes: a sheet at the top, a board in dat/.
-  function placeFor(name) { return isSheet(name) ? name : 'dat/' + name; }
+  // Where a file of that name goes in the folder ({ place }: "dat/level9",
+  // "art.pix"), or why the editors could not open it ({ problem }): the
+  // editors' own rule, asked of the program. A name comes as the browser
+  // gives it, its accents perhaps apart from their letters: they are put
+  // together first, as a key types them.
+  function entryFor(name) {
+    name = name.normalize('NFC');
+    var size = Module.lengthBytesUTF8(name);
+    var text = Module._malloc(size + 1);
+    if (!text) return { problem: 'the name is too long to look at' };
+    try {
+      Module.stringToUTF8(name, text, size + 1);
+      var answer = Module.UTF8ToString(Module._quobble_folder_entry(text, size));
+      return answer[0] === '+' ? { place: answer.slice(1) } : { problem: answer.slice(1) };
+    } finally {
+      Module._free(text);
+    }
+  }
 
   function exists(path) {
     try { FS.stat(path); return true; } catch (e) { return false; }
@@ -105,12 +113,17 @@ window.quobbleFiles = (function () {
 
   // Stores one uploaded file the way the editors save: whole, or not at all.
   async function store(file) {
-    var problem = nameProblem(file.name);
-    if (problem) {
-      say('"' + file.name + '" refused: ' + problem + '.');
+    var entry = entryFor(file.name);
+    if (entry.problem) {
+      say(shownName(file.name) + ' refused: ' + entry.problem + '.');
       return;
     }
-    var place = placeFor(file.name);
+    if (file.size > kUploadLimit) {
+      say(shownName(file.name) + ' refused: ' + file.size + ' bytes is more than this page takes (' +
+          kUploadLimit / (1024 * 1024) + ' MiB).');
+      return;
+    }
+    var place = entry.place;
     var target = host.folder + '/' + place;
     if (exists(target) && !confirm(place + ' exists. Replace it with the uploaded file?')) {
       say(place + ' kept as it was.');
@@ -120,15 +133,18 @@ window.quobbleFiles = (function () {
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (e) {
-      say('"' + file.name + '" could not be read.');
+      say(shownName(file.name) + ' could not be read.');
       return;
     }
     if (!exists(host.folder + '/dat')) FS.mkdir(host.folder + '/dat');
-    var temporary = target + '.upload';
+    // Beside the target under a hidden name, which no upload can have and
+    // the list leaves out.
+    var temporary = PATH.dirname(target) + '/.' + PATH.basename(target) + '.upload';
     try {
       FS.writeFile(temporary, bytes);
     } catch (e) {
-      say('"' + file.name + '" is too large for this page.');
+      try { FS.unlink(temporary); } catch (e2) { /* never made */ }
+      say(shownName(file.name) + ' is too large for this page.');
       return;
     }
     var result = await host.replaceFile(temporary, target);
@@ -144,7 +160,7 @@ window.quobbleFiles = (function () {
   }
 
   return {
-    nameProblem: nameProblem,
+    entryFor: entryFor,
     start: function (h) {
       host = h;
       list = document.getElementById('file-list');
