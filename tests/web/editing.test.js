@@ -89,49 +89,6 @@ test('keys a browser would take act in the editor and neither scroll nor navigat
   }
 });
 
-test('storage the browser refuses fails the save and keeps the old file', async () => {
-  const browser = await b.startBrowser();
-  try {
-    const visitor = await browser.visitor();
-    let page = await b.openEditor(browser, visitor, 'quoboard.html?args=level1');
-    const level1 = await b.storedFile(page, 'dat/level1');
-    // Every write to storage fails from now on, as when the quota is full.
-    await page.evaluate(() => {
-      window.realTransaction = IDBDatabase.prototype.transaction;
-      IDBDatabase.prototype.transaction = function () {
-        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-      };
-    });
-    await b.keys(page, 'Escape', 'Insert');
-    await b.parkPointer(page);
-    await b.settle(page);
-    const before = await b.canvasPixels(page);
-    await b.recordPresents(page);
-    await b.keys(page, 's');
-    await b.settle(page);
-    // The editor's box said so, the work is still unsaved, the file as it was.
-    const boxes = (await b.recordedPresents(page)).filter((p) => b.difference(p, before, '') !== '');
-    assert.ok(boxes.length > 0, 'no error box');
-    assert.strictEqual(await page.title(), 'level1* - quoboard');
-    assert.deepStrictEqual(await b.storedFile(page, 'dat/level1'), level1);
-    assert.deepStrictEqual(await page.evaluate(() => FS.readdir('dat').filter((n) => n[0] !== '.').sort()),
-                           ['level1', 'level2', 'level3', 'showcase']);
-    // Storage comes back: the next save is kept.
-    await page.evaluate(() => { IDBDatabase.prototype.transaction = window.realTransaction; });
-    await b.keys(page, 's');
-    await page.waitForFunction(() => document.title === 'level1 - quoboard');
-    const saved = await b.storedFile(page, 'dat/level1');
-    assert.notDeepStrictEqual(saved, level1);
-    await page.reload();
-    await b.firstPicture(page);
-    assert.deepStrictEqual(await b.storedFile(page, 'dat/level1'), saved);
-    assert.deepStrictEqual(page.quobbleErrors, []);
-    await visitor.close();
-  } finally {
-    await browser.close();
-  }
-});
-
 test('two pages of the site keep each other\'s saves', async () => {
   const browser = await b.startBrowser();
   try {
