@@ -2,7 +2,10 @@
 //   - key press to the changed picture on the canvas: from the keydown
 //     event's time stamp to the present that followed it (median, 99th
 //     percentile) over many cursor moves in the board editor;
-//   - the first picture after navigation;
+//   - the first picture after navigation: the first page of a freshly
+//     started browser on a new visitor (empty storage), several times, the
+//     median and the best; on this machine, and over a link of 20 Mbit/s
+//     with 40 ms round trips (where loading the files in parallel counts);
 //   - chromium's CPU time while the page sits idle for 30 s, as a share of
 //     one core (every process of the browser counted);
 //   - each editor's download (js + wasm + data), gzip-compressed.
@@ -15,6 +18,8 @@ const b = require('../tests/web/browser');
 const site = process.env.QUOBBLE_SITE || path.join(b.root, 'build-web', 'site');
 const idleSeconds = Number(process.env.QUOBBLE_IDLE_SECONDS || 30);
 const presses = Number(process.env.QUOBBLE_KEY_PRESSES || 200);
+const starts = Number(process.env.QUOBBLE_STARTS || 7);
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // CPU seconds used so far by this process's descendants (the browser).
 function browserCpuSeconds() {
@@ -41,17 +46,49 @@ function browserCpuSeconds() {
 
 function percentile(sorted, p) { return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))]; }
 
-(async () => {
+// Milliseconds from navigation to the page's first picture. The page is
+// asked through the bare DevTools protocol: the test helpers' waiting would
+// put scripts of its own into the page while it starts.
+async function firstPictureMs(address, link) {
   const browser = await b.startBrowser();
   try {
     const visitor = await browser.visitor();
+    const page = await visitor.newPage();
+    const cdp = await visitor.newCDPSession(page);
+    if (link) await cdp.send('Network.emulateNetworkConditions', { offline: false, ...link });
+    await page.goto(browser.base + address, { waitUntil: 'commit' });
+    const ask = async (expression) =>
+      (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    for (let waited = 0; !(await ask('!!(window.Module && Module.quobbleHost && Module.quobbleHost.measures.presents)'));
+         waited += 50) {
+      if (waited > 30000) throw new Error(`${address}: no picture after 30 s`);
+      await pause(50);
+    }
+    return await ask('Module.quobbleHost.measures.firstPicture');
+  } finally {
+    await browser.close();
+  }
+}
+
+(async () => {
+  const links = [
+    { name: 'here' },
+    { name: 'over 20 Mbit/s, 40 ms', latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 5e6 / 8 },
+  ];
+  for (const { name, ...link } of links) {
     const firsts = [];
     for (const address of ['quoboard.html?args=showcase', 'quopix.html']) {
-      const page = await b.openEditor(browser, visitor, address);
-      firsts.push(`${address.split('?')[0]} ${(await page.evaluate(() => Module.quobbleHost.measures.firstPicture)).toFixed(0)} ms`);
-      await page.close();
+      const times = [];
+      for (let i = 0; i < starts; ++i) times.push(await firstPictureMs(address, link.latency ? link : null));
+      times.sort((x, y) => x - y);
+      firsts.push(`${address.split('?')[0]} median ${percentile(times, 0.5).toFixed(0)} ms (best ${times[0].toFixed(0)} ms)`);
     }
-    console.log(`first picture after navigation: ${firsts.join(', ')}`);
+    console.log(`first picture after navigation, ${name} (${starts} fresh starts each): ${firsts.join(', ')}`);
+  }
+
+  const browser = await b.startBrowser();
+  try {
+    const visitor = await browser.visitor();
 
     const page = await b.openEditor(browser, visitor, 'quoboard.html?args=showcase');
     await b.keys(page, 'Escape');

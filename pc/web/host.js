@@ -194,6 +194,11 @@ Module.quobbleHost = (function () {
     });
   }
 
+  // Storage's database is opened while the program's code is still being
+  // fetched and compiled: the files are read from it as soon as the
+  // program can take them.
+  Module.preInit = Module.preInit || [];
+  Module.preInit.push(function () { IDBFS.getDB(quobbleFolder, function () {}); });
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     query.forEach(function (value, name) {
