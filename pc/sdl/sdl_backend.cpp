@@ -289,16 +289,16 @@ void SdlBackend::flush() {
     pictureChanged_ = false;
     repaint_ = false;
     const Size size{surface->w, surface->h};
-    if (size != drawnSize_) {
-        drawn_.assign(static_cast<size_t>(size.w) * static_cast<size_t>(size.h), 0);
-        drawnSize_ = size;
+    if (size != windowPixelsSize_) {
+        windowPixels_.assign(static_cast<size_t>(size.w) * static_cast<size_t>(size.h), 0);
+        windowPixelsSize_ = size;
     }
-    const std::vector<Rect>& painted = painter_.paint({drawn_.data(), size.w, size});
+    const std::vector<Rect>& painted = painter_.paint({windowPixels_.data(), size.w, size});
     if (painted.empty()) return;
     std::vector<SDL_Rect> rects;
     const int bytesPerPixel = surface->format->BytesPerPixel;
     for (const Rect& r : painted) {
-        const uint32_t* from = drawn_.data() + static_cast<ptrdiff_t>(r.y) * size.w + r.x;
+        const uint32_t* from = windowPixels_.data() + static_cast<ptrdiff_t>(r.y) * size.w + r.x;
         auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(r.y) * surface->pitch +
                    static_cast<ptrdiff_t>(r.x) * bytesPerPixel;
         SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, size.w * 4, surface->format->format, to,

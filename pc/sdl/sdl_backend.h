@@ -104,8 +104,8 @@ private:
     WindowPainter painter_;
     // The window's pixels as the painter draws them, converted into the
     // window surface's format rectangle by rectangle.
-    std::vector<uint32_t> drawn_;
-    Size drawnSize_;
+    std::vector<uint32_t> windowPixels_;
+    Size windowPixelsSize_;
     ScreenUpdates updates_;
     // An event that arrived while idle() waited; handled first next time.
     std::optional<SDL_Event> waitingEvent_;
