@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "pc/window_geometry.h"
+#include "pc/sdl/x11_errors.h"
 #include "pc/signals.h"
 #include "pc/window_picture.h"
 
@@ -107,6 +108,7 @@ bool SdlBackend::openWindow() {
             error_ = "cannot open a window: no display (DISPLAY is not set)";
             return false;
         }
+        sdl::ignoreEventsSentToGoneWindows();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error_ = std::string("cannot open a window: ") + SDL_GetError();
             return false;
