@@ -316,7 +316,8 @@ private:
             for (auto element : take(value.get_array())) {
                 od::value number = take(std::move(element));
                 uint64_t gid = 0;
-                if (take(number.type()) == od::json_type::number && !number.get_uint64().get(gid) && gid <= UINT32_MAX) {
+                // Anything else fails to read as a number and is read past.
+                if (!number.get_uint64().get(gid) && gid <= UINT32_MAX) {
                     layer.gids.push_back(static_cast<uint32_t>(gid));
                 } else {
                     layer.data = LayerRead::Data::kOther;
