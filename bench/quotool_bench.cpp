@@ -14,8 +14,6 @@
 //
 //   build/bench/quotool_bench
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -23,6 +21,7 @@
 
 #include "bench/board_files.h"
 #include "bench/collecting_reporter.h"
+#include "bench/timed_program.h"
 #include "boardedit/board_file.h"
 #include "pc/dos_file.h"
 #include "quotool/board_file_check.h"
@@ -56,34 +55,9 @@ void QuotoolCheck(benchmark::State& state) {
 BENCHMARK(EditorRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(QuotoolCheck)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-struct ProcessRun {
-    int status = -1;
-    long peakKiB = 0;
-    double seconds = 0;
-};
-
-// Runs the program to its end under /usr/bin/time, which reports its peak
-// resident memory. (A child forked from this process would count this
-// process's own memory up to its exec as well.)
-ProcessRun runProgram(const std::vector<std::string>& args) {
-    const std::string report = scratch().path(0) + ".time";
-    std::vector<std::string> command = {"/usr/bin/time", "-f", "%M %e", "-o", report};
-    command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : command) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    ProcessRun run;
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    if (const pc::FileHandle file(std::fopen(report.c_str(), "r")); file) {
-        if (std::fscanf(file.get(), "%ld %lf", &run.peakKiB, &run.seconds) != 2) run.status = -1;
-    }
-    return run;
+// The real program, measured from outside.
+benchprogram::TimedRun runProgram(const std::vector<std::string>& args) {
+    return benchprogram::runTimed(args, scratch().path(0) + ".time");
 }
 
 long long fileSize(const std::string& path) {
@@ -98,21 +72,21 @@ void printRenderFigures() {
     for (const int rows : {1000, 10000, 100000}) {
         const std::string board = boardFile(rows);
         const std::string png = scratch().path(rows) + ".png";
-        const ProcessRun run = runProgram({QUOTOOL_BINARY, "board", "render", board, "-s", sheet, "-o", png});
+        const benchprogram::TimedRun run = runProgram({QUOTOOL_BINARY, "board", "render", board, "-s", sheet, "-o", png});
         if (run.status != 0) {
             std::printf("  %9d render failed (status %d)\n", rows, run.status);
             continue;
         }
         std::printf("  %9d %12ld %14d %12lld %10.2f\n", rows, run.peakKiB, rows * 32, fileSize(png), run.seconds);
     }
-    const ProcessRun version = runProgram({QUOTOOL_BINARY, "--version"});
+    const benchprogram::TimedRun version = runProgram({QUOTOOL_BINARY, "--version"});
     std::printf("  (quotool --version alone: peak %ld KiB)\n", version.peakKiB);
 }
 
 void printAnimateFigures() {
     const std::string sheet = std::string(QUOBBLE_SOURCE_DIR) + "/content/default.pix";
     const std::string gif = scratch().path(0) + ".gif";
-    const ProcessRun run =
+    const benchprogram::TimedRun run =
         runProgram({QUOTOOL_BINARY, "sheet", "animate", sheet, "--sprite", "Player 1 (kill)", "--scale", "8", "-o", gif});
     if (run.status != 0) {
         std::printf("\nquotool sheet animate failed (status %d)\n", run.status);

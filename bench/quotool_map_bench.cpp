@@ -13,9 +13,6 @@
 // the peak beyond that of 1,000 rows per board row.
 //
 //   build/bench/quotool_map_bench
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -23,6 +20,7 @@
 
 #include "bench/board_files.h"
 #include "bench/collecting_reporter.h"
+#include "bench/timed_program.h"
 #include "quotool/board_file_check.h"
 #include "quotool/command.h"
 
@@ -75,23 +73,10 @@ BENCHMARK(Check)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTim
 
 // Peak resident memory of the real program, in KiB; -1 when it failed.
 long peakKiB(const std::vector<std::string>& args) {
-    const std::string report = scratch().path(0) + ".time";
-    std::vector<std::string> command = {"/usr/bin/time", "-f", "%M", "-o", report, QUOTOOL_BINARY};
+    std::vector<std::string> command = {QUOTOOL_BINARY};
     command.insert(command.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : command) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child <= 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    long kib = -1;
-    if (const pc::FileHandle file(std::fopen(report.c_str(), "r")); file && std::fscanf(file.get(), "%ld", &kib) != 1)
-        kib = -1;
-    return kib;
+    const benchprogram::TimedRun run = benchprogram::runTimed(command, scratch().path(0) + ".time");
+    return run.status == 0 ? run.peakKiB : -1;
 }
 
 void printMemory() {

@@ -1,7 +1,6 @@
 #include "pc/window_geometry.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "pc/pc.h"
 
@@ -11,10 +10,14 @@ namespace {
 // The shape the picture is shown in.
 constexpr int kShownWidth = 4, kShownHeight = 3;
 
-int screenCoordinate(double outputPos, int start, int length, int pixels) {
-    if (length <= 0) return 0;
-    auto v = static_cast<int>(std::floor((outputPos - start) * pixels / length));
-    return std::clamp(v, 0, pixels - 1);
+long long floorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+long long ceilDiv(long long a, long long b) { return -floorDiv(-a, b); }
+
+// The first of `length` output pixels whose sample is screen pixel `s` or
+// later: the least pos with (2 pos + 1) pixels >= 2 s length.
+int firstShowing(int s, int length, int pixels) {
+    const long long pos = ceilDiv(2LL * s * length - pixels, 2LL * pixels);
+    return static_cast<int>(std::clamp<long long>(pos, 0, length));
 }
 }  // namespace
 
@@ -34,15 +37,31 @@ Rect pictureRect(Size output) {
     return r;
 }
 
+int sampledPixel(int pos, int length, int pixels) {
+    if (length <= 0 || pixels <= 0) return 0;
+    const long long v = floorDiv((2LL * pos + 1) * pixels, 2LL * length);
+    return static_cast<int>(std::clamp<long long>(v, 0, pixels - 1));
+}
+
+Rect outputArea(Rect area, Rect picture) {
+    if (area.w <= 0 || area.h <= 0) return {};
+    const int x0 = firstShowing(area.x, picture.w, kScreenWidth);
+    const int x1 = firstShowing(area.x + area.w, picture.w, kScreenWidth);
+    const int y0 = firstShowing(area.y, picture.h, kScreenHeight);
+    const int y1 = firstShowing(area.y + area.h, picture.h, kScreenHeight);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {picture.x + x0, picture.y + y0, x1 - x0, y1 - y0};
+}
+
 ScreenPoint windowToScreen(int wx, int wy, Size window, Size output) {
     if (window.w <= 0 || window.h <= 0) return {};
     Rect r = pictureRect(output);
-    // The centre of the window unit, in output pixels: the pixel drawn there
-    // is the one sampled at that centre.
-    double ox = (wx + 0.5) * output.w / window.w;
-    double oy = (wy + 0.5) * output.h / window.h;
-    return {static_cast<int16_t>(screenCoordinate(ox, r.x, r.w, kScreenWidth)),
-            static_cast<int16_t>(screenCoordinate(oy, r.y, r.h, kScreenHeight))};
+    // The output pixel under the centre of the window unit shows the
+    // screen pixel that was clicked.
+    const auto ox = static_cast<int>(floorDiv((2LL * wx + 1) * output.w, 2LL * window.w));
+    const auto oy = static_cast<int>(floorDiv((2LL * wy + 1) * output.h, 2LL * window.h));
+    return {static_cast<int16_t>(sampledPixel(ox - r.x, r.w, kScreenWidth)),
+            static_cast<int16_t>(sampledPixel(oy - r.y, r.h, kScreenHeight))};
 }
 
 }  // namespace pc

@@ -14,6 +14,7 @@ namespace pc {
 
 struct Size {
     int w = 0, h = 0;
+    bool operator==(const Size&) const = default;
 };
 
 struct Rect {
@@ -23,6 +24,18 @@ struct Rect {
 
 // The picture's place in an output of that many pixels.
 Rect pictureRect(Size output);
+
+// Which of `pixels` screen pixels (a column or a row) the output pixel `pos`
+// shows, in a picture `length` output pixels long counted from its start:
+// nearest neighbour, sampled at the output pixel's centre (a centre right
+// on the border of two screen pixels shows the second). Positions off the
+// picture give the nearest edge pixel.
+int sampledPixel(int pos, int length, int pixels);
+
+// The output pixels that show the screen pixels of `area` (screen
+// coordinates) in the picture placed at `picture`: exactly those whose
+// sample lies in the area. Empty when the area is.
+Rect outputArea(Rect area, Rect picture);
 
 // The screen pixel (0..319, 0..199) under the window position (wx, wy);
 // positions on the black bars or outside the window give the nearest edge

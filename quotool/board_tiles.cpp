@@ -13,7 +13,7 @@ namespace {
 
 using boardedit::Cell;
 
-std::array<TileKind, kTileCount> makeTiles() {
+constexpr std::array<TileKind, kTileCount> makeTiles() {
     std::array<TileKind, kTileCount> tiles{};
     for (int row = 0; row < kTileRows; ++row) {
         TileKind* line = tiles.data() + row * kTileColumns;
@@ -25,8 +25,11 @@ std::array<TileKind, kTileCount> makeTiles() {
     return tiles;
 }
 
-std::optional<int> tileOf(const TileKind& kind) {
-    const auto& tiles = exportedTiles();
+// Made when the program is built: a long board asks for millions of tiles.
+constexpr std::array<TileKind, kTileCount> kTiles = makeTiles();
+
+constexpr std::optional<int> tileOf(const TileKind& kind) {
+    const auto& tiles = kTiles;
     const auto found = std::find(tiles.begin(), tiles.end(), kind);
     if (found == tiles.end()) return std::nullopt;
     return static_cast<int>(found - tiles.begin());
@@ -38,7 +41,7 @@ struct TileTables {
     std::array<std::array<int8_t, 2>, 10> pads{};
     std::array<int8_t, kPowerupCount + 1> powerups{};
 
-    TileTables() {
+    constexpr TileTables() {
         for (int value = 0; value <= 9; ++value)
             for (int painted = 0; painted <= 1; ++painted)
                 pads[value][painted] = static_cast<int8_t>(tileOf({static_cast<int8_t>(value), painted == 1, 0}).value_or(-1));
@@ -47,10 +50,7 @@ struct TileTables {
     }
 };
 
-const TileTables& tables() {
-    static const TileTables built;
-    return built;
-}
+constexpr TileTables kTables;
 
 std::optional<int> found(int8_t id) { return id < 0 ? std::nullopt : std::optional<int>(id); }
 
@@ -79,18 +79,17 @@ void drawTile(const display::SpriteSheet& sheet, int id, TilesetPicture& picture
 }  // namespace
 
 const std::array<TileKind, kTileCount>& exportedTiles() {
-    static const std::array<TileKind, kTileCount> tiles = makeTiles();
-    return tiles;
+    return kTiles;
 }
 
 std::optional<int> padTileOf(const Cell& cell) {
     if (cell.value < 0 || cell.value > 9) return std::nullopt;
-    return found(tables().pads[cell.value][cell.painted != 0 ? 1 : 0]);
+    return found(kTables.pads[cell.value][cell.painted != 0 ? 1 : 0]);
 }
 
 std::optional<int> powerupTileOf(const Cell& cell) {
     if (cell.value == 0 || cell.powerup < 0 || cell.powerup > kPowerupCount) return std::nullopt;
-    return found(tables().powerups[cell.powerup]);
+    return found(kTables.powerups[cell.powerup]);
 }
 
 std::string powerupName(int powerup) {

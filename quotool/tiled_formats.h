@@ -1,5 +1,5 @@
 // The two forms of Tiled's files, read into a TiledMap: XML through pugixml
-// (.tmx maps, .tsx tilesets) and JSON through nlohmann-json (.tmj, .tsj).
+// (.tmx maps, .tsx tilesets) and JSON through simdjson (.tmj, .tsj).
 // Used by tiled_map.cpp, which reads the files and tells the forms apart.
 #pragma once
 
@@ -16,6 +16,10 @@ namespace quotool::tiled {
 // Reads an external tileset, given its source as the map names it, into
 // the tileset (whose firstGid is set); false after a refusal in `error`.
 using TilesetLoader = std::function<bool(const std::string& source, Tileset& tileset, std::string& error)>;
+
+// Room to leave after a file's text, in its string's capacity, so that the
+// JSON parser reads it in place (a long map is not copied).
+constexpr std::size_t kTextRoom = 64;
 
 // A map's or a tileset's text. False with the reason in `error`.
 bool parseTmx(std::string& text, TiledMap& map, const TilesetLoader& load, std::string& error);

@@ -1,14 +1,17 @@
-// Tiled's JSON files through nlohmann-json. A tile layer's "data" array is
-// taken out while it is parsed into a list of tile numbers of its own, which
-// the layer then takes over; the value keeps an empty binary value in its
-// place (JSON text itself can't hold one) whose subtype says which list: a
-// long map costs its tile numbers once, not a JSON value of 16 bytes and
-// more per tile, and its numbers are read by the parser's events without a
-// value made for each.
+// Tiled's JSON files through simdjson's on-demand parser: one pass over the
+// text in the order it is written, each value read where it stands. A long
+// map's tile numbers go straight from the text into the layer's list, with
+// no value kept for each: the text of a map of a million rows is read in
+// about the time the board's own file is checked. Every value a board has
+// no use for is still read to its end, so a fault anywhere in the text is
+// found; a fault in the text is told before any refusal of what it says, as
+// a parser that reads everything first would.
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "quotool/tiled_formats.h"
 
@@ -16,273 +19,419 @@ namespace quotool::tiled {
 
 namespace {
 
-using json = nlohmann::json;
+namespace od = simdjson::ondemand;
 
-// Tile number lists taken out of the data arrays, by the subtype of the
-// binary value left in their place.
-using TakenData = std::vector<std::vector<uint32_t>>;
+// The text is no JSON: the parser's reason, told at the top.
+struct Malformed {
+    simdjson::error_code code;
+};
 
-// The parser's events, handed on to nlohmann-json's own builder of the
-// value, except for every array under the key "data": its tile numbers go
-// to a list in `taken` instead, and the value holds an empty binary value
-// that names it. One that holds anything else becomes an empty array,
-// refused where it is read.
-class MapEvents {
+template <class T>
+T take(simdjson::simdjson_result<T>&& result) {
+    T value;
+    if (const auto code = std::move(result).get(value)) throw Malformed{code};
+    return value;
+}
+
+// A value as a board reads it: a whole number, a string, or whatever else
+// (kept as text, so a property of another kind is still seen as such).
+enum class Kind { kNone, kWhole, kOther };
+
+// A layer as written; what it is becomes known only at its "type", which
+// Tiled writes after its "data" and its group's "layers".
+struct LayerRead {
+    std::string type;
+    std::string name;
+    int64_t width = 0;
+    int64_t height = 0;
+    bool chunks = false;
+    std::string encoding;
+    std::string compression;
+    enum class Data { kNone, kNumbers, kText, kOther } data = Data::kNone;
+    std::vector<uint32_t> gids;
+    std::string dataText;
+    std::size_t objects = 0;
+    std::vector<LayerRead> layers;
+};
+
+class Reader {
 public:
-    using Builder = nlohmann::detail::json_sax_dom_parser<json>;
-    MapEvents(json& value, TakenData& taken) : builder_(value, true), taken_(taken) {}
+    // The first refusal of what the text says; told only once the whole
+    // text is known to be JSON.
+    const std::string& refusal() const { return refusal_; }
 
-    bool null() { return taken() || builder_.null(); }
-    bool boolean(bool value) { return taken() || builder_.boolean(value); }
-    bool number_integer(json::number_integer_t value) {
-        if (!collecting_) return taken() || builder_.number_integer(value);
-        if (value >= 0) return number_unsigned(static_cast<json::number_unsigned_t>(value));
-        return taken();
+    void map(od::object root, TiledMap& map, const TilesetLoader& load) {
+        std::vector<LayerRead> layers;
+        members(root, [&](std::string_view key, od::value& value) {
+            if (key == "type") {
+                if (text(value, key) != "map") refuse("not a Tiled map: no object of \"type\": \"map\"");
+            } else if (key == "width") {
+                map.width = wholeNumber(value, key);
+            } else if (key == "height") {
+                map.height = wholeNumber(value, key);
+            } else if (key == "infinite") {
+                // Any other value is taken as Tiled's default, a finite map.
+                if (take(value.type()) == od::json_type::boolean)
+                    map.infinite = take(value.get_bool());
+                else
+                    skip(value);
+            } else if (key == "tilesets") {
+                forEach(value, key, [&](od::value tileset) { this->tileset(tileset, map, load); });
+            } else if (key == "layers") {
+                forEach(value, key, [&](od::value layer) { layers.push_back(this->layer(layer)); });
+            } else {
+                skip(value);
+            }
+        });
+        for (LayerRead& layer : layers) add(layer, map);
     }
-    bool number_unsigned(json::number_unsigned_t value) {
-        if (!collecting_ || skipping_ > 0 || value > UINT32_MAX) return taken() || builder_.number_unsigned(value);
-        gids_.push_back(static_cast<uint32_t>(value));
-        return true;
+
+    void tiles(od::object object, Tileset& tileset) {
+        members(object, [&](std::string_view key, od::value& value) {
+            if (key == "name")
+                tileset.name = text(value, key);
+            else if (key == "tiles")
+                forEach(value, key, [&](od::value tile) { this->tile(tile, tileset); });
+            else
+                skip(value);
+        });
     }
-    bool number_float(json::number_float_t value, const json::string_t& text) {
-        return taken() || builder_.number_float(value, text);
-    }
-    bool string(json::string_t& value) {
-        afterDataKey_ = false;
-        return taken() || builder_.string(value);
-    }
-    bool binary(json::binary_t& value) { return taken() || builder_.binary(value); }
-    bool key(json::string_t& name) {
-        if (collecting_) return true;
-        afterDataKey_ = name == "data";
-        return builder_.key(name);
-    }
-    bool start_object(std::size_t size) {
-        afterDataKey_ = false;
-        if (collecting_) return nested();
-        return builder_.start_object(size);
-    }
-    bool end_object() { return collecting_ ? unnested() : builder_.end_object(); }
-    bool start_array(std::size_t size) {
-        if (collecting_) return nested();
-        if (afterDataKey_) {
-            afterDataKey_ = false;
-            collecting_ = true;
-            mixed_ = false;
-            gids_.clear();
-            return true;
+
+    // Reads a value to its end, so that its text is checked too.
+    template <class Value>
+    void skip(Value& value) {
+        switch (take(value.type())) {
+        case od::json_type::array:
+            for (auto element : take(value.get_array())) {
+                od::value inner = take(std::move(element));
+                skip(inner);
+            }
+            break;
+        case od::json_type::object:
+            members(take(value.get_object()), [&](std::string_view, od::value& inner) { skip(inner); });
+            break;
+        case od::json_type::number:
+            take(value.get_double());
+            break;
+        case od::json_type::string:
+            take(value.get_string());
+            break;
+        case od::json_type::boolean:
+            take(value.get_bool());
+            break;
+        case od::json_type::null:
+            if (!take(value.is_null())) throw Malformed{simdjson::N_ATOM_ERROR};
+            break;
         }
-        return builder_.start_array(size);
-    }
-    bool end_array() {
-        if (!collecting_) return builder_.end_array();
-        if (skipping_ > 0) return unnested();
-        collecting_ = false;
-        if (mixed_) return builder_.start_array(0) && builder_.end_array();
-        json::binary_t marker;
-        marker.set_subtype(taken_.size());
-        taken_.push_back(std::move(gids_));
-        gids_ = {};
-        return builder_.binary(marker);
-    }
-    template <class Exception>
-    bool parse_error(std::size_t position, const std::string& last, const Exception& error) {
-        return builder_.parse_error(position, last, error);
     }
 
 private:
-    // A value in the data array that is no tile number (or inside one).
-    bool taken() {
-        afterDataKey_ = false;
-        if (!collecting_) return false;
-        mixed_ = true;
-        return true;
-    }
-    bool nested() {
-        mixed_ = true;
-        ++skipping_;
-        return true;
-    }
-    bool unnested() {
-        --skipping_;
-        return true;
-    }
-
-    Builder builder_;
-    bool afterDataKey_ = false;
-    bool collecting_ = false;
-    bool mixed_ = false;
-    int skipping_ = 0;
-    TakenData& taken_;
-    std::vector<uint32_t> gids_;
-};
-
-// Refusals raised while the parsed value is read; caught at the top.
-struct Refusal {
-    std::string reason;
-};
-
-const json* member(const json& object, const char* name) {
-    if (!object.is_object()) return nullptr;
-    const auto found = object.find(name);
-    return found == object.end() ? nullptr : &*found;
-}
-
-int64_t wholeNumber(const json& object, const char* name, int64_t otherwise) {
-    const json* value = member(object, name);
-    if (!value) return otherwise;
-    if (!value->is_number_integer()) throw Refusal{std::string("\"") + name + "\" is no whole number"};
-    return value->is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(value->get<uint64_t>(), INT64_MAX))
-                                       : value->get<int64_t>();
-}
-
-std::string text(const json& object, const char* name) {
-    const json* value = member(object, name);
-    if (!value) return {};
-    if (!value->is_string()) throw Refusal{std::string("\"") + name + "\" is no string"};
-    return value->get<std::string>();
-}
-
-const json& array(const json& object, const char* name) {
-    static const json empty = json::array();
-    const json* value = member(object, name);
-    if (!value) return empty;
-    if (!value->is_array()) throw Refusal{std::string("\"") + name + "\" is no array"};
-    return *value;
-}
-
-std::string propertyText(const json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-    return value.dump();
-}
-
-void readTiles(const json& tilesetObject, Tileset& tileset) {
-    tileset.name = text(tilesetObject, "name");
-    for (const json& tile : array(tilesetObject, "tiles")) {
-        const int64_t id = wholeNumber(tile, "id", -1);
-        if (id < 0 || id > UINT32_MAX) throw Refusal{"a tile of tileset '" + tileset.name + "' has no id"};
-        auto& properties = tileset.tiles[static_cast<uint32_t>(id)];
-        for (const json& property : array(tile, "properties")) {
-            const json* value = member(property, "value");
-            const std::string type = text(property, "type");
-            properties[text(property, "name")] =
-                TileProperty{type.empty() ? "string" : type, value ? propertyText(*value) : std::string()};
+    template <class Each>
+    void members(od::object object, Each each) {
+        for (auto field : object) {
+            const std::string_view key = take(field.unescaped_key());
+            od::value value = take(field.value());
+            each(key, value);
         }
     }
-}
 
-void readTileset(const json& object, TiledMap& map, const TilesetLoader& load) {
-    Tileset tileset;
-    const int64_t firstGid = wholeNumber(object, "firstgid", 0);
-    if (firstGid < 1 || firstGid > UINT32_MAX) throw Refusal{"a tileset without a firstgid from 1 up"};
-    tileset.firstGid = static_cast<uint32_t>(firstGid);
-    if (const json* source = member(object, "source")) {
-        std::string error;
-        if (!source->is_string()) throw Refusal{"a tileset's \"source\" is no string"};
-        if (!load(source->get<std::string>(), tileset, error)) throw Refusal{error};
-    } else {
-        readTiles(object, tileset);
+    // The members of an object; any other value is read past.
+    template <class Each>
+    void forMembers(od::value& value, Each each) {
+        if (take(value.type()) == od::json_type::object)
+            members(take(value.get_object()), each);
+        else
+            skip(value);
     }
-    map.tilesets.push_back(std::move(tileset));
-}
 
-void readTileLayer(const json& object, TiledMap& map, TakenData& taken) {
-    TileLayer layer;
-    layer.name = text(object, "name");
-    layer.width = wholeNumber(object, "width", 0);
-    layer.height = wholeNumber(object, "height", 0);
-    if (member(object, "chunks")) throw Refusal{"layer '" + layer.name + "' is stored in chunks, as in an infinite map"};
-    const json* data = member(object, "data");
-    if (data && data->is_binary()) {
-        layer.gids = std::move(taken.at(data->get_binary().subtype()));
-    } else if (data && data->is_string()) {
-        std::string error;
-        const std::size_t count = static_cast<std::size_t>(std::max<int64_t>(0, layer.width)) *
-                                  static_cast<std::size_t>(std::clamp<int64_t>(layer.height, 0, INT32_MAX));
-        if (!decodeLayerData(text(object, "encoding"), text(object, "compression"), data->get<std::string>(), count,
-                             layer.gids, error))
-            throw Refusal{"layer '" + layer.name + "': " + error};
-    } else if (data) {
-        throw Refusal{"layer '" + layer.name + "': tile data holds something that is no tile number"};
+    void refuse(std::string reason) {
+        if (refusal_.empty()) refusal_ = std::move(reason);
     }
-    map.tileLayers.push_back(std::move(layer));
-}
 
-void readLayers(const json& parent, TiledMap& map, TakenData& taken) {
-    for (const json& layer : array(parent, "layers")) {
-        const std::string type = text(layer, "type");
-        if (type == "tilelayer") {
-            readTileLayer(layer, map, taken);
-        } else if (type == "group") {
-            readLayers(layer, map, taken);
-        } else {
-            std::string line = (type == "objectgroup" ? std::string("object layer")
-                                : type == "imagelayer" ? std::string("image layer")
-                                                       : "layer of type '" + type + "'") +
-                               " '" + text(layer, "name") + "'";
-            if (type == "objectgroup") {
-                const std::size_t objects = array(layer, "objects").size();
-                line += " (" + std::to_string(objects) + (objects == 1 ? " object)" : " objects)");
+    // The members of an array; any other value is refused (and read).
+    template <class Each>
+    void forEach(od::value& value, std::string_view key, Each each) {
+        if (take(value.type()) != od::json_type::array) {
+            refuse("\"" + std::string(key) + "\" is no array");
+            skip(value);
+            return;
+        }
+        for (auto element : take(value.get_array())) each(take(std::move(element)));
+    }
+
+    std::string text(od::value& value, std::string_view key) {
+        if (take(value.type()) == od::json_type::string) return std::string(take(value.get_string()));
+        refuse("\"" + std::string(key) + "\" is no string");
+        skip(value);
+        return {};
+    }
+
+    // A whole number; one above the largest signed one is held as that.
+    int64_t wholeNumber(od::value& value, std::string_view key) {
+        if (take(value.type()) == od::json_type::number) {
+            switch (take(value.get_number_type())) {
+            case od::number_type::signed_integer:
+                return take(value.get_int64());
+            case od::number_type::unsigned_integer:
+                return static_cast<int64_t>(
+                    std::min<uint64_t>(take(value.get_uint64()), std::numeric_limits<int64_t>::max()));
+            default:
+                break;
             }
+        }
+        refuse("\"" + std::string(key) + "\" is no whole number");
+        skip(value);
+        return 0;
+    }
+
+    void tileset(od::value& value, TiledMap& map, const TilesetLoader& load) {
+        Tileset tileset;
+        int64_t firstGid = 0;
+        bool hasSource = false;
+        std::string source;
+        bool sourceIsText = true;
+        forMembers(value, [&](std::string_view key, od::value& member) {
+            if (key == "firstgid") {
+                firstGid = wholeNumber(member, key);
+            } else if (key == "source") {
+                hasSource = true;
+                sourceIsText = take(member.type()) == od::json_type::string;
+                if (sourceIsText)
+                    source = take(member.get_string());
+                else
+                    skip(member);
+            } else if (key == "name") {
+                tileset.name = text(member, key);
+            } else if (key == "tiles") {
+                forEach(member, key, [&](od::value tile) { this->tile(tile, tileset); });
+            } else {
+                skip(member);
+            }
+        });
+        if (firstGid < 1 || firstGid > UINT32_MAX) return refuse("a tileset without a firstgid from 1 up");
+        if (hasSource) {
+            if (!sourceIsText) return refuse("a tileset's \"source\" is no string");
+            // An external tileset is what its file says, whatever the map
+            // holds beside the reference.
+            tileset = Tileset{};
+            tileset.firstGid = static_cast<uint32_t>(firstGid);
+            std::string error;
+            if (refusal_.empty() && !load(source, tileset, error)) return refuse(error);
+        }
+        tileset.firstGid = static_cast<uint32_t>(firstGid);
+        map.tilesets.push_back(std::move(tileset));
+    }
+
+    void tile(od::value& value, Tileset& tileset) {
+        int64_t id = -1;
+        std::map<std::string, TileProperty> properties;
+        forMembers(value, [&](std::string_view key, od::value& member) {
+            if (key == "id")
+                id = wholeNumber(member, key);
+            else if (key == "properties")
+                forEach(member, key, [&](od::value property) { this->property(property, properties); });
+            else
+                skip(member);
+        });
+        if (id < 0 || id > UINT32_MAX) return refuse("a tile of tileset '" + tileset.name + "' has no id");
+        auto& held = tileset.tiles[static_cast<uint32_t>(id)];
+        for (auto& [name, property] : properties) held[name] = std::move(property);
+    }
+
+    void property(od::value& value, std::map<std::string, TileProperty>& properties) {
+        std::string name, type, held;
+        forMembers(value, [&](std::string_view key, od::value& member) {
+            if (key == "name")
+                name = text(member, key);
+            else if (key == "type")
+                type = text(member, key);
+            else if (key == "value")
+                held = propertyText(member);
+            else
+                skip(member);
+        });
+        properties[name] = TileProperty{type.empty() ? "string" : type, held};
+    }
+
+    // A property's value as text: a string as it is, true or false, a
+    // number as written; anything else as nothing a board reads.
+    std::string propertyText(od::value& value) {
+        switch (take(value.type())) {
+        case od::json_type::string:
+            return std::string(take(value.get_string()));
+        case od::json_type::boolean:
+            return take(value.get_bool()) ? "true" : "false";
+        case od::json_type::number: {
+            const std::string_view token = value.raw_json_token();
+            take(value.get_double());
+            return std::string(token.substr(0, token.find_last_not_of(" \t\r\n") + 1));
+        }
+        default:
+            skip(value);
+            return {};
+        }
+    }
+
+    LayerRead layer(od::value& value) {
+        LayerRead layer;
+        forMembers(value, [&](std::string_view key, od::value& member) {
+            if (key == "type") {
+                layer.type = text(member, key);
+            } else if (key == "name") {
+                layer.name = text(member, key);
+            } else if (key == "width") {
+                layer.width = wholeNumber(member, key);
+            } else if (key == "height") {
+                layer.height = wholeNumber(member, key);
+            } else if (key == "chunks") {
+                layer.chunks = true;
+                skip(member);
+            } else if (key == "encoding") {
+                layer.encoding = text(member, key);
+            } else if (key == "compression") {
+                layer.compression = text(member, key);
+            } else if (key == "data") {
+                data(member, layer);
+            } else if (key == "layers") {
+                forEach(member, key, [&](od::value inner) { layer.layers.push_back(this->layer(inner)); });
+            } else if (key == "objects") {
+                forEach(member, key, [&](od::value object) {
+                    ++layer.objects;
+                    skip(object);
+                });
+            } else {
+                skip(member);
+            }
+        });
+        return layer;
+    }
+
+    // Tile numbers straight into the layer's list; a list that holds
+    // anything else is refused once the layer is known to be a tile layer.
+    void data(od::value& value, LayerRead& layer) {
+        layer.gids.clear();
+        switch (take(value.type())) {
+        case od::json_type::array:
+            layer.data = LayerRead::Data::kNumbers;
+            for (auto element : take(value.get_array())) {
+                od::value number = take(std::move(element));
+                uint64_t gid = 0;
+                // Anything else fails to read as a number and is read past.
+                if (!number.get_uint64().get(gid) && gid <= UINT32_MAX) {
+                    layer.gids.push_back(static_cast<uint32_t>(gid));
+                } else {
+                    layer.data = LayerRead::Data::kOther;
+                    skip(number);
+                }
+            }
+            if (layer.data == LayerRead::Data::kOther) layer.gids = {};
+            break;
+        case od::json_type::string:
+            layer.data = LayerRead::Data::kText;
+            layer.dataText = take(value.get_string());
+            break;
+        default:
+            layer.data = LayerRead::Data::kOther;
+            skip(value);
+        }
+    }
+
+    // The layers in the order written, groups opened in place.
+    void add(LayerRead& read, TiledMap& map) {
+        if (read.type == "tilelayer") {
+            TileLayer layer;
+            layer.name = read.name;
+            layer.width = read.width;
+            layer.height = read.height;
+            if (read.chunks) return refuse("layer '" + layer.name + "' is stored in chunks, as in an infinite map");
+            if (read.data == LayerRead::Data::kNumbers) {
+                layer.gids = std::move(read.gids);
+            } else if (read.data == LayerRead::Data::kText) {
+                std::string error;
+                const std::size_t count = static_cast<std::size_t>(std::max<int64_t>(0, layer.width)) *
+                                          static_cast<std::size_t>(std::clamp<int64_t>(layer.height, 0, INT32_MAX));
+                if (!decodeLayerData(read.encoding, read.compression, read.dataText, count, layer.gids, error))
+                    return refuse("layer '" + layer.name + "': " + error);
+            } else if (read.data == LayerRead::Data::kOther) {
+                return refuse("layer '" + layer.name + "': tile data holds something that is no tile number");
+            }
+            map.tileLayers.push_back(std::move(layer));
+        } else if (read.type == "group") {
+            for (LayerRead& inner : read.layers) add(inner, map);
+        } else {
+            std::string line = (read.type == "objectgroup"  ? std::string("object layer")
+                                : read.type == "imagelayer" ? std::string("image layer")
+                                                            : "layer of type '" + read.type + "'") +
+                               " '" + read.name + "'";
+            if (read.type == "objectgroup")
+                line += " (" + std::to_string(read.objects) + (read.objects == 1 ? " object)" : " objects)");
             map.ignored.push_back(line);
         }
     }
+
+    std::string refusal_;
+};
+
+// Why the text is no JSON. The on-demand parser stops at a fault without
+// saying where for most kinds of fault, so nlohmann-json, which reads the
+// whole text as a value and says where it stopped, reads it again for the
+// message; only when it finds no fault is the first parser's reason told.
+std::string malformed(const std::string& text, simdjson::error_code code) {
+    try {
+        const nlohmann::json value = nlohmann::json::parse(text);
+        static_cast<void>(value);
+    } catch (const nlohmann::json::exception& e) {
+        return std::string("not well-formed JSON: ") + e.what();
+    }
+    return std::string("not well-formed JSON: ") + simdjson::error_message(code);
 }
 
-// Parses the text; on a syntax error, says where. Data arrays go to
-// `taken` when it is given.
-bool parse(const std::string& bytes, json& value, std::string& error, TakenData* taken) {
+// Runs `read` over the text's root object (`notOne`: the refusal when the
+// root is no object); false with the reason in `error`.
+template <class Read>
+bool parse(const std::string& text, const char* notOne, std::string& error, Read read) {
+    static_assert(kTextRoom >= simdjson::SIMDJSON_PADDING);
+    std::string_view body = text;
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);  // a byte order mark, which JSON text may begin with
+    // Read in place when the text was read with room after it for the
+    // parser (as tiled_map.cpp reads files); a copy otherwise.
+    const std::size_t room = text.capacity() - static_cast<std::size_t>(body.data() - text.data());
+    const bool inPlace = room >= body.size() + simdjson::SIMDJSON_PADDING;
+    const simdjson::padded_string copy(inPlace ? std::string_view() : body);
+    const simdjson::padded_string_view padded =
+        inPlace ? simdjson::padded_string_view(body.data(), body.size(), room) : simdjson::padded_string_view(copy);
+    od::parser parser;
+    od::document document;
+    Reader reader;
     try {
-        if (taken) {
-            MapEvents events(value, *taken);
-            return json::sax_parse(bytes, &events);
+        if (const auto code = parser.iterate(padded).get(document)) throw Malformed{code};
+        if (take(document.type()) == od::json_type::object) {
+            read(reader, take(document.get_object()));
+        } else {
+            reader.skip(document);
+            error = notOne;
         }
-        value = json::parse(bytes);
-        return true;
-    } catch (const json::exception& e) {
-        error = std::string("not well-formed JSON: ") + e.what();
+        // Anything after the root value.
+        const char* after = nullptr;
+        if (!document.current_location().get(after)) throw Malformed{simdjson::TRAILING_CONTENT};
+    } catch (const Malformed& fault) {
+        error = malformed(text, fault.code);
         return false;
     }
+    if (error.empty()) error = reader.refusal();
+    return error.empty();
 }
 
 }  // namespace
 
-bool parseTmj(const std::string& bytes, TiledMap& map, const TilesetLoader& load, std::string& error) {
-    json root;
-    TakenData taken;
-    if (!parse(bytes, root, error, &taken)) return false;
-    try {
-        if (!root.is_object() || (member(root, "type") && text(root, "type") != "map"))
-            throw Refusal{"not a Tiled map: no object of \"type\": \"map\""};
-        map.width = wholeNumber(root, "width", 0);
-        map.height = wholeNumber(root, "height", 0);
-        const json* infinite = member(root, "infinite");
-        map.infinite = infinite && infinite->is_boolean() && infinite->get<bool>();
-        for (const json& tileset : array(root, "tilesets")) readTileset(tileset, map, load);
-        readLayers(root, map, taken);
-        return true;
-    } catch (const Refusal& refusal) {
-        error = refusal.reason;
-    } catch (const json::exception& e) {
-        error = std::string("not a Tiled map: ") + e.what();
-    }
-    return false;
+bool parseTmj(const std::string& text, TiledMap& map, const TilesetLoader& load, std::string& error) {
+    return parse(text, "not a Tiled map: no object of \"type\": \"map\"", error,
+                 [&](Reader& reader, od::object root) { reader.map(root, map, load); });
 }
 
-bool parseTsj(const std::string& bytes, Tileset& tileset, std::string& error) {
-    json root;
-    if (!parse(bytes, root, error, nullptr)) return false;
-    try {
-        if (!root.is_object()) throw Refusal{"not a Tiled tileset: no JSON object"};
-        readTiles(root, tileset);
-        return true;
-    } catch (const Refusal& refusal) {
-        error = refusal.reason;
-    } catch (const json::exception& e) {
-        error = std::string("not a Tiled tileset: ") + e.what();
-    }
-    return false;
+bool parseTsj(const std::string& text, Tileset& tileset, std::string& error) {
+    return parse(text, "not a Tiled tileset: no JSON object", error,
+                 [&](Reader& reader, od::object root) { reader.tiles(root, tileset); });
 }
 
 }  // namespace quotool::tiled

@@ -24,6 +24,7 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
         const long size = std::ftell(file.get());
         std::rewind(file.get());
         if (size >= 0) {
+            bytes.reserve(static_cast<std::size_t>(size) + tiled::kTextRoom);
             bytes.resize(static_cast<std::size_t>(size));
             if (std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() && !std::ferror(file.get()))
                 return true;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "pc/window_geometry.h"
+#include "pc/sdl/x11_errors.h"
 #include "pc/signals.h"
 #include "pc/window_picture.h"
 
@@ -107,6 +108,7 @@ bool SdlBackend::openWindow() {
             error_ = "cannot open a window: no display (DISPLAY is not set)";
             return false;
         }
+        sdl::ignoreEventsSentToGoneWindows();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error_ = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -117,14 +119,17 @@ bool SdlBackend::openWindow() {
             closeWindow();
             return false;
         }
+        // X11 sends the changed rectangles of a window's own pixels to the
+        // screen (shared memory where it can); SDL would otherwise put a
+        // renderer behind the window surface, which presents the whole
+        // window at every update. Drivers without pixels of their own
+        // (Wayland) keep SDL's choice. A user's setting wins.
+        if (SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!window_ || !renderer_ || !createTexture()) {
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         closeWindow();
         return false;
@@ -139,20 +144,8 @@ bool SdlBackend::openWindow() {
     return true;
 }
 
-bool SdlBackend::createTexture() {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                 kScreenHeight);
-    if (!texture_) return false;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    return true;
-}
-
 void SdlBackend::closeWindow() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     shown_ = nullptr;
     waitingEvent_.reset();
@@ -235,12 +228,6 @@ void SdlBackend::handle(Machine& machine, const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) machine.pointerLeftWindow();
             repaint_ = true;
             break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            if (texture_) SDL_DestroyTexture(texture_);
-            createTexture();
-            pictureChanged_ = true;
-            break;
         case SDL_KEYMAPCHANGED: detectLayout(); break;
         case SDL_KEYDOWN: handleKeyDown(machine, event); break;
         case SDL_TEXTINPUT:
@@ -273,10 +260,9 @@ void SdlBackend::handleKeyDown(Machine& machine, const SDL_Event& event) {
 }
 
 void SdlBackend::pointerTo(Machine& machine, int windowX, int windowY) {
-    Size window, output;
+    Size window;
     SDL_GetWindowSize(window_, &window.w, &window.h);
-    SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
-    ScreenPoint p = windowToScreen(windowX, windowY, window, output);
+    ScreenPoint p = windowToScreen(windowX, windowY, window, outputSize());
     int oldX = machine.pointerX(), oldY = machine.pointerY();
     machine.pointerMoved(p.x, p.y);
     if (machine.pointerVisible() && (machine.pointerX() != oldX || machine.pointerY() != oldY))
@@ -289,44 +275,54 @@ void SdlBackend::toggleFullScreen() {
     repaint_ = true;
 }
 
-void SdlBackend::flush() {
-    if (!renderer_) return;
-    if (pictureChanged_ && shown_) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-            composePicture(*shown_, static_cast<uint32_t*>(pixels), pitch / 4);
-            SDL_UnlockTexture(texture_);
-        }
-        pictureChanged_ = false;
-        repaint_ = true;
-    }
-    if (repaint_) {
-        render();
-        SDL_RenderPresent(renderer_);
-        repaint_ = false;
-    }
+Size SdlBackend::outputSize() {
+    const SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    return surface ? Size{surface->w, surface->h} : Size{};
 }
 
-void SdlBackend::render() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    Size output;
-    SDL_GetRendererOutputSize(renderer_, &output.w, &output.h);
-    Rect r = pictureRect(output);
-    SDL_Rect dest{r.x, r.y, r.w, r.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+void SdlBackend::flush() {
+    if (!window_ || !(pictureChanged_ || repaint_)) return;
+    // After a resize SDL makes a new surface here. Without one the window
+    // stays out of date until the next look.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (pictureChanged_ && shown_) painter_.show(*shown_);
+    if (repaint_) painter_.repaintAll();
+    pictureChanged_ = false;
+    repaint_ = false;
+    const Size size{surface->w, surface->h};
+    if (size != windowPixelsSize_) {
+        windowPixels_.assign(static_cast<size_t>(size.w) * static_cast<size_t>(size.h), 0);
+        windowPixelsSize_ = size;
+    }
+    const std::vector<Rect>& painted = painter_.paint({windowPixels_.data(), size.w, size});
+    if (painted.empty()) return;
+    std::vector<SDL_Rect> rects;
+    const int bytesPerPixel = surface->format->BytesPerPixel;
+    for (const Rect& r : painted) {
+        const uint32_t* from = windowPixels_.data() + static_cast<ptrdiff_t>(r.y) * size.w + r.x;
+        auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(r.y) * surface->pitch +
+                   static_cast<ptrdiff_t>(r.x) * bytesPerPixel;
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, size.w * 4, surface->format->format, to,
+                          surface->pitch);
+        rects.push_back({r.x, r.y, r.w, r.h});
+        updates_.pixels += static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    ++updates_.count;
+    updates_.last = painted;
 }
 
 bool SdlBackend::readOutput(std::vector<uint32_t>& pixels, int& width, int& height) {
-    if (!renderer_) return false;
+    if (!window_) return false;
     flush();
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    width = surface->w;
+    height = surface->h;
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    render();
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
-    SDL_RenderPresent(renderer_);
-    return ok;
+    return SDL_ConvertPixels(width, height, surface->format->format, surface->pixels, surface->pitch,
+                             SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
 }
 
 void SdlBackend::idle() {

@@ -10,6 +10,12 @@
 // the window is repainted the next time the program looks at its input or
 // waits. A hide / present / show sequence therefore reaches the screen as
 // one picture, without the pointer blinking.
+//
+// The window is drawn through its own pixels (SDL's window surface), not a
+// renderer: only the parts of the picture that changed are scaled into it
+// and sent to the screen (pc/window_painter.h). A renderer presents the
+// whole window every time, which a software OpenGL spends most of its
+// time on when a small animation is all that moves.
 #pragma once
 
 #include <chrono>
@@ -22,10 +28,9 @@
 
 #include "pc/pc.h"
 #include "pc/sdl/keymap.h"
+#include "pc/window_painter.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace pc {
 
@@ -55,13 +60,20 @@ public:
     // For tests and tools.
     SDL_Window* window() const { return window_; }
     sdl::KeyboardLayout keyboardLayout() const { return keys_.layout(); }
-    // The window's output pixels (0xAARRGGBB) as they are about to be shown.
+    // The window's output pixels (0xAARRGGBB) as they are shown.
     bool readOutput(std::vector<uint32_t>& pixels, int& width, int& height);
+    // What the window has sent to the screen: how many updates, how many
+    // of its pixels in all, and the rectangles of the last update.
+    struct ScreenUpdates {
+        uint64_t count = 0;
+        uint64_t pixels = 0;
+        std::vector<Rect> last;
+    };
+    const ScreenUpdates& screenUpdates() const { return updates_; }
 
 private:
     bool openWindow();
     void closeWindow();
-    bool createTexture();
     void detectLayout();
     bool takeEvents(Machine& machine);  // true when there were any
     void handle(Machine& machine, const SDL_Event& event);
@@ -70,7 +82,8 @@ private:
     void toggleFullScreen();
     // Bring the window up to date: picture changes and repaints.
     void flush();
-    void render();
+    // The size of the window's pixels; zero when it has none.
+    Size outputSize();
     // Waits up to ms for an event, kept for the next look at the input.
     void waitIdle(int ms);
 
@@ -83,13 +96,17 @@ private:
     std::chrono::steady_clock::time_point lastBusy_{};  // last input or picture
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     bool startedVideo_ = false;
 
     const Machine* shown_ = nullptr;  // whose picture the window shows
-    bool pictureChanged_ = false;     // texture must be filled again
-    bool repaint_ = false;            // window must be drawn again
+    bool pictureChanged_ = false;     // the picture must be looked at again
+    bool repaint_ = false;            // the whole window must be drawn again
+    WindowPainter painter_;
+    // The window's pixels as the painter draws them, converted into the
+    // window surface's format rectangle by rectangle.
+    std::vector<uint32_t> windowPixels_;
+    Size windowPixelsSize_;
+    ScreenUpdates updates_;
     // An event that arrived while idle() waited; handled first next time.
     std::optional<SDL_Event> waitingEvent_;
 };

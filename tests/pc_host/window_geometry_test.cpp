@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "pc/pc.h"
+
 namespace pc {
 namespace {
 
@@ -105,6 +107,44 @@ TEST(WindowToScreen, TheCentreOfEveryDrawnPixelMapsBackToIt) {
             ASSERT_EQ(windowToScreen(window.w / 2, wy, window, output).y, y);
         }
     }
+}
+
+// The output pixels outputArea names for a screen area are exactly those
+// whose sample falls in it, at sizes with whole, fractional and tied scales
+// (2.5: a centre lands right on a border).
+TEST(OutputArea, IsExactlyThePixelsSampledFromTheArea) {
+    const Size outputs[] = {{960, 720}, {1200, 600}, {800, 600}, {1001, 777}, {333, 251}, {1920, 1080}, {320, 240}};
+    const Rect areas[] = {{0, 74, 72, 42}, {0, 0, 320, 200}, {319, 199, 1, 1}, {17, 3, 5, 90}, {100, 0, 1, 200}};
+    for (Size output : outputs) {
+        const Rect picture = pictureRect(output);
+        for (Rect area : areas) {
+            SCOPED_TRACE(std::to_string(output.w) + "x" + std::to_string(output.h) + " area " +
+                         std::to_string(area.x) + "," + std::to_string(area.y) + " " + std::to_string(area.w) +
+                         "x" + std::to_string(area.h));
+            const Rect out = outputArea(area, picture);
+            for (int x = picture.x; x < picture.x + picture.w; ++x) {
+                const int s = sampledPixel(x - picture.x, picture.w, kScreenWidth);
+                ASSERT_EQ(s >= area.x && s < area.x + area.w, x >= out.x && x < out.x + out.w) << "column " << x;
+            }
+            for (int y = picture.y; y < picture.y + picture.h; ++y) {
+                const int s = sampledPixel(y - picture.y, picture.h, kScreenHeight);
+                ASSERT_EQ(s >= area.y && s < area.y + area.h, y >= out.y && y < out.y + out.h) << "row " << y;
+            }
+        }
+    }
+}
+
+TEST(OutputArea, ScalesThePreviewsCornerAndNothingElse) {
+    // 960 x 720: 3 output pixels a column, 3.6 a row.
+    EXPECT_EQ(outputArea({0, 74, 72, 42}, {0, 0, 960, 720}), (Rect{0, 266, 216, 152}));
+    EXPECT_EQ(outputArea({0, 0, 320, 200}, {200, 0, 800, 600}), (Rect{200, 0, 800, 600}));
+    // A centre on a border shows the second pixel: at 2.5 a column, output
+    // column 2 (centre 2.5) is screen column 1.
+    EXPECT_EQ(sampledPixel(2, 800, 320), 1);
+    EXPECT_EQ(outputArea({0, 0, 1, 1}, {0, 0, 800, 600}), (Rect{0, 0, 2, 3}));
+    EXPECT_EQ(outputArea({1, 0, 1, 1}, {0, 0, 800, 600}), (Rect{2, 0, 3, 3}));
+    EXPECT_EQ(outputArea({5, 5, 0, 3}, {0, 0, 960, 720}), Rect{});
+    EXPECT_EQ(outputArea({5, 5, 3, 3}, {}), Rect{});
 }
 
 }  // namespace

@@ -203,6 +203,55 @@ TEST_F(SdlBackendTest, ThePointerFollowsShowHideAndTheMouse) {
     EXPECT_EQ(outputPixel(3 * 11 + 1, 33), 0xFFFFFF00u);  // screen (11, 9)
 }
 
+// The window sends the screen the rectangles that show what changed; a
+// window event (exposed, resized) sends it all again.
+TEST_F(SdlBackendTest, OnlyWhatChangedIsSentToTheScreen) {
+    open();
+    setDac(5, 0, 0, 63);
+    setDac(6, 63, 0, 0);
+    std::fill_n(videoMemory(), kScreenBytes, uint8_t{5});
+    videoMemoryUpdated();
+    backend.pump(machine(), false);
+    using Rects = std::vector<Rect>;
+    EXPECT_EQ(backend.screenUpdates().last, (Rects{{0, 0, 960, 720}}));
+
+    // The sprite editor's preview area alone.
+    for (int y = 74; y < 116; ++y) std::fill_n(videoMemory() + y * kScreenWidth, 72, uint8_t{6});
+    videoMemoryUpdated();
+    const auto before = backend.screenUpdates();
+    backend.pump(machine(), false);
+    EXPECT_EQ(backend.screenUpdates().count, before.count + 1);
+    EXPECT_EQ(backend.screenUpdates().last, (Rects{{0, 266, 216, 152}}));
+    EXPECT_EQ(backend.screenUpdates().pixels - before.pixels, 216u * 152u);
+    EXPECT_EQ(outputPixel(0, 266), 0xFFFF0000u);
+    EXPECT_EQ(outputPixel(215, 417), 0xFFFF0000u);
+    EXPECT_EQ(outputPixel(216, 417), 0xFF0000FFu);
+    EXPECT_EQ(outputPixel(0, 418), 0xFF0000FFu);
+
+    // Presented again unchanged: nothing to send.
+    videoMemoryUpdated();
+    backend.pump(machine(), false);
+    EXPECT_EQ(backend.screenUpdates().count, before.count + 1);
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.windowID = windowId();
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+    backend.pump(machine(), false);
+    EXPECT_EQ(backend.screenUpdates().last, (Rects{{0, 0, 960, 720}}));
+
+    SDL_SetWindowSize(backend.window(), 1200, 600);
+    backend.pump(machine(), false);
+    EXPECT_EQ(backend.screenUpdates().last, (Rects{{0, 0, 1200, 600}}));
+    EXPECT_EQ(outputPixel(199, 300), 0xFF000000u);  // the bar
+    // The preview, now 2.5 output pixels wide and 3 high a screen pixel.
+    EXPECT_EQ(outputPixel(200, 222), 0xFFFF0000u);
+    EXPECT_EQ(outputPixel(379, 347), 0xFFFF0000u);
+    EXPECT_EQ(outputPixel(380, 347), 0xFF0000FFu);
+    EXPECT_EQ(outputPixel(379, 348), 0xFF0000FFu);
+}
+
 TEST_F(SdlBackendTest, KeysArriveAsTheBiosGaveThem) {
     open();
     ASSERT_EQ(backend.keyboardLayout(), sdl::KeyboardLayout::Us);  // the dummy driver's keymap

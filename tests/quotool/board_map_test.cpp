@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "quotool/tile_data.h"
+#include "quotool/tiled_map.h"
 #include "tests/pc_files/scratch_dir.h"
 #include "tests/quotool/indexed_png.h"
 #include "tests/quotool/quotool_runner.h"
@@ -283,6 +284,37 @@ const Refusal kRefusals[] = {
      {"board", "import", "x.tmx", "-o", "out"}, 1, "quotool: x.tmx: not well-formed XML at line 3: "},
     {"NotWellFormedJson", [](ScratchDir& d) { d.write("x.tmj", "{\"width\": }"); },
      {"board", "import", "x.tmj", "-o", "out"}, 1, "quotool: x.tmj: not well-formed JSON: [json.exception.parse_error.101] parse error at line 1, column 11"},
+    // The JSON form read value by value: every kind of value where a tile
+    // number stands, a fault of the text anywhere (also in what a board
+    // ignores, and after the map), and a fault of the text told before a
+    // refusal of what it says.
+    {"JsonTileNumberBelowZero", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"data\": [", "\"data\": [-1, "); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: layer 'pads': tile data holds something that is no tile number\n"},
+    {"JsonTileNumberWithAFraction", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"data\": [", "\"data\": [1.5, "); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: layer 'pads': tile data holds something that is no tile number\n"},
+    {"JsonTileNumberBeyond32Bits", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"data\": [", "\"data\": [4294967296, "); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: layer 'pads': tile data holds something that is no tile number\n"},
+    {"JsonTileNumbersNested", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"data\": [", "\"data\": [[1, 2], "); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: layer 'pads': tile data holds something that is no tile number\n"},
+    {"JsonTileDataAnObject", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"data\": [", "\"data\": {}, \"unused\": ["); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: layer 'pads': tile data holds something that is no tile number\n"},
+    {"JsonWidthWithAFraction", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"width\": 7", "\"width\": 7.0"); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: \"width\" is no whole number\n"},
+    {"JsonLayersNotAList", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"layers\": [", "\"layers\": 1, \"unused\": ["); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: \"layers\" is no array\n"},
+    {"JsonTilesetFromGidZero", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"firstgid\": 1", "\"firstgid\": 0"); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: a tileset without a firstgid from 1 up\n"},
+    {"JsonOfAnotherType", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"type\": \"map\"", "\"type\": \"tileset\""); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: not a Tiled map: no object of \"type\": \"map\"\n"},
+    {"JsonFaultInWhatABoardIgnores", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"nextobjectid\": 1", "\"nextobjectid\": [1, {\"a\": nul}]"); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1,
+     "quotool: j.tmj: not well-formed JSON: [json.exception.parse_error.101] parse error at line 13, column 31"},
+    {"JsonSomethingAfterTheMap", [](ScratchDir& d) { d.write("j.tmj", d.read("j.tmj") + "\n{}"); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: not well-formed JSON: [json.exception.parse_error.101]"},
+    {"JsonFaultAfterARefusal", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"width\": 7", "\"width\": 6"); d.write("j.tmj", d.read("j.tmj") + ","); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: not well-formed JSON: [json.exception.parse_error.101]"},
+    {"JsonNotUtf8", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"name\": \"pads\"", "\"name\": \"p\xFF\""); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: not well-formed JSON: [json.exception.parse_error.101]"},
     {"NoMap", [](ScratchDir& d) { d.write("x.tmx", "hello"); },
      {"board", "import", "x.tmx", "-o", "out"}, 1, "quotool: x.tmx: not a Tiled map (neither XML nor JSON)\n"},
     {"MissingMap", nothing, {"board", "import", "none.tmx", "-o", "out"}, 1, "quotool: none.tmx: no such file\n"},
@@ -332,6 +364,62 @@ TEST_P(MapRefusal, SaysWhyAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quotool, MapRefusal, testing::ValuesIn(kRefusals), testsupport::NamedCase{});
+
+// What Tiled or another program may write around the map a board needs.
+struct JsonVariant {
+    const char* name;
+    void (*change)(ScratchDir&);
+};
+
+const JsonVariant kJsonVariants[] = {
+    {"ByteOrderMark", [](ScratchDir& d) { d.write("j.tmj", "\xEF\xBB\xBF" + d.read("j.tmj")); }},
+    {"WhiteSpaceAfter", [](ScratchDir& d) { d.write("j.tmj", d.read("j.tmj") + " \r\n\t\n"); }},
+    {"MembersABoardIgnores", [](ScratchDir& d) {
+         replaceIn(d, "j.tmj", "\"type\": \"map\"",
+                   "\"class\": null, \"properties\": [{\"name\": \"a\", \"type\": \"class\", \"value\": {\"b\": "
+                   "[true, false, null, -2.5e3, \"\\u00e9\\n\"]}}], \"type\": \"map\"");
+     }},
+    {"TileDataInOneLine", [](ScratchDir& d) {
+         std::string text = d.read("j.tmj");
+         for (std::size_t at = text.find(",\n"); at != std::string::npos; at = text.find(",\n", at)) text.replace(at, 2, ",");
+         d.write("j.tmj", text);
+     }},
+    {"AnEscapedKey", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"width\": 7", "\"w\\u0069dth\": 7"); }},
+};
+
+void PrintTo(const JsonVariant& v, std::ostream* os) { *os << v.name; }
+
+class JsonMap : public Maps, public testing::WithParamInterface<JsonVariant> {};
+
+TEST_P(JsonMap, ImportsToTheSameBoard) {
+    const std::string board = fileText(kContent + "dat/showcase");
+    dir.write("b", board);
+    ASSERT_EQ(quotool({"board", "export", "b", "-o", "j.tmj"}).status, 0);
+    GetParam().change(dir);
+    const auto run = quotool({"board", "import", "j.tmj", "-o", "back"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(dir.read("back") == board);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quotool, JsonMap, testing::ValuesIn(kJsonVariants), testsupport::NamedCase{});
+
+// A map's text given as it is, with no room after it (as the fuzzer gives
+// it), reads as the same file does.
+TEST_F(Maps, MapTextWithoutRoomAfterItReadsAsTheFile) {
+    dir.write("b", fileText(kContent + "dat/showcase"));
+    ASSERT_EQ(quotool({"board", "export", "b", "-o", "j.tmj"}).status, 0);
+    std::string text = dir.read("j.tmj");
+    text.shrink_to_fit();
+    std::string error;
+    const auto fromText = quotool::parseTiledMap(text, "j.tmj", dir.path(), error);
+    ASSERT_TRUE(fromText) << error;
+    const auto fromFile = quotool::readTiledMap(dir.path("j.tmj"), error);
+    ASSERT_TRUE(fromFile) << error;
+    ASSERT_EQ(fromText->tileLayers.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(fromText->tileLayers[i].gids, fromFile->tileLayers[i].gids);
+    EXPECT_EQ(fromText->tileLayers[0].gids.size(), 7u * 29u);
+}
 
 TEST_F(Maps, FullDiskLeavesTheOldBoard) {
     dir.write("b", fileText(kContent + "dat/showcase"));
