@@ -125,13 +125,20 @@ std::vector<Property> propertiesOf(const TileKind& kind) {
     return {{kValueProperty, "int", std::to_string(kind.value)}, {kPaintedProperty, "bool", kind.painted ? "true" : "false"}};
 }
 
-std::string tsxText(const std::string& pictureName, const TilesetPicture& picture) {
-    pugi::xml_document document;
+// The document's XML declaration and its root element, of Tiled's format
+// version, as Tiled begins its files.
+pugi::xml_node startDocument(pugi::xml_document& document, const char* root) {
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node tileset = document.append_child("tileset");
-    tileset.append_attribute("version") = kFormatVersion;
+    pugi::xml_node element = document.append_child(root);
+    element.append_attribute("version") = kFormatVersion;
+    return element;
+}
+
+std::string tsxText(const std::string& pictureName, const TilesetPicture& picture) {
+    pugi::xml_document document;
+    pugi::xml_node tileset = startDocument(document, "tileset");
     tileset.append_attribute("name") = kTilesetName;
     tileset.append_attribute("tilewidth") = picture.tileSize;
     tileset.append_attribute("tileheight") = picture.tileSize;
@@ -182,11 +189,7 @@ std::string tsjText(const std::string& pictureName, const TilesetPicture& pictur
 
 std::string tmxSkeleton(const std::string& tilesetName, int64_t rows, const BoardPictureLayout& layout) {
     pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version") = "1.0";
-    declaration.append_attribute("encoding") = "UTF-8";
-    pugi::xml_node map = document.append_child("map");
-    map.append_attribute("version") = kFormatVersion;
+    pugi::xml_node map = startDocument(document, "map");
     map.append_attribute("orientation") = "orthogonal";
     map.append_attribute("renderorder") = "right-down";
     map.append_attribute("width") = 7;

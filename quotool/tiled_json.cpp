@@ -33,10 +33,6 @@ T take(simdjson::simdjson_result<T>&& result) {
     return value;
 }
 
-// A value as a board reads it: a whole number, a string, or whatever else
-// (kept as text, so a property of another kind is still seen as such).
-enum class Kind { kNone, kWhole, kOther };
-
 // A layer as written; what it is becomes known only at its "type", which
 // Tiled writes after its "data" and its group's "layers".
 struct LayerRead {
@@ -209,16 +205,13 @@ private:
             }
         });
         if (firstGid < 1 || firstGid > UINT32_MAX) return refuse("a tileset without a firstgid from 1 up");
-        if (hasSource) {
-            if (!sourceIsText) return refuse("a tileset's \"source\" is no string");
-            // An external tileset is what its file says, whatever the map
-            // holds beside the reference.
-            tileset = Tileset{};
-            tileset.firstGid = static_cast<uint32_t>(firstGid);
-            std::string error;
-            if (refusal_.empty() && !load(source, tileset, error)) return refuse(error);
-        }
+        if (hasSource && !sourceIsText) return refuse("a tileset's \"source\" is no string");
+        // An external tileset is what its file says, whatever the map holds
+        // beside the reference.
+        if (hasSource) tileset = Tileset{};
         tileset.firstGid = static_cast<uint32_t>(firstGid);
+        std::string error;
+        if (hasSource && refusal_.empty() && !load(source, tileset, error)) return refuse(error);
         map.tilesets.push_back(std::move(tileset));
     }
 
