@@ -1,7 +1,7 @@
 #include "quotool/map_board.h"
 
+#include <array>
 #include <charconv>
-#include <deque>
 #include <new>
 #include <optional>
 #include <unordered_map>
@@ -43,29 +43,53 @@ struct TileMeaning {
     std::string fault;             // not empty: refused
 };
 
+// A tile number's meaning in one byte, as the board's loop reads it: a
+// pad's value and painted state, or a powerup; kRefused for a tile the
+// layer can't hold.
+using TileCode = uint8_t;
+constexpr TileCode kRefused = 0xFF;
+constexpr TileCode kPaintedBit = 0x10;
+
+TileCode padCode(const Cell& cell) { return static_cast<TileCode>(cell.value | (cell.painted ? kPaintedBit : 0)); }
+
 class TileReader {
 public:
     TileReader(const TiledMap& map, bool powerups) : map_(map), powerups_(powerups) {}
 
     // Each tile number is looked up once; small ones, as maps have them,
     // through a table.
-    const TileMeaning& meaning(uint32_t gid) {
-        // Neighbouring tiles are often the same.
-        if (last_ && gid == lastGid_) return *last_;
-        lastGid_ = gid;
-        return *(last_ = &lookUp(gid));
+    TileCode code(uint32_t gid) {
+        if (gid < kTable && table_[gid] != kUnknown) return table_[gid];
+        return firstCode(gid);
+    }
+
+    // Why the tile number is refused.
+    std::string fault(uint32_t gid) const { return resolve(gid).fault; }
+
+    // The cell a pad's code stands for, its powerup not set.
+    static void setPad(Cell& cell, TileCode code) {
+        cell.value = static_cast<int8_t>(code & ~kPaintedBit);
+        cell.painted = (code & kPaintedBit) ? 1 : 0;
     }
 
 private:
-    const TileMeaning& lookUp(uint32_t gid) {
-        if (gid < kTable) {
-            const TileMeaning*& slot = table_[gid];
-            if (!slot) slot = &meanings_.emplace_back(resolve(gid));
-            return *slot;
-        }
+    static constexpr TileCode kUnknown = 0xFE;
+
+    [[gnu::noinline]] TileCode firstCode(uint32_t gid) {
+        if (gid < kTable) return table_[gid] = encode(resolve(gid));
         auto [slot, fresh] = known_.try_emplace(gid);
-        if (fresh) slot->second = resolve(gid);
+        if (fresh) slot->second = encode(resolve(gid));
         return slot->second;
+    }
+
+    TileCode encode(const TileMeaning& meaning) const {
+        if (!meaning.fault.empty()) return kRefused;
+        if (!meaning.kind) return 0;
+        if (powerups_) return static_cast<TileCode>(meaning.kind->powerup);
+        Cell cell;
+        cell.value = meaning.kind->value;
+        cell.painted = meaning.kind->painted ? 1 : 0;
+        return padCode(cell);
     }
 
     TileMeaning resolve(uint32_t gid) const {
@@ -95,11 +119,12 @@ private:
     static constexpr uint32_t kTable = 4096;
     const TiledMap& map_;
     bool powerups_;
-    std::vector<const TileMeaning*> table_ = std::vector<const TileMeaning*>(kTable, nullptr);
-    std::deque<TileMeaning> meanings_;
-    std::unordered_map<uint32_t, TileMeaning> known_;
-    uint32_t lastGid_ = 0;
-    const TileMeaning* last_ = nullptr;
+    std::array<TileCode, kTable> table_ = [] {
+        std::array<TileCode, kTable> unknown;
+        unknown.fill(kUnknown);
+        return unknown;
+    }();
+    std::unordered_map<uint32_t, TileCode> known_;
 };
 
 std::string place(const TileLayer& layer, std::size_t index, int64_t height) {
@@ -169,6 +194,8 @@ bool boardOfMap(const TiledMap& map, std::unique_ptr<Board>& board, std::vector<
     TileReader padTiles(map, false);
     TileReader powerupTiles(map, true);
     const int64_t height = map.height;
+    const uint32_t* const padGids = pads->gids.data();
+    const uint32_t* const powerupGids = powerups ? powerups->gids.data() : nullptr;
     // Rows are added from the bottom: the map's last row first.
     for (int64_t y = height - 1; y >= 0; --y) {
         boardedit::Row* row = fresh->appendRow();
@@ -176,29 +203,29 @@ bool boardOfMap(const TiledMap& map, std::unique_ptr<Board>& board, std::vector<
             error = "out of memory";
             return false;
         }
+        const std::size_t first = static_cast<std::size_t>(y) * kColumns;
         for (int x = 0; x < kColumns; ++x) {
-            const std::size_t index = static_cast<std::size_t>(y) * kColumns + static_cast<std::size_t>(x);
-            const TileMeaning& pad = padTiles.meaning(pads->gids[index]);
-            if (!pad.fault.empty()) {
-                error = place(*pads, index, height) + ": " + pad.fault;
+            const std::size_t index = first + static_cast<std::size_t>(x);
+            const TileCode pad = padTiles.code(padGids[index]);
+            if (pad == kRefused) {
+                error = place(*pads, index, height) + ": " + padTiles.fault(padGids[index]);
                 return false;
             }
             Cell& cell = row->cells[x];
-            cell.value = pad.kind ? pad.kind->value : 0;
-            cell.painted = pad.kind && pad.kind->painted ? 1 : 0;
+            TileReader::setPad(cell, pad);
             cell.powerup = 0;
-            if (!powerups) continue;
-            const TileMeaning& powerup = powerupTiles.meaning(powerups->gids[index]);
-            if (!powerup.fault.empty()) {
-                error = place(*powerups, index, height) + ": " + powerup.fault;
+            if (!powerupGids) continue;
+            const TileCode powerup = powerupTiles.code(powerupGids[index]);
+            if (powerup == 0) continue;
+            if (powerup == kRefused) {
+                error = place(*powerups, index, height) + ": " + powerupTiles.fault(powerupGids[index]);
                 return false;
             }
-            if (!powerup.kind) continue;
             if (cell.value == 0) {
                 error = place(*powerups, index, height) + ": a powerup over an empty cell";
                 return false;
             }
-            cell.powerup = powerup.kind->powerup;
+            cell.powerup = static_cast<int8_t>(powerup);
         }
     }
     board = std::move(fresh);

@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 
 namespace quotool {
@@ -102,29 +101,33 @@ bool inflateExactly(const std::string& packed, std::string_view compression, std
 bool decodeCsvTiles(std::string_view text, std::vector<uint32_t>& gids, std::string& error) {
     gids.clear();
     const char* p = text.data();
-    const char* end = p + text.size();
-    const auto skipSpace = [&] {
-        while (p < end && isSpace(*p)) ++p;
+    const char* const end = p + text.size();
+    const auto afterSpace = [end](const char* at) {
+        while (at < end && isSpace(*at)) ++at;
+        return at;
     };
-    skipSpace();
+    const auto isDigit = [end](const char* at) { return at < end && static_cast<unsigned char>(*at - '0') <= 9; };
+    const auto noNumber = [&](const char* at) {
+        error = at < end && *at == ',' ? "an empty place in the CSV tile data"
+                                       : "CSV tile data holds something that is no tile number";
+        return false;
+    };
+    p = afterSpace(p);
     if (p == end) return true;
     for (;;) {
-        uint32_t gid = 0;
-        const auto [after, result] = std::from_chars(p, end, gid);
-        if (result != std::errc()) {
-            error = p < end && *p == ',' ? "an empty place in the CSV tile data" : "CSV tile data holds something that is no tile number";
-            return false;
-        }
-        gids.push_back(gid);
-        p = after;
-        skipSpace();
+        // A number below 2^32, with any zeros before it.
+        if (!isDigit(p)) return noNumber(p);
+        uint64_t gid = 0;
+        const char* const number = p;
+        do {
+            gid = gid * 10 + static_cast<unsigned>(*p - '0');
+            if (gid > UINT32_MAX) return noNumber(number);
+        } while (isDigit(++p));
+        gids.push_back(static_cast<uint32_t>(gid));
+        p = afterSpace(p);
         if (p == end) return true;
-        if (*p != ',') {
-            error = "CSV tile data holds something that is no tile number";
-            return false;
-        }
-        ++p;
-        skipSpace();
+        if (*p != ',') return noNumber(p);
+        p = afterSpace(p + 1);
         if (p == end) return true;  // Tiled writes no comma after the last number; take one all the same
     }
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "quotool/large_pages.h"
 #include "quotool/tiled_formats.h"
 
 namespace quotool::tiled {
@@ -52,6 +53,10 @@ struct LayerRead {
 
 class Reader {
 public:
+    // `textSize`: the length of the text, which bounds the number of tiles
+    // it can hold.
+    explicit Reader(std::size_t textSize) : textSize_(textSize) {}
+
     // The first refusal of what the text says; told only once the whole
     // text is known to be JSON.
     const std::string& refusal() const { return refusal_; }
@@ -63,8 +68,10 @@ public:
                 if (text(value, key) != "map") refuse("not a Tiled map: no object of \"type\": \"map\"");
             } else if (key == "width") {
                 map.width = wholeNumber(value, key);
+                expectTiles(map);
             } else if (key == "height") {
                 map.height = wholeNumber(value, key);
+                expectTiles(map);
             } else if (key == "infinite") {
                 // Any other value is taken as Tiled's default, a finite map.
                 if (take(value.type()) == od::json_type::boolean)
@@ -304,8 +311,10 @@ private:
     void data(od::value& value, LayerRead& layer) {
         layer.gids.clear();
         switch (take(value.type())) {
-        case od::json_type::array:
+        case od::json_type::array: {
             layer.data = LayerRead::Data::kNumbers;
+            layer.gids.reserve(expectedTiles_);
+            preferLargePages(layer.gids);
             for (auto element : take(value.get_array())) {
                 od::value number = take(std::move(element));
                 uint64_t gid = 0;
@@ -319,6 +328,7 @@ private:
             }
             if (layer.data == LayerRead::Data::kOther) layer.gids = {};
             break;
+        }
         case od::json_type::string:
             layer.data = LayerRead::Data::kText;
             layer.dataText = take(value.get_string());
@@ -362,7 +372,18 @@ private:
         }
     }
 
+    // Tiled writes the map's size before its layers: a layer's list is
+    // then made at its size at once, never moved as it grows. Each number
+    // takes two characters at least ("0,"), so a size beyond that is no
+    // reason to hold memory.
+    void expectTiles(const TiledMap& map) {
+        const auto side = [](int64_t n) { return static_cast<uint64_t>(std::clamp<int64_t>(n, 0, UINT32_MAX)); };
+        expectedTiles_ = static_cast<std::size_t>(std::min<uint64_t>(side(map.width) * side(map.height), textSize_ / 2 + 1));
+    }
+
     std::string refusal_;
+    std::size_t textSize_;
+    std::size_t expectedTiles_ = 0;
 };
 
 // Why the text is no JSON. The on-demand parser stops at a fault without
@@ -395,7 +416,7 @@ bool parse(const std::string& text, const char* notOne, std::string& error, Read
         inPlace ? simdjson::padded_string_view(body.data(), body.size(), room) : simdjson::padded_string_view(copy);
     od::parser parser;
     od::document document;
-    Reader reader;
+    Reader reader(body.size());
     try {
         if (const auto code = parser.iterate(padded).get(document)) throw Malformed{code};
         if (take(document.type()) == od::json_type::object) {

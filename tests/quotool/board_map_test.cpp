@@ -269,6 +269,15 @@ const Refusal kRefusals[] = {
     {"LayerOfAnotherSize", [](ScratchDir& d) { replaceIn(d, "m.tmx", "1,2,3,4,5,6,7\n", "1,2,3,4,5,6\n"); },
      {"board", "import", "m.tmx", "-o", "out"}, 1,
      "quotool: m.tmx: layer 'pads' holds 202 tiles in 7 x 29, not the map's 7 x 29\n"},
+    {"CsvTileNumberBeyond32Bits", [](ScratchDir& d) { replaceIn(d, "m.tmx", "1,2,3,4,5,6,7\n", "4294967296,2,3,4,5,6,7\n"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': CSV tile data holds something that is no tile number\n"},
+    {"CsvLargestTileNumber", [](ScratchDir& d) { setTile(d, "pads", 0, UINT32_MAX); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1,
+     "quotool: m.tmx: layer 'pads', column 1, row 29: a flipped or rotated tile (the board's tiles stand upright)\n"},
+    {"CsvEmptyPlace", [](ScratchDir& d) { replaceIn(d, "m.tmx", "1,2,3,4,5,6,7\n", "1,,3,4,5,6,7\n"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': an empty place in the CSV tile data\n"},
+    {"CsvNoNumber", [](ScratchDir& d) { replaceIn(d, "m.tmx", "1,2,3,4,5,6,7\n", "1,2,+3,4,5,6,7\n"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': CSV tile data holds something that is no tile number\n"},
     {"DamagedBase64", [](ScratchDir& d) { replaceIn(d, "m.tmx", "<data encoding=\"csv\">", "<data encoding=\"base64\">!"); },
      {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': the base64 tile data is damaged\n"},
     {"DamagedZlib", [](ScratchDir& d) { replaceIn(d, "m.tmx", "<data encoding=\"csv\">", "<data encoding=\"base64\" compression=\"zlib\">eJw=<!--"); replaceIn(d, "m.tmx", "</data>", "--></data>"); },
@@ -298,6 +307,9 @@ const Refusal kRefusals[] = {
      {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: layer 'pads': tile data holds something that is no tile number\n"},
     {"JsonTileDataAnObject", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"data\": [", "\"data\": {}, \"unused\": ["); },
      {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: layer 'pads': tile data holds something that is no tile number\n"},
+    {"JsonMapTallerThanItsLayers", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"height\": 29", "\"height\": 2000000000"); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1,
+     "quotool: j.tmj: layer 'pads' holds 203 tiles in 7 x 29, not the map's 7 x 2000000000\n"},
     {"JsonWidthWithAFraction", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"width\": 7", "\"width\": 7.0"); },
      {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: \"width\" is no whole number\n"},
     {"JsonLayersNotAList", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"layers\": [", "\"layers\": 1, \"unused\": ["); },
@@ -403,6 +415,19 @@ TEST_P(JsonMap, ImportsToTheSameBoard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quotool, JsonMap, testing::ValuesIn(kJsonVariants), testsupport::NamedCase{});
+
+// CSV tile data as other programs may write it: zeros before a number,
+// white space around the numbers, a comma after the last.
+TEST_F(Maps, CsvTileDataWithZerosSpacesAndAFinalComma) {
+    const std::string board = fileText(kContent + "dat/showcase");
+    dir.write("b", board);
+    ASSERT_EQ(quotool({"board", "export", "b", "-o", "m.tmx"}).status, 0);
+    replaceIn(dir, "m.tmx", "1,2,3,4,5,6,7\n", "0001, 2 ,\t3,4,5,6,7\n");
+    replaceIn(dir, "m.tmx", "\n</data>", ",\r\n </data>");
+    const auto run = quotool({"board", "import", "m.tmx", "-o", "back"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(dir.read("back") == board);
+}
 
 // A map's text given as it is, with no room after it (as the fuzzer gives
 // it), reads as the same file does.
