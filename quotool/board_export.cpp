@@ -32,13 +32,8 @@ std::optional<MapForm> formOf(const std::string& path) {
 // The board's tiles, read with the check; false after a message when the
 // editor would refuse the board or the board holds cells it never writes.
 bool readTiles(const std::string& path, MapTiles& tiles) {
-    const auto tileNumber = [](std::optional<int> id) { return static_cast<uint8_t>(id ? *id + 1 : 0); };
-    const BoardFileCheck check = checkBoardFile(path, [&](const boardedit::Row& row) {
-        for (const boardedit::Cell& cell : row.cells) {
-            tiles.pads.push_back(tileNumber(padTileOf(cell)));
-            tiles.powerups.push_back(tileNumber(powerupTileOf(cell)));
-        }
-    });
+    const BoardFileCheck check =
+        checkBoardFile(path, [&](const boardedit::Row& row) { addRowTiles(row, tiles.pads, tiles.powerups); });
     if (check.error) {
         failure(findingLine(path, *check.error, false));
         return false;

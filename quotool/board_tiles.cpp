@@ -35,24 +35,22 @@ constexpr std::optional<int> tileOf(const TileKind& kind) {
     return static_cast<int>(found - tiles.begin());
 }
 
-// Tile ids looked up once: pads by value and painted state, powerups by
-// number; -1 for none.
-struct TileTables {
-    std::array<std::array<int8_t, 2>, 10> pads{};
-    std::array<int8_t, kPowerupCount + 1> powerups{};
+// Tile numbers (tile id + 1, 0 for none) made once: pads by value and
+// painted state, powerups by number.
+struct TileNumbers {
+    std::array<std::array<uint8_t, 2>, 10> pads{};
+    std::array<uint8_t, kPowerupCount + 1> powerups{};
 
-    constexpr TileTables() {
+    constexpr TileNumbers() {
+        const auto number = [](const TileKind& kind) { return static_cast<uint8_t>(tileOf(kind).value_or(-1) + 1); };
         for (int value = 0; value <= 9; ++value)
             for (int painted = 0; painted <= 1; ++painted)
-                pads[value][painted] = static_cast<int8_t>(tileOf({static_cast<int8_t>(value), painted == 1, 0}).value_or(-1));
-        for (int p = 0; p <= kPowerupCount; ++p)
-            powerups[p] = static_cast<int8_t>(p == 0 ? -1 : tileOf({0, false, static_cast<int8_t>(p)}).value_or(-1));
+                pads[value][painted] = number({static_cast<int8_t>(value), painted == 1, 0});
+        for (int p = 1; p <= kPowerupCount; ++p) powerups[p] = number({0, false, static_cast<int8_t>(p)});
     }
 };
 
-constexpr TileTables kTables;
-
-std::optional<int> found(int8_t id) { return id < 0 ? std::nullopt : std::optional<int>(id); }
+constexpr TileNumbers kNumbers;
 
 // Tile id's picture: its cell drawn by the editor in a row's first column,
 // cut out of the band the board picture gives a row.
@@ -82,14 +80,18 @@ const std::array<TileKind, kTileCount>& exportedTiles() {
     return kTiles;
 }
 
-std::optional<int> padTileOf(const Cell& cell) {
-    if (cell.value < 0 || cell.value > 9) return std::nullopt;
-    return found(kTables.pads[cell.value][cell.painted != 0 ? 1 : 0]);
-}
-
-std::optional<int> powerupTileOf(const Cell& cell) {
-    if (cell.value == 0 || cell.powerup < 0 || cell.powerup > kPowerupCount) return std::nullopt;
-    return found(kTables.powerups[cell.powerup]);
+void addRowTiles(const boardedit::Row& row, std::vector<uint8_t>& pads, std::vector<uint8_t>& powerups) {
+    std::array<uint8_t, boardedit::kColumns> padLine{};
+    std::array<uint8_t, boardedit::kColumns> powerupLine{};
+    for (int k = 0; k < boardedit::kColumns; ++k) {
+        const Cell& cell = row.cells[k];
+        if (cell.value < 0 || cell.value > 9) continue;
+        padLine[k] = kNumbers.pads[cell.value][cell.painted != 0 ? 1 : 0];
+        if (cell.value != 0 && cell.powerup >= 0 && cell.powerup <= kPowerupCount)
+            powerupLine[k] = kNumbers.powerups[cell.powerup];
+    }
+    pads.insert(pads.end(), padLine.begin(), padLine.end());
+    powerups.insert(powerups.end(), powerupLine.begin(), powerupLine.end());
 }
 
 std::string powerupName(int powerup) {

@@ -48,11 +48,10 @@ constexpr int kPowerupCount = 5;
 // and the empty painted cell in the second.
 const std::array<TileKind, kTileCount>& exportedTiles();
 
-// The tile id of what the cell shows in the pads layer, or of its powerup
-// in the powerups layer; nullopt for none (an empty unpainted cell, no
-// powerup). Only for cells the editor writes (powerup 0 to 5).
-std::optional<int> padTileOf(const boardedit::Cell& cell);
-std::optional<int> powerupTileOf(const boardedit::Cell& cell);
+// A row's cells as tile numbers of the map (tile id + 1; 0 for none: an
+// empty unpainted cell, no powerup), added to the lists of the pads and of
+// the powerups layer. Only for cells the editor writes (powerup 0 to 5).
+void addRowTiles(const boardedit::Row& row, std::vector<uint8_t>& pads, std::vector<uint8_t>& powerups);
 
 // The powerup's name as the sprite editor shows its sprite ("Paint").
 std::string powerupName(int powerup);

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -36,20 +39,23 @@ public:
 
     void write(const std::vector<uint8_t>& tiles) {
         const bool asJson = form_ == MapForm::kJson;
-        const std::size_t count = tiles.size();
         if (asJson) put("[");
         put("\n");
-        for (std::size_t i = 0; i < count; ++i) {
-            if (used_ + kLongestTile > kChunk) drain();
-            const unsigned gid = tiles[i];
-            if (gid >= 10) buffer_[used_++] = static_cast<char>('0' + gid / 10 % 10);
-            buffer_[used_++] = static_cast<char>('0' + gid % 10);
-            const bool rowEnd = i % 7 == 6;
-            if (i + 1 < count) {
-                buffer_[used_++] = ',';
-                if (asJson && !rowEnd) buffer_[used_++] = ' ';
+        // Held here: the buffer's chars could otherwise be the list's own.
+        const uint8_t* const numbers = tiles.data();
+        const std::size_t count = tiles.size();
+        for (std::size_t first = 0; first < count; first += kRowTiles) {
+            if (used_ + kLongestRow > kChunk) drain();
+            const std::size_t last = std::min(first + kRowTiles, count) - 1;
+            char* at = buffer_ + used_;
+            for (std::size_t i = first; i <= last; ++i) {
+                at = putNumber(at, numbers[i]);
+                if (i == count - 1) break;
+                *at++ = ',';
+                if (asJson && i != last) *at++ = ' ';
             }
-            if (rowEnd) buffer_[used_++] = '\n';
+            *at++ = '\n';
+            used_ = static_cast<std::size_t>(at - buffer_);
         }
         if (asJson) put("]");
     }
@@ -63,8 +69,32 @@ public:
     }
 
 private:
+    // Each tile number's digits, written three bytes at a time.
+    struct Digits {
+        std::array<char, 3> text;
+        uint8_t size;
+    };
+    static constexpr std::array<Digits, 256> kDigits = [] {
+        std::array<Digits, 256> all{};
+        for (unsigned n = 0; n < all.size(); ++n) {
+            Digits& digits = all[n];
+            if (n >= 100) digits.text[digits.size++] = static_cast<char>('0' + n / 100);
+            if (n >= 10) digits.text[digits.size++] = static_cast<char>('0' + n / 10 % 10);
+            digits.text[digits.size++] = static_cast<char>('0' + n % 10);
+        }
+        return all;
+    }();
+    static char* putNumber(char* at, uint8_t number) {
+        const Digits& digits = kDigits[number];
+        std::memcpy(at, digits.text.data(), digits.text.size());
+        return at + digits.size;
+    }
+
     static constexpr std::size_t kChunk = 1 << 16;
-    static constexpr std::size_t kLongestTile = 5;  // "24, " and a line end
+    static constexpr std::size_t kRowTiles = 7;
+    // "255, " each and a line end; a shorter number's unused digit bytes are
+    // written over by what follows, so a row stays within this too.
+    static constexpr std::size_t kLongestRow = kRowTiles * 5 + 1;
     OutputFile& out_;
     MapForm form_;
     char buffer_[kChunk];
