@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "boardedit/row_pool.h"
 
 namespace boardedit {
 
@@ -22,6 +23,14 @@ void applyBrush(Cell& cell, int8_t brushValue, uint8_t brushPainted) {
 }
 
 // ---- Row ------------------------------------------------------------
+
+void* Row::operator new(std::size_t) {
+    if (void* place = rowpool::take()) return place;
+    throw std::bad_alloc();
+}
+void* Row::operator new(std::size_t, const std::nothrow_t&) noexcept { return rowpool::take(); }
+void Row::operator delete(void* row) noexcept { rowpool::give(row); }
+void Row::operator delete(void* row, const std::nothrow_t&) noexcept { rowpool::give(row); }
 
 Row::~Row() {
     if (prev) prev->next = next;

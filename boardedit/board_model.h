@@ -7,8 +7,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace boardedit {
 
@@ -24,7 +26,7 @@ static_assert(sizeof(Cell) == 4);
 
 constexpr int kColumns = 7;
 
-class Row {
+class Row final {
 public:
     Row* next = nullptr;  // the row directly above; null for the last row
     Row* prev = nullptr;  // the row directly below; null for the first row
@@ -35,6 +37,13 @@ public:
     ~Row();
     Row(const Row&) = delete;
     Row& operator=(const Row&) = delete;
+
+    // Rows on the heap: one allocation each, or cut from blocks while a
+    // RowBlocks lives (row_pool.h).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* row) noexcept;
+    static void operator delete(void* row, const std::nothrow_t&) noexcept;
 
     // The brush rule for every cell: v > 9 gives a painted pad of value 1;
     // otherwise value v, and v == 0 also clears the powerup.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -355,17 +356,32 @@ void SafeReplace::abandon() {
 // ---- TextWriter ------------------------------------------------------------
 
 void TextWriter::write(std::string_view text) {
-    static constexpr char kLineEnd[] = {'\r', '\n'};
+    // Converted into a piece of its own first, so that a line goes to the
+    // sink in one write with its line end; a long run without a line end
+    // goes straight.
+    std::array<char, 512> piece;
+    std::size_t used = 0;
+    const auto send = [&] {
+        if (used > 0) sink_.write(piece.data(), used);
+        used = 0;
+    };
     while (!text.empty()) {
-        const auto newline = text.find('\n');
-        if (newline == std::string_view::npos) {
-            sink_.write(text.data(), text.size());
-            return;
+        const std::size_t newline = text.find('\n');
+        const std::size_t plain = newline == std::string_view::npos ? text.size() : newline;
+        if (plain > piece.size() - used) {
+            send();
+            sink_.write(text.data(), plain);
+        } else {
+            std::memcpy(piece.data() + used, text.data(), plain);
+            used += plain;
         }
-        if (newline > 0) sink_.write(text.data(), newline);
-        sink_.write(kLineEnd, sizeof kLineEnd);
+        if (newline == std::string_view::npos) break;
+        if (piece.size() - used < 2) send();
+        piece[used++] = '\r';
+        piece[used++] = '\n';
         text.remove_prefix(newline + 1);
     }
+    send();
 }
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "boardedit/row_pool.h"
 #include "quotool/board_tiles.h"
 
 namespace quotool {
@@ -186,6 +187,8 @@ bool boardOfMap(const TiledMap& map, std::unique_ptr<Board>& board, std::vector<
         if (&layer != pads && &layer != powerups) ignored.push_back("tile layer '" + layer.name + "'");
     ignored.insert(ignored.end(), map.ignored.begin(), map.ignored.end());
 
+    // A map may hold millions of rows: made in blocks, not one by one.
+    const boardedit::RowBlocks blocks;
     std::unique_ptr<Board> fresh(new (std::nothrow) Board());
     if (!fresh) {
         error = "out of memory";

@@ -56,7 +56,6 @@ int checkOutputs(std::span<const std::string> inputs, std::span<const std::strin
 
 bool OutputFile::open(const std::string& path) {
     path_ = path;
-    firstError_ = 0;
     errno = 0;
     if (file_.open(path)) return true;
     const int error = errno;
@@ -68,25 +67,14 @@ bool OutputFile::open(const std::string& path) {
     return false;
 }
 
-bool OutputFile::noteFailure(bool ok) {
-    if (!ok && firstError_ == 0) firstError_ = errno;
-    return ok;
-}
+bool OutputFile::write(const void* bytes, std::size_t count) { return file_.write(bytes, count); }
 
-bool OutputFile::write(const void* bytes, std::size_t count) {
-    errno = 0;
-    return noteFailure(file_.write(bytes, count));
-}
-
-bool OutputFile::flush() {
-    errno = 0;
-    return noteFailure(file_.flush());
-}
+bool OutputFile::flush() { return file_.flush(); }
 
 bool OutputFile::commit() {
-    errno = 0;
-    if (noteFailure(file_.commit())) return true;
-    failure(path_ + ": error writing: " + reason(firstError_, "write failed"));
+    if (file_.commit()) return true;
+    // The safe replace keeps the reason of the first failure.
+    failure(path_ + ": error writing: " + reason(file_.error(), "write failed"));
     return false;
 }
 

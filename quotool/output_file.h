@@ -35,11 +35,8 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    bool noteFailure(bool ok);
-
     pc::SafeReplace file_;
     std::string path_;
-    int firstError_ = 0;  // errno of the first failed write, for the message
 };
 
 }  // namespace quotool

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "boardedit/row_pool.h"
 #include "tests/boardedit_model/allocation_probe.h"
 #include "tests/boardedit_model/board_test_support.h"
 
@@ -357,6 +360,64 @@ TEST_F(BoardModel, BoardsLargerThanSixteenBitsOfRows) {
     const long before = allocation_probe::deallocations();
     board.reset();
     EXPECT_EQ(allocation_probe::deallocations() - before, 40002);
+}
+
+// ---- Rows made in blocks ---------------------------------------------------
+
+// A row's cells from its number, different for neighbouring rows.
+void markRow(Row& row, int n) {
+    for (int k = 0; k < boardedit::kColumns; ++k) {
+        boardedit::applyBrush(row.cells[k], static_cast<int8_t>((n + k) % 10), static_cast<uint8_t>(n % 2));
+        if (row.cells[k].value != 0) row.cells[k].powerup = static_cast<int8_t>(n % 6);
+    }
+}
+
+TEST_F(BoardModel, RowsMadeInBlocksAreRowsLikeAnyOther) {
+    constexpr int kRows = 200000;  // many blocks
+    std::unique_ptr<Board> board;
+    const long allocationsBefore = allocation_probe::nothrowAllocations();
+    {
+        const boardedit::RowBlocks blocks;
+        board = std::make_unique<Board>();
+        for (int n = 0; n < kRows; ++n) {
+            Row* row = board->appendRow();
+            ASSERT_NE(row, nullptr);
+            markRow(*row, n);
+        }
+    }
+    if (boardedit::rowpool::kBlocks) {
+        EXPECT_LT(allocation_probe::nothrowAllocations() - allocationsBefore, kRows / 1000) << "not one allocation a row";
+    }
+    ASSERT_CONSISTENT(*board);
+    // Every row holds what was put into it: no two share a place.
+    int n = 0;
+    Row expected;
+    for (const Row* row = board->firstRow; row; row = row->next, ++n) {
+        markRow(expected, n);
+        ASSERT_EQ(rowText(*row), rowText(expected)) << "row " << n;
+    }
+    EXPECT_EQ(n, kRows);
+
+    // Edited after the blocks are gone: rows made now are allocations of their own.
+    ASSERT_TRUE(board->deleteRow());
+    const long before = allocation_probe::nothrowAllocations();
+    ASSERT_NE(board->insertRow(), nullptr);
+    EXPECT_EQ(allocation_probe::nothrowAllocations() - before, 1);
+    EXPECT_EQ(board->rowCount, kRows);
+    EXPECT_CONSISTENT(*board);
+}
+
+TEST_F(BoardModel, AFreedRowsPlaceInABlockServesTheNextRowMadeInBlocks) {
+    if (!boardedit::rowpool::kBlocks) GTEST_SKIP() << "every row is an allocation of its own in this build";
+    const boardedit::RowBlocks blocks;
+    std::set<Row*> places;
+    auto board = std::make_unique<Board>();
+    for (int n = 0; n < 100; ++n) places.insert(board->appendRow());
+    board.reset();
+    // Made again: the places of the rows just freed, none new.
+    board = std::make_unique<Board>();
+    for (int n = 0; n < 100; ++n) EXPECT_EQ(places.count(board->appendRow()), 1u) << "row " << n;
+    EXPECT_CONSISTENT(*board);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// Where the board's rows live. Each row is an allocation of its own, which
+// is what the editor needs, except while a long board is made at once: a
+// board of a million rows made one allocation a row (and freed one a row)
+// took as long as reading its text. While a RowBlocks lives, the rows made
+// are cut from blocks of many rows instead. Such a row is freed like any
+// other; its place is kept for the next row made in blocks. Blocks stay for
+// the program's life.
+#pragma once
+
+// Under AddressSanitizer every row keeps an allocation of its own, so that
+// a row used after it is freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUOBBLE_ROWS_ALONE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUOBBLE_ROWS_ALONE 1
+#endif
+#endif
+
+namespace boardedit {
+
+class RowBlocks {
+public:
+    RowBlocks();
+    ~RowBlocks();
+    RowBlocks(const RowBlocks&) = delete;
+    RowBlocks& operator=(const RowBlocks&) = delete;
+};
+
+namespace rowpool {
+
+#if QUOBBLE_ROWS_ALONE
+constexpr bool kBlocks = false;
+#else
+constexpr bool kBlocks = true;
+#endif
+
+// A place for one row; nullptr when memory is out.
+void* take() noexcept;
+// The place of a row that is gone.
+void give(void* place) noexcept;
+
+}  // namespace rowpool
+}  // namespace boardedit
