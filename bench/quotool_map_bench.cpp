@@ -8,12 +8,18 @@
 // time per row at 10^6 against 10^3 (linear: about 1) and as the ratio to
 // board check at 10^6.
 //
+// The whole program: the real quotool at 10^6 rows, a fresh process each
+// run, against board check the same way (cpu time in hundredths of a
+// second, as /usr/bin/time reports it).
+//
 // Memory: the real quotool program under /usr/bin/time, which reports its
 // peak resident memory, for boards of 1,000 to 1,000,000 rows; printed with
 // the peak beyond that of 1,000 rows per board row.
 //
 //   build/bench/quotool_map_bench
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,12 +77,56 @@ BENCHMARK(Export)->Args({1000, 0})->Args({1000000, 0})->Args({1000, 1})->Args({1
 BENCHMARK(Import)->Args({1000, 0})->Args({1000000, 0})->Args({1000, 1})->Args({1000000, 1})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(Check)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Peak resident memory of the real program, in KiB; -1 when it failed.
-long peakKiB(const std::vector<std::string>& args) {
+benchprogram::TimedRun runProgram(const std::vector<std::string>& args) {
     std::vector<std::string> command = {QUOTOOL_BINARY};
     command.insert(command.end(), args.begin(), args.end());
-    const benchprogram::TimedRun run = benchprogram::runTimed(command, scratch().path(0) + ".time");
+    return benchprogram::runTimed(command, scratch().path(0) + ".time");
+}
+
+// Peak resident memory of the real program, in KiB; -1 when it failed.
+long peakKiB(const std::vector<std::string>& args) {
+    const benchprogram::TimedRun run = runProgram(args);
     return run.status == 0 ? run.peakKiB : -1;
+}
+
+// The real program, each run a fresh process as a user runs it: memory the
+// program gets is new to it (no board's rows or buffers left from the run
+// before, as in the timings above), and its start and end count too.
+// Median of `runs` runs; negative when a run failed.
+benchprogram::TimedRun medianRun(const std::vector<std::string>& args, int runs) {
+    std::vector<benchprogram::TimedRun> all;
+    for (int i = 0; i < runs; ++i) {
+        all.push_back(runProgram(args));
+        if (all.back().status != 0) return {-1, 0, -1, -1, -1};
+    }
+    const auto middle = [&](auto field) {
+        std::vector<double> values;
+        for (const auto& run : all) values.push_back(run.*field);
+        std::nth_element(values.begin(), values.begin() + runs / 2, values.end());
+        return values[static_cast<std::size_t>(runs / 2)];
+    };
+    benchprogram::TimedRun median;
+    median.status = 0;
+    median.wallSeconds = middle(&benchprogram::TimedRun::wallSeconds);
+    median.cpuSeconds = middle(&benchprogram::TimedRun::cpuSeconds);
+    return median;
+}
+
+void printWholePrograms() {
+    constexpr int kRuns = 7;
+    constexpr int kRows = 1000000;
+    const std::string board = boardFile(kRows);
+    std::printf("\nThe quotool program at 10^6 rows, a fresh process each run, median of %d runs: real (cpu) ms, and against board check:\n", kRuns);
+    const benchprogram::TimedRun check = medianRun({"board", "check", board}, kRuns);
+    std::printf("  %-12s %7.1f (%5.0f)\n", "board check", check.wallSeconds * 1e3, check.cpuSeconds * 1e3);
+    for (int64_t json = 0; json <= 1; ++json) {
+        const std::string map = mapFile(kRows, json);
+        const benchprogram::TimedRun exported = medianRun({"board", "export", board, "-o", map, "-s", kSheet}, kRuns);
+        const benchprogram::TimedRun imported = medianRun({"board", "import", map, "-o", scratch().path(kRows) + ".back"}, kRuns);
+        for (const auto& [verb, run] : {std::pair{"export", exported}, std::pair{"import", imported}})
+            std::printf("  %s %s %7.1f (%5.0f): %.2fx (%.2fx)\n", verb, extension(json), run.wallSeconds * 1e3, run.cpuSeconds * 1e3,
+                        run.wallSeconds / check.wallSeconds, run.cpuSeconds / check.cpuSeconds);
+    }
 }
 
 void printMemory() {
@@ -137,6 +187,7 @@ int main(int argc, char** argv) {
     const benchreport::Seconds smallCheck = seconds("Check/1000");
     std::printf("  board check: %.3f (%.3f) us/row at 10^6, %.3f (%.3f) us/row at 10^3\n", check.real, check.cpu,
                 smallCheck.real * 1e3, smallCheck.cpu * 1e3);
+    printWholePrograms();
     printMemory();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,17 +18,20 @@ namespace benchprogram {
 struct TimedRun {
     int status = -1;  // the exit status; -1 when it did not end by itself or time reported nothing
     long peakKiB = 0;
-    double seconds = 0;
+    double seconds = 0;      // as time reports it, in hundredths
+    double wallSeconds = 0;  // from start to end, on the bench's clock
+    double cpuSeconds = 0;   // user and system time as time reports them, in hundredths
 };
 
 // `args` is the program and its arguments; `report` a scratch file for
 // time's figures.
 inline TimedRun runTimed(const std::vector<std::string>& args, const std::string& report) {
-    std::vector<std::string> command = {"/usr/bin/time", "-f", "%M %e", "-o", report};
+    std::vector<std::string> command = {"/usr/bin/time", "-f", "%M %e %U %S", "-o", report};
     command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : command) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         execv(argv[0], argv.data());
@@ -36,8 +40,11 @@ inline TimedRun runTimed(const std::vector<std::string>& args, const std::string
     TimedRun run;
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (const pc::FileHandle file(std::fopen(report.c_str(), "r")); file) {
-        if (std::fscanf(file.get(), "%ld %lf", &run.peakKiB, &run.seconds) != 2) run.status = -1;
+        double user = 0, system = 0;
+        if (std::fscanf(file.get(), "%ld %lf %lf %lf", &run.peakKiB, &run.seconds, &user, &system) != 4) run.status = -1;
+        run.cpuSeconds = user + system;
     } else {
         run.status = -1;
     }

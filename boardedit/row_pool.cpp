@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boardedit/board_model.h"
+#include "pc/large_pages.h"
 
 namespace boardedit {
 
@@ -19,9 +20,10 @@ struct FreePlace {
 constexpr std::size_t kPlace = sizeof(Row);
 static_assert(kPlace >= sizeof(FreePlace) && kPlace % alignof(FreePlace) == 0);
 
-// Blocks grow from a few rows (a short board costs little) to 64 Ki rows.
+// Blocks grow from a few rows (a short board costs little) to 256 Ki rows,
+// 12 MiB, which large pages can back.
 constexpr std::size_t kFirstBlockRows = 64;
-constexpr std::size_t kLargestBlockRows = std::size_t{1} << 16;
+constexpr std::size_t kLargestBlockRows = std::size_t{1} << 18;
 
 struct Block {
     const std::byte* start;
@@ -40,6 +42,7 @@ struct Pool {
     bool grow() noexcept {
         auto* block = static_cast<std::byte*>(::operator new(blockRows * kPlace, std::nothrow));
         if (!block) return false;
+        pc::preferLargePages(block, blockRows * kPlace);
         const Block made{block, block + blockRows * kPlace};
         try {
             blocks.insert(std::upper_bound(blocks.begin(), blocks.end(), made,

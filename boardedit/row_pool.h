@@ -7,15 +7,7 @@
 // the program's life.
 #pragma once
 
-// Under AddressSanitizer every row keeps an allocation of its own, so that
-// a row used after it is freed is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUOBBLE_ROWS_ALONE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUOBBLE_ROWS_ALONE 1
-#endif
-#endif
+#include "pc/sanitizers.h"
 
 namespace boardedit {
 
@@ -29,11 +21,9 @@ public:
 
 namespace rowpool {
 
-#if QUOBBLE_ROWS_ALONE
-constexpr bool kBlocks = false;
-#else
-constexpr bool kBlocks = true;
-#endif
+// Under AddressSanitizer every row is an allocation of its own, so that a
+// row used after it is freed is still caught.
+constexpr bool kBlocks = !QUOBBLE_ADDRESS_SANITIZER;
 
 // A place for one row; nullptr when memory is out.
 void* take() noexcept;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "quotool/large_pages.h"
+#include "pc/large_pages.h"
 #include "quotool/tiled_formats.h"
 
 namespace quotool::tiled {
@@ -314,7 +314,7 @@ private:
         case od::json_type::array: {
             layer.data = LayerRead::Data::kNumbers;
             layer.gids.reserve(expectedTiles_);
-            preferLargePages(layer.gids);
+            pc::preferLargePages(layer.gids);
             for (auto element : take(value.get_array())) {
                 od::value number = take(std::move(element));
                 uint64_t gid = 0;

@@ -5,7 +5,7 @@
 
 #include "pc/dos_file.h"
 #include "quotool/input_file.h"
-#include "quotool/large_pages.h"
+#include "pc/large_pages.h"
 #include "quotool/tile_data.h"
 #include "quotool/tiled_formats.h"
 
@@ -26,7 +26,7 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
         std::rewind(file.get());
         if (size >= 0) {
             bytes.reserve(static_cast<std::size_t>(size) + tiled::kTextRoom);
-            preferLargePages(bytes);
+            pc::preferLargePages(bytes);
             bytes.resize(static_cast<std::size_t>(size));
             if (std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() && !std::ferror(file.get()))
                 return true;

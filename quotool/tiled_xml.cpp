@@ -8,7 +8,7 @@
 #include <iterator>
 #include <cstring>
 
-#include "quotool/large_pages.h"
+#include "pc/large_pages.h"
 #include "quotool/tiled_formats.h"
 
 namespace quotool::tiled {
@@ -87,7 +87,7 @@ bool readLayer(const pugi::xml_node& node, TiledMap& map, std::string& error) {
     const std::size_t count = static_cast<std::size_t>(std::max<int64_t>(0, layer.width)) *
                               static_cast<std::size_t>(std::max<int64_t>(0, std::min<int64_t>(layer.height, INT32_MAX)));
     layer.gids.reserve(std::min<std::size_t>(count, data.text().get() ? std::strlen(data.text().get()) / 2 + 1 : 0));
-    preferLargePages(layer.gids);
+    pc::preferLargePages(layer.gids);
     const std::string_view encoding = data.attribute("encoding").value();
     if (encoding.empty()) {
         // The oldest form: one <tile gid="..."/> element a tile.

@@ -1,4 +1,4 @@
-#include "quotool/large_pages.h"
+#include "pc/large_pages.h"
 
 #include <cstdint>
 
@@ -7,7 +7,7 @@
 #include <unistd.h>
 #endif
 
-namespace quotool {
+namespace pc {
 
 void preferLargePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -22,4 +22,4 @@ void preferLargePages([[maybe_unused]] const void* data, [[maybe_unused]] std::s
 #endif
 }
 
-}  // namespace quotool
+}  // namespace pc
