@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "pc/dos_file.h"
-#include "quotool/input_file.h"
 #include "pc/large_pages.h"
+#include "quotool/input_file.h"
 #include "quotool/tile_data.h"
 #include "quotool/tiled_formats.h"
 
