@@ -264,6 +264,8 @@ bool SafeReplace::open(const Path& path) {
     abandon();
     failed_ = false;
     error_ = 0;
+    written_ = 0;
+    startedUpTo_ = 0;
     target_ = hostPath(path);
     // No file name: the path names a folder, or nothing at all.
     if (target_.empty()) return fail(ENOENT);
@@ -319,8 +321,21 @@ bool SafeReplace::writeOut() {
         }
         from += written;
         buffered_ -= static_cast<std::size_t>(written);
+        written_ += written;
     }
+    writeBehind();
     return good();
+}
+
+void SafeReplace::writeBehind() {
+    // A new file is synced before it takes the target's name. Started on
+    // every few megabytes as they are written, the disk works while the
+    // rest is made, and the sync waits for little more than the last of it.
+    constexpr int64_t kWriteBehind = int64_t{8} << 20;
+    if (temporary_.empty() || written_ - startedUpTo_ < kWriteBehind) return;
+    // Only a start: a failure shows in the sync, which waits for it all.
+    static_cast<void>(fileCalls().startWriting(fd_, startedUpTo_, written_ - startedUpTo_));
+    startedUpTo_ = written_;
 }
 
 bool SafeReplace::flush() {

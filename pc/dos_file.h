@@ -239,10 +239,15 @@ private:
     // Notes the first reason of a failure; answers false.
     bool fail(int error);
 
+    // Starts the disk on what is written so far of a long new file.
+    void writeBehind();
+
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     std::size_t buffered_ = 0;
-    std::string target_;     // host path of the file to replace
+    int64_t written_ = 0;      // bytes handed to the file
+    int64_t startedUpTo_ = 0;  // of them, those the disk was started on
+    std::string target_;       // host path of the file to replace
     std::string temporary_;  // empty when writing in place
     bool failed_ = false;
     int error_ = 0;

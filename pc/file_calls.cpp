@@ -1,5 +1,6 @@
 #include "pc/file_calls.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,14 @@ FileCalls* current = &hostCalls;
 int FileCalls::sync(int fd) { return fsync(fd); }
 
 int FileCalls::rename(const char* from, const char* to) { return std::rename(from, to); }
+
+int FileCalls::startWriting([[maybe_unused]] int fd, [[maybe_unused]] int64_t from, [[maybe_unused]] int64_t count) {
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+    return sync_file_range(fd, static_cast<off64_t>(from), static_cast<off64_t>(count), SYNC_FILE_RANGE_WRITE);
+#else
+    return 0;
+#endif
+}
 
 FileCalls& fileCalls() { return *current; }
 

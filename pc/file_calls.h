@@ -4,6 +4,8 @@
 // what order; the programs always use the host's.
 #pragma once
 
+#include <cstdint>
+
 namespace pc {
 
 class FileCalls {
@@ -13,6 +15,10 @@ public:
     // disk: fsync.
     virtual int sync(int fd);
     virtual int rename(const char* from, const char* to);
+    // The disk starts writing count bytes of the file from offset `from`,
+    // without waiting for them (sync_file_range); nothing where the host
+    // has no such call.
+    virtual int startWriting(int fd, int64_t from, int64_t count);
 };
 
 // The calls in use: the host's unless a test put others in.

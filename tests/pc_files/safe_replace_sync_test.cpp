@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/dos_file.h"
@@ -43,6 +44,14 @@ public:
         }
         return FileCalls::sync(fd);
     }
+    int startWriting(int fd, int64_t from, int64_t count) override {
+        struct stat info {};
+        if (fstat(fd, &info) != 0) ADD_FAILURE() << "writing started on a descriptor that is not open";
+        calls.push_back({"start writing", info.st_ino, info.st_size, {}});
+        started.emplace_back(from, count);
+        return FileCalls::startWriting(fd, from, count);
+    }
+    std::vector<std::pair<int64_t, int64_t>> started;  // from, count
     int rename(const char* from, const char* to) override {
         struct stat info {};
         if (stat(from, &info) != 0) ADD_FAILURE() << "rename of " << from << ", which is not there";
@@ -103,6 +112,34 @@ INSTANTIATE_TEST_SUITE_P(Saves, SafeReplaceSync,
                                            SaveCase{"a small file replacing one", true, 10},
                                            SaveCase{"a file of several write buffers", true, 200'000}),
                          testsupport::NamedCase{});
+
+// A long file: the disk is started on each 8 MiB as it is written, in order
+// and without a gap, before the sync that waits for the whole.
+TEST(SafeReplaceWriteBehind, ALongFileIsStartedOnAsItIsWrittenThenSynced) {
+    constexpr int64_t kStep = int64_t{8} << 20;
+    ScratchDir dir;
+    std::string content(static_cast<std::size_t>(2 * kStep + kStep / 2), '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 26);
+    RecordedCalls host;
+    pc::SafeReplace file;
+    ASSERT_TRUE(file.open(dir.path("board")));
+    // In pieces the size of a line, as the board is written.
+    for (std::size_t at = 0; at < content.size(); at += 49)
+        ASSERT_TRUE(file.write(content.data() + at, std::min<std::size_t>(49, content.size() - at)));
+    ASSERT_TRUE(file.commit());
+
+    ASSERT_EQ(host.order(), (std::vector<std::string>{"start writing", "start writing", "sync file", "rename", "sync folder"}));
+    int64_t next = 0;
+    for (std::size_t i = 0; i < host.started.size(); ++i) {
+        const auto [from, count] = host.started[i];
+        EXPECT_EQ(from, next) << "start " << i;
+        EXPECT_GE(count, kStep);
+        EXPECT_LE(from + count, host.calls[i].size) << "only bytes already written";
+        next = from + count;
+    }
+    EXPECT_EQ(host.calls[0].inode, host.calls[2].inode) << "on the file then synced";
+    EXPECT_EQ(dir.read("board"), content);
+}
 
 TEST(SafeReplaceSyncFailure, AFileThatCannotBeSyncedIsNotRenamedAndTheOldOneStays) {
     ScratchDir dir;
