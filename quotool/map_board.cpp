@@ -51,8 +51,6 @@ using TileCode = uint8_t;
 constexpr TileCode kRefused = 0xFF;
 constexpr TileCode kPaintedBit = 0x10;
 
-TileCode padCode(const Cell& cell) { return static_cast<TileCode>(cell.value | (cell.painted ? kPaintedBit : 0)); }
-
 class TileReader {
 public:
     TileReader(const TiledMap& map, bool powerups) : map_(map), powerups_(powerups) {}
@@ -87,10 +85,7 @@ private:
         if (!meaning.fault.empty()) return kRefused;
         if (!meaning.kind) return 0;
         if (powerups_) return static_cast<TileCode>(meaning.kind->powerup);
-        Cell cell;
-        cell.value = meaning.kind->value;
-        cell.painted = meaning.kind->painted ? 1 : 0;
-        return padCode(cell);
+        return static_cast<TileCode>(meaning.kind->value | (meaning.kind->painted ? kPaintedBit : 0));
     }
 
     TileMeaning resolve(uint32_t gid) const {
