@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <new>
 
 namespace quotool {
 
@@ -24,8 +25,28 @@ std::vector<const Command*>& table() {
 }
 
 void printError(const std::string& text) {
-    std::fputs(text.c_str(), stderr);
+    // Whole, a NUL in a name from a file included.
+    std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+// A message on one line, whatever a file put into the names it tells:
+// control characters are shown as \xNN, not sent to the terminal.
+std::string oneLine(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        constexpr char kHex[] = "0123456789ABCDEF";
+        shown += "\\x";
+        shown += kHex[byte >> 4];
+        shown += kHex[byte & 0xF];
+    }
+    return shown;
 }
 
 std::string usageLine(const Command& command) {
@@ -92,7 +113,7 @@ int usageError(const Command& command, std::string_view message) {
 }
 
 int failure(std::string_view message) {
-    printError("quotool: " + std::string(message) + "\n");
+    printError("quotool: " + oneLine(message) + "\n");
     return kFailed;
 }
 
@@ -186,7 +207,12 @@ int runCommand(const Command& command, std::span<const std::string_view> args) {
             return usageError(command, "option " + shown + " needs a value (" + option->valueName + ")");
         }
     }
-    return command.run(Invocation{command, arguments});
+    try {
+        return command.run(Invocation{command, arguments});
+    } catch (const std::bad_alloc&) {
+        // Every output still open was dropped on the way here.
+        return failure("out of memory");
+    }
 }
 
 }  // namespace quotool

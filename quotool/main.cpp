@@ -68,9 +68,11 @@ int help(std::span<const std::string_view> topic) {
         return badUsage("no help for '" + std::string(topic[0]) + "': it is not a command", generalUsage());
     if (topic.size() == 1) return print(groupUsage(topic[0]));
     const quotool::Command* command = quotool::findCommand(topic[0], topic[1]);
-    if (!command || topic.size() > 2)
-        return badUsage("no help for '" + std::string(topic[0]) + " " + std::string(topic[1]) + "'",
-                        groupUsage(topic[0]));
+    if (!command || topic.size() > 2) {
+        std::string asked;
+        for (const std::string_view word : topic) asked += (asked.empty() ? "" : " ") + std::string(word);
+        return badUsage("no help for '" + asked + "'", groupUsage(topic[0]));
+    }
     return print(quotool::helpText(*command));
 }
 

@@ -145,9 +145,10 @@ bool decode(Decoder& d, png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) return false;
 
     png_set_read_fn(png, &d, readBytes);
-    // Refuse absurd headers and chunk sizes before libpng allocates for
-    // them; a picture merely of the wrong size is refused below, by name.
-    png_set_user_limits(png, 1u << 16, 1u << 16);
+    // No pixel memory is taken before the header's size is checked below,
+    // where a picture of any other size is refused by its size: libpng's
+    // own limit on the sides would call a large picture damaged.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_set_chunk_malloc_max(png, 8u << 20);
     png_read_info(png, info);
 

@@ -2,8 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 
 namespace quotool {
 
@@ -72,31 +74,62 @@ std::string toBase64(std::string_view bytes) {
 // zlib's window bits for the stream's header: zlib's own, or gzip's.
 int windowBits(std::string_view compression) { return compression == "gzip" ? 15 + 16 : 15; }
 
-// Exactly `size` bytes from a compressed stream that ends there.
+// Exactly `size` bytes from a compressed stream that ends there. The size
+// is what the map claims: the bytes are held as the stream really gives
+// them, so a short stream that claims a long layer takes no more memory
+// than it inflates to.
 bool inflateExactly(const std::string& packed, std::string_view compression, std::size_t size, std::string& bytes) {
     // Deflate packs at most about 1,032 bytes into one: a size beyond that
-    // is no size these bytes can hold, and is not allocated.
+    // is no size these bytes can hold.
     if (size / 1032 > packed.size()) return false;
     z_stream stream{};
-    if (inflateInit2(&stream, windowBits(compression)) != Z_OK) return false;
-    bytes.assign(size, '\0');
-    char spare = 0;  // room for one byte too many, to tell a longer stream
+    if (const int started = inflateInit2(&stream, windowBits(compression)); started != Z_OK) {
+        if (started == Z_MEM_ERROR) throw std::bad_alloc();
+        return false;
+    }
+    const auto closed = [&stream](bool whole) {
+        inflateEnd(&stream);
+        return whole;
+    };
+    bytes.clear();
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
     stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(bytes.data());
-    stream.avail_out = static_cast<uInt>(size);
-    int result = inflate(&stream, Z_FINISH);
-    if (result != Z_STREAM_END && stream.avail_out == 0) {
-        stream.next_out = reinterpret_cast<Bytef*>(&spare);
-        stream.avail_out = 1;
-        result = inflate(&stream, Z_FINISH);
+    // One byte of room beyond the size tells a stream that goes on.
+    const std::size_t most = size + 1;
+    constexpr std::size_t kFirst = std::size_t{1} << 16;
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        if (bytes.size() == most) return closed(false);
+        const std::size_t held = bytes.size();
+        const std::size_t grown = std::min(most, std::max(kFirst, held * 2));
+        bytes.resize(grown);
+        const std::size_t room = std::min<std::size_t>(grown - held, UINT32_MAX);
+        stream.next_out = reinterpret_cast<Bytef*>(bytes.data() + held);
+        stream.avail_out = static_cast<uInt>(room);
+        result = inflate(&stream, Z_NO_FLUSH);
+        bytes.resize(held + room - stream.avail_out);
+        if (result == Z_MEM_ERROR) {
+            inflateEnd(&stream);
+            throw std::bad_alloc();
+        }
+        // Out of input before the stream's end, or damaged.
+        if (result != Z_OK && result != Z_STREAM_END) return closed(false);
+        if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) return closed(false);
     }
-    const bool whole = result == Z_STREAM_END && stream.total_out == size;
-    inflateEnd(&stream);
-    return whole;
+    return closed(bytes.size() == size);
 }
 
 }  // namespace
+
+bool layerTileCount(int64_t width, int64_t height, std::size_t& count) {
+    if (width <= 0 || height <= 0) {
+        count = 0;
+        return true;
+    }
+    if (static_cast<uint64_t>(height) > kMostTiles / static_cast<uint64_t>(width)) return false;
+    count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    return count <= kMostTiles;
+}
 
 bool decodeCsvTiles(std::string_view text, std::vector<uint32_t>& gids, std::string& error) {
     gids.clear();
@@ -106,7 +139,6 @@ bool decodeCsvTiles(std::string_view text, std::vector<uint32_t>& gids, std::str
         while (at < end && isSpace(*at)) ++at;
         return at;
     };
-    const auto isDigit = [end](const char* at) { return at < end && static_cast<unsigned char>(*at - '0') <= 9; };
     const auto noNumber = [&](const char* at) {
         error = at < end && *at == ',' ? "an empty place in the CSV tile data"
                                        : "CSV tile data holds something that is no tile number";
@@ -115,15 +147,10 @@ bool decodeCsvTiles(std::string_view text, std::vector<uint32_t>& gids, std::str
     p = afterSpace(p);
     if (p == end) return true;
     for (;;) {
-        // A number below 2^32, with any zeros before it.
-        if (!isDigit(p)) return noNumber(p);
-        uint64_t gid = 0;
         const char* const number = p;
-        do {
-            gid = gid * 10 + static_cast<unsigned>(*p - '0');
-            if (gid > UINT32_MAX) return noNumber(number);
-        } while (isDigit(++p));
-        gids.push_back(static_cast<uint32_t>(gid));
+        uint32_t gid = 0;
+        if (!scanTileNumber(p, end, gid)) return noNumber(number);
+        gids.push_back(gid);
         p = afterSpace(p);
         if (p == end) return true;
         if (*p != ',') return noNumber(p);

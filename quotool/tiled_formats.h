@@ -27,9 +27,23 @@ bool parseTmj(const std::string& text, TiledMap& map, const TilesetLoader& load,
 bool parseTsx(std::string& text, Tileset& tileset, std::string& error);
 bool parseTsj(const std::string& text, Tileset& tileset, std::string& error);
 
-// The tile layer's data decoded by its encoding and compression: count
-// tile numbers, or false with the reason.
-bool decodeLayerData(std::string_view encoding, std::string_view compression, std::string_view text,
-                     std::size_t count, std::vector<uint32_t>& gids, std::string& error);
+// The tile layer's data decoded by its encoding and compression: the tile
+// numbers of a layer of width x height, or false with the reason.
+bool decodeLayerData(std::string_view encoding, std::string_view compression, std::string_view text, int64_t width,
+                     int64_t height, std::vector<uint32_t>& gids, std::string& error);
+
+// How deep a file's elements or values may nest. Tiled's own files nest a
+// few levels (groups of layers hold layers, maps hold tilesets hold tiles
+// hold properties); the readers walk what is nested one level at a time,
+// and a file beyond this is refused rather than walked.
+constexpr int kMostNesting = 1000;
+
+// The refusal of a file that nests deeper.
+std::string tooDeep();
+
+// What a map says of `infinite`: 0 or 1, false or true, as Tiled writes it
+// in its two forms.
+enum class Infinite { kNo, kYes, kNeither };
+Infinite infiniteOf(std::string_view text);
 
 }  // namespace quotool::tiled

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
+#include <string_view>
 
 #include "pc/large_pages.h"
 #include "quotool/tiled_formats.h"
@@ -33,6 +35,9 @@ T take(simdjson::simdjson_result<T>&& result) {
     if (const auto code = std::move(result).get(value)) throw Malformed{code};
     return value;
 }
+
+// The text nests deeper than the readers walk.
+struct TooDeep {};
 
 // A layer as written; what it is becomes known only at its "type", which
 // Tiled writes after its "data" and its group's "layers".
@@ -73,11 +78,7 @@ public:
                 map.height = wholeNumber(value, key);
                 expectTiles(map);
             } else if (key == "infinite") {
-                // Any other value is taken as Tiled's default, a finite map.
-                if (take(value.type()) == od::json_type::boolean)
-                    map.infinite = take(value.get_bool());
-                else
-                    skip(value);
+                map.infinite = infinite(value);
             } else if (key == "tilesets") {
                 forEach(value, key, [&](od::value tileset) { this->tileset(tileset, map, load); });
             } else if (key == "layers") {
@@ -104,12 +105,14 @@ public:
     template <class Value>
     void skip(Value& value) {
         switch (take(value.type())) {
-        case od::json_type::array:
+        case od::json_type::array: {
+            const Level level(depth_);
             for (auto element : take(value.get_array())) {
                 od::value inner = take(std::move(element));
                 skip(inner);
             }
             break;
+        }
         case od::json_type::object:
             members(take(value.get_object()), [&](std::string_view, od::value& inner) { skip(inner); });
             break;
@@ -129,8 +132,25 @@ public:
     }
 
 private:
+    // One more level of arrays and objects open while it lives. Only
+    // arrays and objects nest, and every reader opens them through one, so
+    // the program's stack stays as deep as the file may be.
+    class Level {
+    public:
+        explicit Level(int& depth) : depth_(depth) {
+            if (++depth_ > kMostNesting) throw TooDeep{};
+        }
+        ~Level() { --depth_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        int& depth_;
+    };
+
     template <class Each>
     void members(od::object object, Each each) {
+        const Level level(depth_);
         for (auto field : object) {
             const std::string_view key = take(field.unescaped_key());
             od::value value = take(field.value());
@@ -159,6 +179,7 @@ private:
             skip(value);
             return;
         }
+        const Level level(depth_);
         for (auto element : take(value.get_array())) each(take(std::move(element)));
     }
 
@@ -169,20 +190,65 @@ private:
         return {};
     }
 
+    // true, false, 1 or 0 (in a string too): Tiled writes the boolean, and
+    // other tools the number; anything else is refused, never taken as a
+    // finite map.
+    bool infinite(od::value& value) {
+        std::string_view said;
+        switch (take(value.type())) {
+        case od::json_type::boolean:
+            return take(value.get_bool());
+        case od::json_type::string:
+            said = take(value.get_string());
+            break;
+        case od::json_type::number:
+            said = value.raw_json_token();
+            said = said.substr(0, said.find_last_not_of(" \t\r\n") + 1);
+            skip(value);
+            break;
+        default:
+            skip(value);
+            break;
+        }
+        switch (infiniteOf(said)) {
+        case Infinite::kYes:
+            return true;
+        case Infinite::kNo:
+            return false;
+        case Infinite::kNeither:
+            break;
+        }
+        refuse("\"infinite\" is neither true nor false");
+        return false;
+    }
+
     // A whole number; one above the largest signed one is held as that.
     int64_t wholeNumber(od::value& value, std::string_view key) {
         if (take(value.type()) == od::json_type::number) {
+            int64_t signedNumber = 0;
+            uint64_t unsignedNumber = 0;
             switch (take(value.get_number_type())) {
             case od::number_type::signed_integer:
-                return take(value.get_int64());
+                if (!value.get_int64().get(signedNumber)) return signedNumber;
+                return outOfRange(value, key);
             case od::number_type::unsigned_integer:
-                return static_cast<int64_t>(
-                    std::min<uint64_t>(take(value.get_uint64()), std::numeric_limits<int64_t>::max()));
+                if (!value.get_uint64().get(unsignedNumber))
+                    return static_cast<int64_t>(std::min<uint64_t>(unsignedNumber, std::numeric_limits<int64_t>::max()));
+                return outOfRange(value, key);
             default:
                 break;
             }
         }
         refuse("\"" + std::string(key) + "\" is no whole number");
+        skip(value);
+        return 0;
+    }
+
+    // A whole number written with more digits than 64 bits hold.
+    int64_t outOfRange(od::value& value, std::string_view key) {
+        std::string_view token = value.raw_json_token();
+        token = token.substr(0, token.find_last_not_of(" \t\r\n") + 1);
+        refuse("\"" + std::string(key) + "\" is " + std::string(token) + ", beyond any board");
         skip(value);
         return 0;
     }
@@ -312,6 +378,7 @@ private:
         layer.gids.clear();
         switch (take(value.type())) {
         case od::json_type::array: {
+            const Level level(depth_);
             layer.data = LayerRead::Data::kNumbers;
             layer.gids.reserve(expectedTiles_);
             pc::preferLargePages(layer.gids);
@@ -351,9 +418,8 @@ private:
                 layer.gids = std::move(read.gids);
             } else if (read.data == LayerRead::Data::kText) {
                 std::string error;
-                const std::size_t count = static_cast<std::size_t>(std::max<int64_t>(0, layer.width)) *
-                                          static_cast<std::size_t>(std::clamp<int64_t>(layer.height, 0, INT32_MAX));
-                if (!decodeLayerData(read.encoding, read.compression, read.dataText, count, layer.gids, error))
+                if (!decodeLayerData(read.encoding, read.compression, read.dataText, layer.width, layer.height,
+                                     layer.gids, error))
                     return refuse("layer '" + layer.name + "': " + error);
             } else if (read.data == LayerRead::Data::kOther) {
                 return refuse("layer '" + layer.name + "': tile data holds something that is no tile number");
@@ -382,21 +448,47 @@ private:
     }
 
     std::string refusal_;
+    int depth_ = 0;
     std::size_t textSize_;
     std::size_t expectedTiles_ = 0;
 };
 
-// Why the text is no JSON. The on-demand parser stops at a fault without
-// saying where for most kinds of fault, so nlohmann-json, which reads the
-// whole text as a value and says where it stopped, reads it again for the
-// message; only when it finds no fault is the first parser's reason told.
-std::string malformed(const std::string& text, simdjson::error_code code) {
-    try {
-        const nlohmann::json value = nlohmann::json::parse(text);
-        static_cast<void>(value);
-    } catch (const nlohmann::json::exception& e) {
-        return std::string("not well-formed JSON: ") + e.what();
+// Reads JSON text and keeps nothing of it but where it fails: the
+// on-demand parser stops at a fault without saying where for most kinds of
+// fault, so nlohmann-json reads the text again for the message, event by
+// event, building no value of it (a malformed text of many megabytes costs
+// no tree of them).
+class FaultFinder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& fault) override {
+        fault_ = fault.what();
+        return false;
     }
+    const std::string& fault() const { return fault_; }
+
+private:
+    std::string fault_;
+};
+
+// Why the text is no JSON: where nlohmann-json finds the fault; only when
+// it finds none is the first parser's reason told.
+std::string malformed(std::string_view text, simdjson::error_code code) {
+    if (code == simdjson::MEMALLOC) throw std::bad_alloc();
+    FaultFinder finder;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &finder);
+    if (!finder.fault().empty()) return "not well-formed JSON: " + finder.fault();
     return std::string("not well-formed JSON: ") + simdjson::error_message(code);
 }
 
@@ -430,6 +522,9 @@ bool parse(const std::string& text, const char* notOne, std::string& error, Read
         if (!document.current_location().get(after)) throw Malformed{simdjson::TRAILING_CONTENT};
     } catch (const Malformed& fault) {
         error = malformed(text, fault.code);
+        return false;
+    } catch (const TooDeep&) {
+        error = tooDeep();
         return false;
     }
     if (error.empty()) error = reader.refusal();

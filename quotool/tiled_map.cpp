@@ -1,7 +1,12 @@
 #include "quotool/tiled_map.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "pc/dos_file.h"
 #include "pc/large_pages.h"
@@ -13,7 +18,23 @@ namespace quotool {
 
 namespace {
 
-bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
+// The form of a file by its first character: XML or JSON; nullopt while
+// the bytes so far are all blank.
+enum class Form { kXml, kJson, kNeither };
+
+std::optional<Form> formOf(std::string_view bytes) {
+    std::size_t at = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte order mark
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
+    if (at == bytes.size()) return std::nullopt;
+    if (bytes[at] == '<') return Form::kXml;
+    if (bytes[at] == '{') return Form::kJson;
+    return Form::kNeither;
+}
+
+// A map's or a tileset's bytes, with room after them for the JSON parser,
+// and their form. The form is known from the first bytes: a file that is
+// neither form is not read further (it may be gigabytes of anything).
+bool readTiledFile(const std::string& path, std::string& bytes, Form& form, std::string& error) {
     // Only a file: a device or a pipe named as a tileset may never end.
     std::error_code ignored;
     if (std::filesystem::exists(path, ignored) && !std::filesystem::is_regular_file(path, ignored)) {
@@ -21,45 +42,70 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
         return false;
     }
     const pc::FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (file && std::fseek(file.get(), 0, SEEK_END) == 0) {
-        const long size = std::ftell(file.get());
-        std::rewind(file.get());
-        if (size >= 0) {
-            bytes.reserve(static_cast<std::size_t>(size) + tiled::kTextRoom);
-            pc::preferLargePages(bytes);
-            bytes.resize(static_cast<std::size_t>(size));
-            if (std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() && !std::ferror(file.get()))
-                return true;
-        }
+    struct stat info {};
+    if (!file || fstat(fileno(file.get()), &info) != 0) {
+        error = path + ": " + whyNotReadable(path);
+        return false;
     }
-    error = path + ": " + whyNotReadable(path);
-    return false;
+    const auto size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    std::optional<Form> known;
+    bytes.clear();
+    // The first bytes, then the rest at once into a string of its size.
+    while (!known) {
+        const std::size_t held = bytes.size();
+        bytes.resize(held + kPiece);
+        const std::size_t got = std::fread(bytes.data() + held, 1, kPiece, file.get());
+        bytes.resize(held + got);
+        if (got < kPiece) {
+            if (std::ferror(file.get())) {
+                error = path + ": " + whyNotReadable(path);
+                return false;
+            }
+            known = formOf(bytes).value_or(Form::kNeither);
+            break;
+        }
+        known = formOf(bytes);
+    }
+    form = *known;
+    if (form == Form::kNeither || std::feof(file.get())) return true;
+    std::string whole;
+    whole.reserve(std::max(size, bytes.size()) + tiled::kTextRoom);
+    pc::preferLargePages(whole);
+    whole = bytes;
+    for (;;) {
+        const std::size_t held = whole.size();
+        const std::size_t want = std::max(kPiece, whole.capacity() - tiled::kTextRoom - std::min(held, whole.capacity()));
+        whole.resize(held + want);
+        const std::size_t got = std::fread(whole.data() + held, 1, want, file.get());
+        whole.resize(held + got);
+        if (got < want) break;
+    }
+    if (std::ferror(file.get())) {
+        error = path + ": " + whyNotReadable(path);
+        return false;
+    }
+    if (whole.capacity() < whole.size() + tiled::kTextRoom) whole.reserve(whole.size() + tiled::kTextRoom);
+    bytes.swap(whole);
+    return true;
 }
 
-// The form of a file by its first character: XML or JSON.
-enum class Form { kXml, kJson, kNeither };
-
-Form formOf(const std::string& bytes) {
-    std::size_t at = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark
-    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n')) ++at;
-    if (at == bytes.size()) return Form::kNeither;
-    if (bytes[at] == '<') return Form::kXml;
-    if (bytes[at] == '{') return Form::kJson;
-    return Form::kNeither;
-}
-
-// Tileset files named by the map, relative to the map's folder.
-// Its refusals name the tileset's file; failed tells that one was refused.
-tiled::TilesetLoader loaderIn(const std::string& folder, bool& failed) {
-    return [folder, &failed](const std::string& source, Tileset& tileset, std::string& error) {
-        failed = true;
+// Tileset files named by the map, relative to the map's folder. Its
+// refusals name the tileset's file; the last one is kept in `refusal`, so
+// that the map's reader can tell it from a refusal of the map itself.
+tiled::TilesetLoader loaderIn(const std::string& folder, std::string& refusal) {
+    return [folder, &refusal](const std::string& source, Tileset& tileset, std::string& error) {
         const std::filesystem::path path = std::filesystem::path(folder) / source;
         tileset.source = path.lexically_normal().string();
         std::string bytes;
-        if (!readWhole(tileset.source, bytes, error)) return false;
+        Form form = Form::kNeither;
         std::string why;
         bool read = false;
-        switch (formOf(bytes)) {
+        if (!readTiledFile(tileset.source, bytes, form, error)) {
+            refusal = error;
+            return false;
+        }
+        switch (form) {
             case Form::kXml:
                 read = tiled::parseTsx(bytes, tileset, why);
                 break;
@@ -70,18 +116,54 @@ tiled::TilesetLoader loaderIn(const std::string& folder, bool& failed) {
                 why = "not a Tiled tileset (neither XML nor JSON)";
                 break;
         }
-        if (!read) error = tileset.source + ": " + why;
-        failed = !read;
+        if (!read) refusal = error = tileset.source + ": " + why;
         return read;
     };
+}
+
+std::optional<TiledMap> parseAs(Form form, std::string& bytes, const std::string& name, const std::string& folder,
+                                std::string& error) {
+    TiledMap map;
+    std::string why;
+    bool read = false;
+    std::string tilesetRefusal;
+    const tiled::TilesetLoader load = loaderIn(folder, tilesetRefusal);
+    switch (form) {
+        case Form::kXml:
+            read = tiled::parseTmx(bytes, map, load, why);
+            break;
+        case Form::kJson:
+            read = tiled::parseTmj(bytes, map, load, why);
+            break;
+        case Form::kNeither:
+            why = "not a Tiled map (neither XML nor JSON)";
+            break;
+    }
+    if (read) return map;
+    // A tileset's refusal names its own file; anything else is the map's.
+    error = !tilesetRefusal.empty() && why == tilesetRefusal ? why : name + ": " + why;
+    return std::nullopt;
 }
 
 }  // namespace
 
 namespace tiled {
 
-bool decodeLayerData(std::string_view encoding, std::string_view compression, std::string_view text,
-                     std::size_t count, std::vector<uint32_t>& gids, std::string& error) {
+std::string tooDeep() { return "nesting deeper than " + std::to_string(kMostNesting) + " levels"; }
+
+Infinite infiniteOf(std::string_view text) {
+    if (text == "0" || text == "false") return Infinite::kNo;
+    if (text == "1" || text == "true") return Infinite::kYes;
+    return Infinite::kNeither;
+}
+
+bool decodeLayerData(std::string_view encoding, std::string_view compression, std::string_view text, int64_t width,
+                     int64_t height, std::vector<uint32_t>& gids, std::string& error) {
+    std::size_t count = 0;
+    if (!layerTileCount(width, height, count)) {
+        error = "a layer of " + std::to_string(width) + " x " + std::to_string(height) + " tiles is larger than any board";
+        return false;
+    }
     if (encoding == "csv") {
         if (!compression.empty()) {
             error = "CSV tile data can't be compressed";
@@ -98,31 +180,14 @@ bool decodeLayerData(std::string_view encoding, std::string_view compression, st
 
 std::optional<TiledMap> parseTiledMap(std::string bytes, const std::string& name, const std::string& folder,
                                       std::string& error) {
-    TiledMap map;
-    std::string why;
-    bool read = false;
-    bool tilesetFailed = false;
-    const tiled::TilesetLoader load = loaderIn(folder, tilesetFailed);
-    switch (formOf(bytes)) {
-        case Form::kXml:
-            read = tiled::parseTmx(bytes, map, load, why);
-            break;
-        case Form::kJson:
-            read = tiled::parseTmj(bytes, map, load, why);
-            break;
-        case Form::kNeither:
-            why = "not a Tiled map (neither XML nor JSON)";
-            break;
-    }
-    if (read) return map;
-    error = tilesetFailed ? why : name + ": " + why;
-    return std::nullopt;
+    return parseAs(formOf(bytes).value_or(Form::kNeither), bytes, name, folder, error);
 }
 
 std::optional<TiledMap> readTiledMap(const std::string& path, std::string& error) {
     std::string bytes;
-    if (!readWhole(path, bytes, error)) return std::nullopt;
-    return parseTiledMap(std::move(bytes), path, std::filesystem::path(path).parent_path().string(), error);
+    Form form = Form::kNeither;
+    if (!readTiledFile(path, bytes, form, error)) return std::nullopt;
+    return parseAs(form, bytes, path, std::filesystem::path(path).parent_path().string(), error);
 }
 
 }  // namespace quotool

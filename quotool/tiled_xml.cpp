@@ -6,9 +6,12 @@
 #include <charconv>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <cstring>
+#include <vector>
 
 #include "pc/large_pages.h"
+#include "quotool/tile_data.h"
 #include "quotool/tiled_formats.h"
 
 namespace quotool::tiled {
@@ -16,7 +19,10 @@ namespace quotool::tiled {
 namespace {
 
 const pugi::xml_parse_result parsed(pugi::xml_document& document, std::string& text) {
-    return document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
+    return result;
 }
 
 // A whole number attribute; false when it is there but no number.
@@ -75,6 +81,20 @@ bool readTileset(const pugi::xml_node& node, TiledMap& map, const TilesetLoader&
     return true;
 }
 
+// The old form: one <tile gid="..."/> element a tile, <tile/> for none.
+bool readTileElements(const pugi::xml_node& data, std::vector<uint32_t>& gids, std::string& error) {
+    for (const pugi::xml_node& tile : data.children("tile")) {
+        const pugi::xml_attribute gid = tile.attribute("gid");
+        uint32_t number = 0;
+        if (gid && !isTileNumber(gid.value(), number)) {
+            error = "tile data holds something that is no tile number";
+            return false;
+        }
+        gids.push_back(number);
+    }
+    return true;
+}
+
 bool readLayer(const pugi::xml_node& node, TiledMap& map, std::string& error) {
     TileLayer layer;
     layer.name = node.attribute("name").value();
@@ -84,31 +104,53 @@ bool readLayer(const pugi::xml_node& node, TiledMap& map, std::string& error) {
         error = "layer '" + layer.name + "' is stored in chunks, as in an infinite map";
         return false;
     }
-    const std::size_t count = static_cast<std::size_t>(std::max<int64_t>(0, layer.width)) *
-                              static_cast<std::size_t>(std::max<int64_t>(0, std::min<int64_t>(layer.height, INT32_MAX)));
-    layer.gids.reserve(std::min<std::size_t>(count, data.text().get() ? std::strlen(data.text().get()) / 2 + 1 : 0));
-    pc::preferLargePages(layer.gids);
     const std::string_view encoding = data.attribute("encoding").value();
     if (encoding.empty()) {
-        // The oldest form: one <tile gid="..."/> element a tile.
-        for (const pugi::xml_node& tile : data.children("tile")) layer.gids.push_back(tile.attribute("gid").as_uint());
-    } else if (!decodeLayerData(encoding, data.attribute("compression").value(), data.text().get(), count, layer.gids,
-                                error)) {
-        error = "layer '" + layer.name + "': " + error;
-        return false;
+        // Each tile is an element of its own, so the list can't be longer
+        // than what the text holds.
+        if (!readTileElements(data, layer.gids, error)) {
+            error = "layer '" + layer.name + "': " + error;
+            return false;
+        }
+    } else {
+        std::size_t count = 0;
+        if (layerTileCount(layer.width, layer.height, count)) {
+            layer.gids.reserve(std::min<std::size_t>(count, data.text().get() ? std::strlen(data.text().get()) / 2 + 1 : 0));
+            pc::preferLargePages(layer.gids);
+        }
+        if (!decodeLayerData(encoding, data.attribute("compression").value(), data.text().get(), layer.width,
+                             layer.height, layer.gids, error)) {
+            error = "layer '" + layer.name + "': " + error;
+            return false;
+        }
     }
     map.tileLayers.push_back(std::move(layer));
     return true;
 }
 
-bool readLayers(const pugi::xml_node& parent, TiledMap& map, std::string& error) {
-    for (const pugi::xml_node& node : parent.children()) {
+// The layers in the order written, those in groups counting as the map's
+// own; groups are opened one level at a time, never by calling this again,
+// so that the depth of the file is no depth of the program's stack.
+bool readLayers(const pugi::xml_node& root, TiledMap& map, std::string& error) {
+    // The next node to read at each level of groups open.
+    std::vector<pugi::xml_node> open{root.first_child()};
+    while (!open.empty()) {
+        const pugi::xml_node node = open.back();
+        if (!node) {
+            open.pop_back();
+            continue;
+        }
+        open.back() = node.next_sibling();
         const std::string_view element = node.name();
         if (element == "layer") {
             if (!readLayer(node, map, error)) return false;
         } else if (element == "group") {
-            // Layers in a group count as the map's own.
-            if (!readLayers(node, map, error)) return false;
+            // The map's own children are at the second level of the file.
+            if (open.size() + 2 > static_cast<std::size_t>(kMostNesting)) {
+                error = tooDeep();
+                return false;
+            }
+            open.push_back(node.first_child());
         } else if (element == "objectgroup" || element == "imagelayer") {
             std::string line = layerKind(element) + " '" + node.attribute("name").value() + "'";
             if (element == "objectgroup") {
@@ -144,7 +186,17 @@ bool parseTmx(std::string& text, TiledMap& map, const TilesetLoader& load, std::
         return false;
     }
     if (!number(root, "width", map.width, error) || !number(root, "height", map.height, error)) return false;
-    map.infinite = root.attribute("infinite").as_int() != 0;
+    const pugi::xml_attribute infinite = root.attribute("infinite");
+    switch (infinite ? infiniteOf(infinite.value()) : Infinite::kNo) {
+        case Infinite::kNo:
+            break;
+        case Infinite::kYes:
+            map.infinite = true;
+            break;
+        case Infinite::kNeither:
+            error = std::string("the map attribute infinite=\"") + infinite.value() + "\" is neither 0 nor 1";
+            return false;
+    }
     for (const pugi::xml_node& node : root.children("tileset"))
         if (!readTileset(node, map, load, error)) return false;
     return readLayers(root, map, error);

@@ -229,6 +229,54 @@ struct Refusal {
 
 void nothing(ScratchDir&) {}
 
+// The pads layer of m.tmx in the oldest form, one <tile gid="..."/> element
+// a tile, the first tile's gid attribute written as `first`.
+void asTileElements(ScratchDir& d, const char* first) {
+    TmxMap map(d.read("m.tmx"));
+    const std::vector<uint32_t> gids = map.tiles("pads");
+    std::string elements = "<data>";
+    for (std::size_t i = 0; i < gids.size(); ++i)
+        elements += i == 0 ? std::string("<tile gid=\"") + first + "\"/>"
+                  : gids[i] == 0 ? std::string("<tile/>")
+                                 : "<tile gid=\"" + std::to_string(gids[i]) + "\"/>";
+    elements += "</data>";
+    std::string text = d.read("m.tmx");
+    const auto from = text.find("<data encoding=\"csv\">");
+    const auto to = text.find("</data>", from) + 7;
+    d.write("m.tmx", text.replace(from, to - from, elements));
+}
+
+// The pads layer of m.tmx as base64 of `count` tiles (the layer's own, then
+// ones) compressed as `compression`, its height attribute as `height`.
+void asPackedTiles(ScratchDir& d, const char* compression, std::size_t count, const char* height) {
+    std::vector<uint32_t> gids = TmxMap(d.read("m.tmx")).tiles("pads");
+    gids.resize(count, 1);
+    std::string text = d.read("m.tmx");
+    const auto from = text.find("<data encoding=\"csv\">");
+    const auto to = text.find("</data>", from) + 7;
+    text.replace(from, to - from,
+                 std::string("<data encoding=\"base64\" compression=\"") + compression + "\">" +
+                     quotool::encodeBase64Tiles(gids, compression) + "</data>");
+    d.write("m.tmx", text);
+    replaceIn(d, "m.tmx", "name=\"pads\" width=\"7\" height=\"29\"", std::string("name=\"pads\" width=\"7\" height=\"") + height + "\"");
+}
+
+// `depth` arrays one in another: [[[...]]].
+std::string nestedArrays(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+
+// The pads layer of m.tmx inside `depth` groups, one in another.
+void padsInGroups(ScratchDir& d, int depth) {
+    std::string text = d.read("m.tmx");
+    const auto from = text.find("<layer id=\"1\"");
+    const auto to = text.find("</layer>", from) + 8;
+    std::string opened, closed;
+    for (int i = 0; i < depth; ++i) {
+        opened += "<group>";
+        closed += "</group>";
+    }
+    d.write("m.tmx", text.replace(from, to - from, opened + text.substr(from, to - from) + closed));
+}
+
 // The folder holds the sample board "showcase" as b (29 rows; its top row
 // holds painted pads 1 to 7, its third row from the top is empty), exported
 // as m.tmx and j.tmj.
@@ -327,6 +375,79 @@ const Refusal kRefusals[] = {
      {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: not well-formed JSON: [json.exception.parse_error.101]"},
     {"JsonNotUtf8", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"name\": \"pads\"", "\"name\": \"p\xFF\""); },
      {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: not well-formed JSON: [json.exception.parse_error.101]"},
+    // Hostile maps: nesting deeper than any reader walks, sizes a layer
+    // can't hold, tile numbers in any form held to one grammar, and faults
+    // that must name their file.
+    {"GroupsNestedTooDeep", [](ScratchDir& d) { padsInGroups(d, 999); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: nesting deeper than 1000 levels\n"},
+    {"GroupsNestedAHundredThousandDeep", [](ScratchDir& d) { padsInGroups(d, 100000); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: nesting deeper than 1000 levels\n"},
+    {"JsonNestedTooDeepInWhatABoardIgnores", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"nextobjectid\": 1", "\"nextobjectid\": " + nestedArrays(1000)); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: nesting deeper than 1000 levels\n"},
+    {"JsonNestedAHundredThousandDeep", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"nextobjectid\": 1", "\"nextobjectid\": " + nestedArrays(100000)); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: nesting deeper than 1000 levels\n"},
+    {"JsonGroupsNestedDeep", [](ScratchDir& d) {
+         std::string groups;
+         for (int i = 0; i < 60000; ++i) groups += "{\"type\": \"group\", \"layers\": [";
+         for (int i = 0; i < 60000; ++i) groups += "]}";
+         replaceIn(d, "j.tmj", "\"layers\": [", "\"layers\": [" + groups + ", ");
+     },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: nesting deeper than 1000 levels\n"},
+    {"TilesetNestedDeep", [](ScratchDir& d) { replaceIn(d, "j-tiles.tsj", "\"margin\": 0", "\"margin\": " + nestedArrays(100000)); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j-tiles.tsj: nesting deeper than 1000 levels\n"},
+    {"ShortCompleteZlibStream", [](ScratchDir& d) { asPackedTiles(d, "zlib", 202, "29"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1,
+     "quotool: m.tmx: layer 'pads': the zlib tile data is damaged or holds another number of tiles than 203\n"},
+    {"ShortCompleteGzipStream", [](ScratchDir& d) { asPackedTiles(d, "gzip", 196, "29"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1,
+     "quotool: m.tmx: layer 'pads': the gzip tile data is damaged or holds another number of tiles than 203\n"},
+    {"LongerZlibStream", [](ScratchDir& d) { asPackedTiles(d, "zlib", 204, "29"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1,
+     "quotool: m.tmx: layer 'pads': the zlib tile data is damaged or holds another number of tiles than 203\n"},
+    {"SmallStreamClaimingAHugeLayer", [](ScratchDir& d) { asPackedTiles(d, "zlib", 203, "40000"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1,
+     "quotool: m.tmx: layer 'pads': the zlib tile data is damaged or holds another number of tiles than 280000\n"},
+    {"LayerSizeBeyond64Bits", [](ScratchDir& d) { asPackedTiles(d, "zlib", 203, "2635249153387078802"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1,
+     "quotool: m.tmx: layer 'pads': a layer of 7 x 2635249153387078802 tiles is larger than any board\n"},
+    {"TileElementOfLetters", [](ScratchDir& d) { asTileElements(d, "abc"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': tile data holds something that is no tile number\n"},
+    {"TileElementBelowZero", [](ScratchDir& d) { asTileElements(d, "-1"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': tile data holds something that is no tile number\n"},
+    {"TileElementWithAFraction", [](ScratchDir& d) { asTileElements(d, "1.9"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': tile data holds something that is no tile number\n"},
+    {"TileElementWithLettersAfter", [](ScratchDir& d) { asTileElements(d, "2x"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': tile data holds something that is no tile number\n"},
+    {"TileElementWithAPlus", [](ScratchDir& d) { asTileElements(d, "+2"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': tile data holds something that is no tile number\n"},
+    {"TileElementEmpty", [](ScratchDir& d) { asTileElements(d, ""); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': tile data holds something that is no tile number\n"},
+    {"TileElementBeyond32Bits", [](ScratchDir& d) { asTileElements(d, "4294967296"); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: layer 'pads': tile data holds something that is no tile number\n"},
+    {"InfiniteTrue", [](ScratchDir& d) { replaceIn(d, "m.tmx", "infinite=\"0\"", "infinite=\"true\""); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1,
+     "quotool: m.tmx: an infinite map; a board is a finite map 7 tiles wide (untick Infinite in the map's properties)\n"},
+    {"InfiniteNeither", [](ScratchDir& d) { replaceIn(d, "m.tmx", "infinite=\"0\"", "infinite=\"yes\""); },
+     {"board", "import", "m.tmx", "-o", "out"}, 1, "quotool: m.tmx: the map attribute infinite=\"yes\" is neither 0 nor 1\n"},
+    {"JsonInfiniteOne", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"infinite\": false", "\"infinite\": 1"); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1,
+     "quotool: j.tmj: an infinite map; a board is a finite map 7 tiles wide (untick Infinite in the map's properties)\n"},
+    {"JsonInfiniteTrueAsText", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"infinite\": false", "\"infinite\": \"true\""); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1,
+     "quotool: j.tmj: an infinite map; a board is a finite map 7 tiles wide (untick Infinite in the map's properties)\n"},
+    {"JsonInfiniteNull", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"infinite\": false", "\"infinite\": null"); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: \"infinite\" is neither true nor false\n"},
+    {"JsonHeightBeyond64Bits", [](ScratchDir& d) { replaceIn(d, "j.tmj", "\"height\": 29", "\"height\": 99999999999999999999"); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: \"height\" is 99999999999999999999, beyond any board\n"},
+    {"JsonMissingTilesetThenAFault", [](ScratchDir& d) { std::filesystem::remove(d.path("j-tiles.tsj")); replaceIn(d, "j.tmj", "\"visible\": true", "\"visible\": tru"); },
+     {"board", "import", "j.tmj", "-o", "out"}, 1, "quotool: j.tmj: not well-formed JSON: [json.exception.parse_error.101]"},
+    {"TilesetNameWithANul", [](ScratchDir& d) {
+         replaceIn(d, "j-tiles.tsj", "\"name\": \"quobble\"", "\"name\": \"quo\\u0000b\\nble\"");
+         replaceIn(d, "j.tmj", "\"data\": [\n13,", "\"data\": [\n10,");
+     },
+     {"board", "import", "j.tmj", "-o", "out"}, 1,
+     "quotool: j.tmj: layer 'pads', column 1, row 29: tile 9 of tileset 'quo\\x00b\\x0Able' is no pad (no int property "
+     "'value' from 0 to 9 with a bool 'painted')\n"},
     {"NoMap", [](ScratchDir& d) { d.write("x.tmx", "hello"); },
      {"board", "import", "x.tmx", "-o", "out"}, 1, "quotool: x.tmx: not a Tiled map (neither XML nor JSON)\n"},
     {"MissingMap", nothing, {"board", "import", "none.tmx", "-o", "out"}, 1, "quotool: none.tmx: no such file\n"},

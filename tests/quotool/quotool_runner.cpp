@@ -1,6 +1,7 @@
 #include "tests/quotool/quotool_runner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ std::string slurp(const std::string& path) {
 
 }  // namespace
 
-Run runQuotool(const std::vector<std::string>& args, const std::string& folder) {
+Run runQuotool(const std::vector<std::string>& args, const std::string& folder, const Limits& limits) {
     char outName[] = "/tmp/quotool-out-XXXXXX";
     char errName[] = "/tmp/quotool-err-XXXXXX";
     const int outFd = mkstemp(outName);
@@ -43,12 +44,24 @@ Run runQuotool(const std::vector<std::string>& args, const std::string& folder) 
         dup2(outFd, 1);
         dup2(errFd, 2);
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
+        if (limits.addressSpace != 0) {
+            const rlimit most{limits.addressSpace, limits.addressSpace};
+            if (setrlimit(RLIMIT_AS, &most) != 0) _exit(127);
+        }
+        if (limits.cpuSeconds != 0) {
+            const rlimit most{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds)};
+            if (setrlimit(RLIMIT_CPU, &most) != 0) _exit(127);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
     int waitStatus = 0;
-    if (child > 0 && waitpid(child, &waitStatus, 0) == child && WIFEXITED(waitStatus))
-        run.status = WEXITSTATUS(waitStatus);
+    rusage usage {};
+    if (child > 0 && wait4(child, &waitStatus, 0, &usage) == child) {
+        if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
+        if (WIFSIGNALED(waitStatus)) run.signal = WTERMSIG(waitStatus);
+        run.peakKiB = usage.ru_maxrss;
+    }
     close(outFd);
     close(errFd);
     run.out = slurp(outName);

@@ -2,6 +2,7 @@
 // exit status and what it printed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,20 @@ namespace quotooltest {
 
 struct Run {
     int status = -1;  // the exit status; -1 if it did not exit normally
+    int signal = 0;   // the signal that ended it, if one did
+    long peakKiB = 0;  // its peak resident memory
     std::string out;
     std::string err;
 };
 
+// What the run may use; 0: no limit.
+struct Limits {
+    std::size_t addressSpace = 0;  // bytes of address space (RLIMIT_AS)
+    int cpuSeconds = 0;            // seconds of processor time (RLIMIT_CPU)
+};
+
 // quotool with the arguments, started in the folder (the current one when
 // empty), with nothing on its standard input.
-Run runQuotool(const std::vector<std::string>& args, const std::string& folder = {});
+Run runQuotool(const std::vector<std::string>& args, const std::string& folder = {}, const Limits& limits = {});
 
 }  // namespace quotooltest
