@@ -20,7 +20,15 @@ std::string slurp(const std::string& path) {
 
 }  // namespace
 
+std::string quotoolProgram() { return QUOTOOL_BINARY; }
+
 Run runQuotool(const std::vector<std::string>& args, const std::string& folder) {
+    std::vector<std::string> argv{QUOTOOL_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProgram(argv, folder);
+}
+
+Run runProgram(const std::vector<std::string>& args, const std::string& folder) {
     char outName[] = "/tmp/quotool-out-XXXXXX";
     char errName[] = "/tmp/quotool-err-XXXXXX";
     const int outFd = mkstemp(outName);
@@ -29,8 +37,6 @@ Run runQuotool(const std::vector<std::string>& args, const std::string& folder) 
     if (outFd < 0 || errFd < 0) return run;
 
     std::vector<char*> argv;
-    std::string program = QUOTOOL_BINARY;
-    argv.push_back(program.data());
     std::vector<std::string> copies(args);
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);

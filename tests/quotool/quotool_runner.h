@@ -17,4 +17,10 @@ struct Run {
 // empty), with nothing on its standard input.
 Run runQuotool(const std::vector<std::string>& args, const std::string& folder = {});
 
+// Another program the same way: argv[0] is its path.
+Run runProgram(const std::vector<std::string>& argv, const std::string& folder = {});
+
+// The path of the quotool program under test.
+std::string quotoolProgram();
+
 }  // namespace quotooltest
