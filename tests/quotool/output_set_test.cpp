@@ -19,6 +19,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/dos_file.h"
@@ -310,6 +311,35 @@ TEST(OutputSet, AFileSystemWithoutHardLinksStillGetsTheFiles) {
                 << command->name << ", no link for " << output;
         }
     }
+}
+
+// Outputs given as symbolic links, one to an old file and one leading
+// nowhere yet: both stay links, and the files they lead to get what a run
+// with plain names writes.
+TEST(OutputSet, LinksGivenAsOutputsAreWrittenThrough) {
+    ScratchDir plain;
+    prepare(plain, kSheetData, false);
+    ASSERT_EQ(quotooltest::runQuotool(kSheetData.args, plain.path()).status, 0);
+
+    ScratchDir dir;
+    prepare(dir, kSheetData, false);
+    fs::create_directory(dir.path("sub"));
+    dir.write("sub/old.png", "the old picture");
+    fs::create_symlink("sub/old.png", dir.path("p.png"));
+    fs::create_symlink("sub/data.json", dir.path("p.json"));
+    const quotooltest::Run run = quotooltest::runQuotool(kSheetData.args, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    for (const auto& [link, file] : {std::pair{"p.png", "sub/old.png"}, std::pair{"p.json", "sub/data.json"}}) {
+        EXPECT_TRUE(fs::is_symlink(dir.path(link))) << link;
+        EXPECT_EQ(fs::read_symlink(dir.path(link)), file) << link;
+        EXPECT_EQ(dir.read(file), plain.read(link)) << link;
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"b", "default.pix", "p.json", "p.png", "sub"}));
+    std::vector<std::string> inSub;
+    for (const auto& entry : fs::directory_iterator(dir.path("sub"))) inSub.push_back(entry.path().filename().string());
+    std::sort(inSub.begin(), inSub.end());
+    EXPECT_EQ(inSub, (std::vector<std::string>{"data.json", "old.png"}));
 }
 
 }  // namespace
