@@ -52,19 +52,43 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-// A symbolic link is written through, as opening it for writing would:
-// replace the file it points at, not the link.
-std::string resolveLink(const std::string& path) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) return path;
-    return resolved;
+// A symbolic link is written through, as opening it for writing would: the
+// file at the end of the chain of links is made or replaced, never a link,
+// and a link that leads nowhere yet makes the file it names. A relative
+// target is read from the link's own folder. False (errno set) for a chain
+// longer than the host would follow, or a link that can't be read.
+bool followLinks(std::string& path) {
+    constexpr int kMostLinks = 40;  // what Linux follows before ELOOP
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        if (links == kMostLinks) {
+            errno = ELOOP;
+            return false;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t size = readlink(path.c_str(), target.data(), target.size());
+        if (size < 0) return false;
+        if (static_cast<std::size_t>(size) >= target.size()) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        target.resize(static_cast<std::size_t>(size));
+        if (target.empty()) {
+            errno = ENOENT;
+            return false;
+        }
+        if (target.front() != '/') {
+            const std::string folder = directoryOf(path);
+            target = (folder == "/" ? folder : folder + "/") + target;
+        }
+        path = std::move(target);
+    }
 }
 
-// Creates a new, empty temporary file next to the target and opens it.
-int createTemporary(const std::string& target, const struct stat* existing,
-                           std::string& name) {
+// Creates a new, empty temporary file next to the target and opens it; its
+// name is noted for signals (`note`) before the file is there.
+int createTemporary(const std::string& target, const struct stat* existing, std::string& name, int& note) {
     static unsigned counter = 0;
     // Short names: the target's own name may already be as long as the host
     // allows, and a temporary named after it would then not fit.
@@ -73,9 +97,14 @@ int createTemporary(const std::string& target, const struct stat* existing,
     const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = stem + std::to_string(counter++);
+        note = noteTemporary(name.c_str());
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
-            if (errno == EEXIST) continue;
+            const int error = errno;
+            forgetTemporary(note);
+            note = -1;
+            errno = error;
+            if (error == EEXIST) continue;
             break;
         }
         if (existing) {
@@ -270,7 +299,8 @@ bool SafeReplace::open(const Path& path) {
     // No file name: the path names a folder, or nothing at all.
     if (target_.empty()) return fail(ENOENT);
     if (target_.back() == '/') return fail(EISDIR);
-    target_ = resolveLink(target_);
+    if (!followLinks(target_)) return fail(errno);
+    if (target_.back() == '/') return fail(EISDIR);
 
     struct stat info {};
     const bool exists = stat(target_.c_str(), &info) == 0;
@@ -282,7 +312,7 @@ bool SafeReplace::open(const Path& path) {
         // A device or a pipe: nothing to replace, write straight to it.
         fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } else if (!exists || access(target_.c_str(), W_OK) == 0) {
-        fd_ = createTemporary(target_, exists ? &info : nullptr, temporary_);
+        fd_ = createTemporary(target_, exists ? &info : nullptr, temporary_, note_);
     }
     if (fd_ >= 0) return true;
     const int error = errno;
@@ -311,7 +341,7 @@ bool SafeReplace::write(const void* bytes, std::size_t count) {
 bool SafeReplace::writeOut() {
     const char* from = buffer_.get();
     while (good() && buffered_ > 0) {
-        const ssize_t written = ::write(fd_, from, buffered_);
+        const ssize_t written = fileCalls().write(fd_, from, buffered_);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             // Nothing written and no error: the device took no more.
@@ -343,7 +373,7 @@ bool SafeReplace::flush() {
     return temporary_.empty() ? writeOut() : true;
 }
 
-bool SafeReplace::commit() {
+bool SafeReplace::finish() {
     if (fd_ < 0) return false;
     bool ok = writeOut();
     if (ok && !temporary_.empty() && fileCalls().sync(fd_) != 0) ok = fail(errno);
@@ -351,12 +381,25 @@ bool SafeReplace::commit() {
     fd_ = -1;
     buffer_.reset();
     buffered_ = 0;
-    if (temporary_.empty()) return ok;
-    if (ok && fileCalls().rename(temporary_.c_str(), target_.c_str()) != 0) ok = fail(errno);
-    if (ok) syncFolder(directoryOf(target_));
-    if (!ok) std::remove(temporary_.c_str());
-    temporary_.clear();
+    if (!ok) abandon();
+    finished_ = ok;
     return ok;
+}
+
+bool SafeReplace::publish() {
+    if (!finished_) return false;
+    finished_ = false;
+    if (temporary_.empty()) return true;
+    if (fileCalls().rename(temporary_.c_str(), target_.c_str()) != 0) {
+        fail(errno);
+        abandon();
+        return false;
+    }
+    forgetTemporary(note_);
+    note_ = -1;
+    temporary_.clear();
+    syncFolder(directoryOf(target_));
+    return true;
 }
 
 void SafeReplace::abandon() {
@@ -364,7 +407,10 @@ void SafeReplace::abandon() {
     fd_ = -1;
     buffer_.reset();
     buffered_ = 0;
-    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    finished_ = false;
+    if (!temporary_.empty()) fileCalls().remove(temporary_.c_str());
+    forgetTemporary(note_);
+    note_ = -1;
     temporary_.clear();
 }
 

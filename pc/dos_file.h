@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc/temporary_files.h"
+
 namespace pc {
 
 // Where the text of a path came from, which tells how it names a file.
@@ -196,6 +198,8 @@ private:
 // anything fails, the temporary file is removed and the earlier file stays
 // as it was, byte for byte. A target that is not a regular file (a device
 // such as /dev/full) is written in place, as there is nothing to replace.
+// A symbolic link is written through: the file it leads to is made or
+// replaced, the link stays.
 //
 // Bytes go through one buffer and reach the file a buffer at a time. No one
 // can see a temporary file before commit(), so flush() leaves its bytes in
@@ -207,7 +211,10 @@ private:
 //     ... write through file (binary) or a TextWriter on it ...
 //     if (!file.commit())   -> "error writing"
 //
-// Destroying it without commit() abandons the new content.
+// commit() is finish() and publish(): a program that writes several files
+// as one finishes them all before it publishes any. The temporary file's
+// name is noted (temporary_files.h) from its making until its rename or
+// removal. Destroying it without commit() abandons the new content.
 class SafeReplace final : public ByteSink {
 public:
     SafeReplace() = default;
@@ -228,10 +235,25 @@ public:
     bool flush() override;
     bool good() const override { return fd_ >= 0 && !failed_; }
 
+    // Writes out what is buffered, syncs and closes the new file: true when
+    // its whole content is on the disk, still under its temporary name, for
+    // publish(). On failure the temporary file is removed. A file written in
+    // place is complete once finished.
+    bool finish();
+    // Puts the finished file under the target's name and syncs the folder;
+    // on failure removes it, the target staying as it was.
+    bool publish();
     // True when the whole content is in place under the target's name.
-    bool commit();
-    // Drops what was written; the target stays as it was.
+    bool commit() { return finish() && publish(); }
+    // Drops what was written, finished or not; the target stays as it was.
     void abandon();
+
+    // The host path of the file that gets the content (a symbolic link
+    // followed to its end), once opened.
+    const std::string& target() const { return target_; }
+    // The new content's name until publish(); empty for a file written in
+    // place.
+    const std::string& temporary() const { return temporary_; }
 
 private:
     // Hands the buffered bytes to the file.
@@ -248,7 +270,9 @@ private:
     int64_t written_ = 0;      // bytes handed to the file
     int64_t startedUpTo_ = 0;  // of them, those the disk was started on
     std::string target_;       // host path of the file to replace
-    std::string temporary_;  // empty when writing in place
+    std::string temporary_;    // empty when writing in place
+    int note_ = -1;            // the temporary file's note for signals
+    bool finished_ = false;    // finish() succeeded, publish() not yet called
     bool failed_ = false;
     int error_ = 0;
 };

@@ -66,8 +66,8 @@ int run(const Invocation& call) {
     const std::string tileset = tilesetPathFor(*output, *form);
     const std::string picture = tilesetPicturePathFor(*output);
     const std::string inputs[] = {board, sheetPath};
-    const std::string outputs[] = {*output, tileset, picture};
-    if (checkOutputs(inputs, outputs) != kDone) return kFailed;
+    const std::string outputNames[] = {*output, tileset, picture};
+    if (checkOutputs(inputs, outputNames) != kDone) return kFailed;
 
     MapTiles tiles;
     if (!readTiles(board, tiles)) return kFailed;
@@ -76,9 +76,13 @@ int run(const Invocation& call) {
         return failure(sheetPath + ": can't read the sprite sheet: " + whyNotReadable(sheetPath));
 
     const TilesetPicture tilesPicture = tilesetPicture(sheet);
-    if (!writeTilesetPicture(picture, tilesPicture)) return kFailed;
-    if (!writeTileset(tileset, *form, nameBeside(picture), tilesPicture)) return kFailed;
-    return writeMap(*output, *form, nameBeside(tileset), tiles) ? kDone : kFailed;
+    // The picture before the tileset that names it before the map that
+    // names that: put in place in this order, each finds the one it names.
+    OutputSet outputs;
+    if (!writeTilesetPicture(picture, tilesPicture, &outputs)) return kFailed;
+    if (!writeTileset(tileset, *form, nameBeside(picture), tilesPicture, &outputs)) return kFailed;
+    if (!writeMap(*output, *form, nameBeside(tileset), tiles, &outputs)) return kFailed;
+    return outputs.publish() ? kDone : kFailed;
 }
 
 const Registration registration{Command{

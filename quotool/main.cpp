@@ -79,6 +79,7 @@ int help(std::span<const std::string_view> topic) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pc::removeTemporariesOnSignals();
     // Arguments are the host's own paths, not DOS ones.
     pc::setPathStyle(pc::PathStyle::kHost);
 

@@ -103,13 +103,15 @@ private:
 
 // The text around the marks, each mark (with the quotes JSON puts around
 // it) replaced by the layer's tile numbers.
-bool writeAround(const std::string& path, const std::string& text, MapForm form, const MapTiles& tiles) {
+bool writeAround(const std::string& path, const std::string& text, MapForm form, const MapTiles& tiles,
+                 OutputSet* set) {
     const std::string quote = form == MapForm::kJson ? "\"" : "";
     const std::string pads = quote + kPadsMark + quote;
     const std::string powerups = quote + kPowerupsMark + quote;
     const std::size_t padsAt = text.find(pads);
     const std::size_t powerupsAt = text.find(powerups);
-    OutputFile out;
+    OutputFile single;
+    OutputFile& out = outputIn(set, single);
     if (!out.open(path)) return false;
     TileText tileText(out, form);
     tileText.put(std::string_view(text).substr(0, padsAt));
@@ -121,8 +123,9 @@ bool writeAround(const std::string& path, const std::string& text, MapForm form,
     return out.commit();
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-    OutputFile out;
+bool writeText(const std::string& path, const std::string& text, OutputSet* set) {
+    OutputFile single;
+    OutputFile& out = outputIn(set, single);
     if (!out.open(path)) return false;
     out.write(text.data(), text.size());
     return out.commit();
@@ -287,23 +290,26 @@ std::string tilesetPathFor(const std::string& mapPath, MapForm form) {
 
 std::string tilesetPicturePathFor(const std::string& mapPath) { return stem(mapPath) + "-tiles.png"; }
 
-bool writeTilesetPicture(const std::string& path, const TilesetPicture& picture) {
+bool writeTilesetPicture(const std::string& path, const TilesetPicture& picture, OutputSet* set) {
     IndexedPngWriter png;
-    if (!png.begin(path, static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height), true)) return false;
+    if (!png.begin(path, static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height), true, set))
+        return false;
     for (int y = 0; y < picture.height; ++y)
         if (!png.writeRow(&picture.indices[static_cast<std::size_t>(y) * picture.width])) break;
     return png.finish();
 }
 
-bool writeTileset(const std::string& path, MapForm form, const std::string& pictureName, const TilesetPicture& picture) {
-    return writeText(path, form == MapForm::kJson ? tsjText(pictureName, picture) : tsxText(pictureName, picture));
+bool writeTileset(const std::string& path, MapForm form, const std::string& pictureName, const TilesetPicture& picture,
+                  OutputSet* set) {
+    return writeText(path, form == MapForm::kJson ? tsjText(pictureName, picture) : tsxText(pictureName, picture), set);
 }
 
-bool writeMap(const std::string& path, MapForm form, const std::string& tilesetName, const MapTiles& tiles) {
+bool writeMap(const std::string& path, MapForm form, const std::string& tilesetName, const MapTiles& tiles,
+              OutputSet* set) {
     const BoardPictureLayout layout = boardPictureLayout();
     const std::string skeleton = form == MapForm::kJson ? tmjSkeleton(tilesetName, tiles.rows(), layout)
                                                         : tmxSkeleton(tilesetName, tiles.rows(), layout);
-    return writeAround(path, skeleton, form, tiles);
+    return writeAround(path, skeleton, form, tiles, set);
 }
 
 }  // namespace quotool

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "quotool/board_tiles.h"
+#include "quotool/output_file.h"
 
 namespace quotool {
 
@@ -28,9 +29,13 @@ struct MapTiles {
 std::string tilesetPathFor(const std::string& mapPath, MapForm form);
 std::string tilesetPicturePathFor(const std::string& mapPath);
 
-// Each writes its file through the safe replace; false after a message.
-bool writeTilesetPicture(const std::string& path, const TilesetPicture& picture);
-bool writeTileset(const std::string& path, MapForm form, const std::string& pictureName, const TilesetPicture& picture);
-bool writeMap(const std::string& path, MapForm form, const std::string& tilesetName, const MapTiles& tiles);
+// Each writes its file through the safe replace, as one of the set's
+// outputs when there is one (else put in place at once); false after a
+// message.
+bool writeTilesetPicture(const std::string& path, const TilesetPicture& picture, OutputSet* set = nullptr);
+bool writeTileset(const std::string& path, MapForm form, const std::string& pictureName, const TilesetPicture& picture,
+                  OutputSet* set = nullptr);
+bool writeMap(const std::string& path, MapForm form, const std::string& tilesetName, const MapTiles& tiles,
+              OutputSet* set = nullptr);
 
 }  // namespace quotool

@@ -1,10 +1,13 @@
 #include "quotool/output_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
+#include "pc/file_calls.h"
 #include "quotool/command.h"
 
 namespace quotool {
@@ -72,10 +75,141 @@ bool OutputFile::write(const void* bytes, std::size_t count) { return file_.writ
 bool OutputFile::flush() { return file_.flush(); }
 
 bool OutputFile::commit() {
-    if (file_.commit()) return true;
+    if (!file_.finish()) return failed(file_.error());
+    return inSet_ || publish();
+}
+
+bool OutputFile::publish() { return file_.publish() || failed(file_.error()); }
+
+bool OutputFile::failed(int error) {
     // The safe replace keeps the reason of the first failure.
-    failure(path_ + ": error writing: " + reason(file_.error(), "write failed"));
+    failure(path_ + ": error writing: " + reason(error, "write failed"));
     return false;
+}
+
+namespace {
+
+// TERM, INT and HUP wait while it lives: the outputs are put in place, or
+// put back, without a signal ending the program halfway.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&held, signal);
+        sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_{};
+};
+
+// What an output replaced, kept until the whole set is in place so that it
+// can be put back.
+struct Replaced {
+    const OutputFile* file = nullptr;
+    std::string target;  // the host file that got the new content
+    bool existed = true;
+    std::string kept;  // a second name of the old file; empty when none
+};
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Keeps the old file under a second, hidden name beside it (a hard link:
+// no byte is copied). False with errno when that fails for another reason
+// than there being no old file, or a file system without hard links (the
+// old file then can't be put back, as with no set at all).
+bool keepOld(Replaced& old) {
+    static unsigned counter = 0;
+    const std::string name = old.target.substr(old.target.rfind('/') + 1).substr(0, 32);
+    const std::string stem = folderOf(old.target) + "/." + name + ".old" + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string kept = stem + std::to_string(counter++);
+        if (pc::fileCalls().link(old.target.c_str(), kept.c_str()) == 0) {
+            old.kept = std::move(kept);
+            return true;
+        }
+        switch (errno) {
+        case EEXIST:
+            continue;
+        case ENOENT:
+            old.existed = false;
+            return true;
+        case EPERM:
+        case EXDEV:
+        case EMLINK:
+        case ENOSYS:
+        case EOPNOTSUPP:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+// Each file put in place goes back to what it was: the old file under its
+// name again, a file that was not there before removed.
+void putBack(const std::vector<Replaced>& replaced) {
+    for (auto old = replaced.rbegin(); old != replaced.rend(); ++old) {
+        const std::string& path = old->file->path();
+        if (!old->kept.empty()) {
+            if (pc::fileCalls().rename(old->kept.c_str(), old->target.c_str()) != 0)
+                failure(path + ": can't put the old file back: " + reason(errno, "rename failed") + "; it is kept as " +
+                        old->kept);
+        } else if (!old->existed) {
+            if (pc::fileCalls().remove(old->target.c_str()) != 0)
+                failure(path + ": can't remove the new file: " + reason(errno, "remove failed"));
+        } else {
+            failure(path + ": the new file stays: the old one could not be kept");
+        }
+    }
+}
+
+}  // namespace
+
+OutputFile& OutputSet::add() {
+    files_.push_back(std::make_unique<OutputFile>());
+    files_.back()->inSet_ = true;
+    return *files_.back();
+}
+
+bool OutputSet::publish() {
+    const SignalsHeld held;
+    std::vector<Replaced> replaced;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        OutputFile& file = *files_[i];
+        // Written in place (a device): there was nothing to replace.
+        if (file.file_.temporary().empty()) {
+            if (!file.publish()) return false;
+            continue;
+        }
+        Replaced old{&file, file.file_.target(), true, {}};
+        // The last one's old file stays if it fails, and nothing comes after.
+        const bool last = i + 1 == files_.size();
+        if (!last && !keepOld(old)) {
+            file.failed(errno);
+            file.abandon();
+            putBack(replaced);
+            return false;
+        }
+        if (!file.publish()) {
+            if (!old.kept.empty()) pc::fileCalls().remove(old.kept.c_str());
+            putBack(replaced);
+            return false;
+        }
+        replaced.push_back(std::move(old));
+    }
+    for (const Replaced& old : replaced)
+        if (!old.kept.empty()) pc::fileCalls().remove(old.kept.c_str());
+    files_.clear();
+    return true;
 }
 
 }  // namespace quotool

@@ -22,7 +22,7 @@ struct PngCallbacks {
     // A failed write is remembered by the output file, which drops the rest;
     // libpng is left to finish, and finish() reports it.
     static void write(png_structp png, png_bytep data, png_size_t length) {
-        static_cast<IndexedPngWriter*>(png_get_io_ptr(png))->out_.write(data, length);
+        static_cast<IndexedPngWriter*>(png_get_io_ptr(png))->out_->write(data, length);
     }
     static void flush(png_structp) {}
 };
@@ -58,20 +58,22 @@ void IndexedPngWriter::release() {
 bool IndexedPngWriter::fail(const char* what) {
     if (!failed_) {
         failed_ = true;
-        failure(out_.path() + ": " + what + (pngError_[0] ? std::string(": ") + pngError_ : std::string()));
+        failure(out_->path() + ": " + what + (pngError_[0] ? std::string(": ") + pngError_ : std::string()));
     }
     release();
-    out_.abandon();
+    out_->abandon();
     return false;
 }
 
-bool IndexedPngWriter::begin(const std::string& path, uint32_t width, uint32_t height, bool transparentZero) {
+bool IndexedPngWriter::begin(const std::string& path, uint32_t width, uint32_t height, bool transparentZero,
+                             OutputSet* set) {
     release();
     failed_ = false;
     pngError_[0] = 0;
     width_ = width;
     rowsLeft_ = height;
-    if (!out_.open(path)) {
+    out_ = &outputIn(set, single_);
+    if (!out_->open(path)) {
         failed_ = true;
         return false;
     }
@@ -101,21 +103,21 @@ bool IndexedPngWriter::writeRow(const uint8_t* indices) {
     const bool ok = guarded(png_, [&] { png_write_row(png_, const_cast<png_bytep>(indices)); });
     if (!ok) return fail("can't write the picture");
     // Nothing more can reach the disk; stop early and say why in finish().
-    return out_.good();
+    return out_->good();
 }
 
 bool IndexedPngWriter::finish() {
     if (!png_) return false;
-    if (!out_.good()) {
+    if (!out_->good()) {
         // The output file says what went wrong with the disk.
         release();
-        return out_.commit();
+        return out_->commit();
     }
     if (rowsLeft_ != 0) return fail("the picture ended early");
     const bool ok = guarded(png_, [&] { png_write_end(png_, nullptr); });
     if (!ok) return fail("can't write the picture");
     release();
-    return out_.commit();
+    return out_->commit();
 }
 
 }  // namespace quotool

@@ -27,9 +27,11 @@ public:
 
     // Creates the output and writes the picture's header: width x height
     // pixels, the window's palette, and with transparentZero a tRNS chunk
-    // that makes index 0 fully transparent. False (with a message on
-    // standard error) when the file can't be made or libpng refuses.
-    [[nodiscard]] bool begin(const std::string& path, uint32_t width, uint32_t height, bool transparentZero);
+    // that makes index 0 fully transparent; as one of the set's outputs
+    // when there is one. False (with a message on standard error) when the
+    // file can't be made or libpng refuses.
+    [[nodiscard]] bool begin(const std::string& path, uint32_t width, uint32_t height, bool transparentZero,
+                             OutputSet* set = nullptr);
     // The next row from the top: width indices. False when writing can't go
     // on; finish() then says why.
     [[nodiscard]] bool writeRow(const uint8_t* indices);
@@ -45,7 +47,8 @@ private:
     bool fail(const char* what);
     void release();
 
-    OutputFile out_;
+    OutputFile single_;
+    OutputFile* out_ = &single_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     uint32_t width_ = 0;

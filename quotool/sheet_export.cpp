@@ -30,9 +30,10 @@ std::string imageNameFor(const std::string& picture, const std::string& json) {
     return relative.empty() ? picture : relative.generic_string();
 }
 
-bool writeData(const std::string& path, const std::string& picturePath, const SheetLayout& layout, int scale) {
+bool writeData(const std::string& path, const std::string& picturePath, const SheetLayout& layout, int scale,
+               OutputSet& set) {
     const std::string json = sheetDataJson(layout, scale, imageNameFor(picturePath, path));
-    OutputFile out;
+    OutputFile& out = set.add();
     if (!out.open(path)) return false;
     out.write(json.data(), json.size());
     return out.commit();
@@ -51,15 +52,16 @@ int run(const Invocation& call) {
 
     const std::string& sheetPath = args.operands[0];
     const std::string* data = args.value("data");
-    std::vector<std::string> outputs{*output};
-    if (data) outputs.push_back(*data);
-    if (const int checked = checkOutputs({&sheetPath, 1}, outputs); checked != kDone) return checked;
+    std::vector<std::string> outputNames{*output};
+    if (data) outputNames.push_back(*data);
+    if (const int checked = checkOutputs({&sheetPath, 1}, outputNames); checked != kDone) return checked;
 
     display::SpriteSheet sheet{};
     if (!readSheetFile(sheetPath, sheet)) return kFailed;
-    if (!writeSheetPicture(*output, pictureOfSheet(sheet, layout), layout, scale)) return kFailed;
-    if (data && !writeData(*data, *output, layout, scale)) return kFailed;
-    return kDone;
+    OutputSet outputs;
+    if (!writeSheetPicture(*output, pictureOfSheet(sheet, layout), layout, scale, &outputs)) return kFailed;
+    if (data && !writeData(*data, *output, layout, scale, outputs)) return kFailed;
+    return outputs.publish() ? kDone : kFailed;
 }
 
 std::string details() {
@@ -83,10 +85,11 @@ const Registration registration{Command{"sheet", "export", "SHEET -o OUT.png [--
 }  // namespace
 
 bool writeSheetPicture(const std::string& path, const std::vector<uint8_t>& picture, const SheetLayout& layout,
-                       int scale) {
+                       int scale, OutputSet* set) {
     const auto width = static_cast<std::size_t>(layout.width());
     IndexedPngWriter png;
-    if (!png.begin(path, static_cast<uint32_t>(width * scale), static_cast<uint32_t>(layout.height() * scale), true))
+    if (!png.begin(path, static_cast<uint32_t>(width * scale), static_cast<uint32_t>(layout.height() * scale), true,
+                   set))
         return false;
     std::vector<uint8_t> row(width * scale);
     for (int y = 0; y < layout.height() * scale; ++y) {

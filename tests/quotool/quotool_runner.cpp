@@ -21,7 +21,15 @@ std::string slurp(const std::string& path) {
 
 }  // namespace
 
+std::string quotoolProgram() { return QUOTOOL_BINARY; }
+
 Run runQuotool(const std::vector<std::string>& args, const std::string& folder, const Limits& limits) {
+    std::vector<std::string> argv{QUOTOOL_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProgram(argv, folder, limits);
+}
+
+Run runProgram(const std::vector<std::string>& args, const std::string& folder, const Limits& limits) {
     char outName[] = "/tmp/quotool-out-XXXXXX";
     char errName[] = "/tmp/quotool-err-XXXXXX";
     const int outFd = mkstemp(outName);
@@ -30,8 +38,6 @@ Run runQuotool(const std::vector<std::string>& args, const std::string& folder, 
     if (outFd < 0 || errFd < 0) return run;
 
     std::vector<char*> argv;
-    std::string program = QUOTOOL_BINARY;
-    argv.push_back(program.data());
     std::vector<std::string> copies(args);
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);

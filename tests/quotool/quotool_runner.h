@@ -26,4 +26,10 @@ struct Limits {
 // empty), with nothing on its standard input.
 Run runQuotool(const std::vector<std::string>& args, const std::string& folder = {}, const Limits& limits = {});
 
+// Another program the same way: argv[0] is its path.
+Run runProgram(const std::vector<std::string>& argv, const std::string& folder = {}, const Limits& limits = {});
+
+// The path of the quotool program under test.
+std::string quotoolProgram();
+
 }  // namespace quotooltest
