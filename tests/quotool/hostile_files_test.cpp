@@ -142,7 +142,10 @@ TEST_P(ShortOfMemory, EndsWithOneLineAndWritesNothing) {
             break;
         }
         ASSERT_EQ(run.status, 1);
-        EXPECT_TRUE(run.err == "quotool: out of memory\n" || run.err.find("Cannot allocate memory") != std::string::npos);
+        // One line, that of the step that ran out where a library says so
+        // in its own words ("insufficient memory", "Cannot allocate memory").
+        EXPECT_TRUE(run.err.starts_with("quotool: ") && run.err.find("memory") != std::string::npos &&
+                    run.err.find('\n') == run.err.size() - 1);
         EXPECT_EQ(testsupport::folderContents(dir.path()), before);
     }
     EXPECT_TRUE(done) << "never done below 2 GiB";
