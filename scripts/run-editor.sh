@@ -4,10 +4,10 @@
 # that editor alone and starts it in the folder of the shipped content.
 #   scripts/run-editor.sh quoboard|quopix [ARGUMENTS...]
 # The build folder is ./build (BUILD_DIR names another). A new one is
-# configured without the tests, benchmarks, quotool and the content tools;
-# one that has them (scripts/setup.sh, scripts/test.sh made it) is used as
-# it is, so that its tests stay. The terminal shows one line while the
-# editor builds, the build's output only when it fails.
+# configured without the tests, benchmarks, fuzzers, quotool and the content
+# tools; one that has them (scripts/setup.sh, scripts/test.sh made it) is
+# used as it is, so that its tests stay. The terminal shows one line while
+# the editor builds, the build's output only when it fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program=$1
