@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the board editor in the folder of the shipped
-# content (default.pix and the sample boards under dat/). Arguments go to
-# quoboard, e.g. a board name: scripts/run-quoboard.sh level1
+# Builds and starts the board editor in the folder of the shipped content
+# (default.pix and the sample boards under dat/), installing what it needs
+# first. Arguments go to quoboard, e.g. a board name:
+# scripts/run-quoboard.sh level1
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
-cd "$root/content"
-exec "$root/build/boardedit/quoboard" "$@"
+exec bash "$(dirname "$0")/run-editor.sh" quoboard "$@"

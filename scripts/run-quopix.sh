@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the sprite editor on the shipped sheet.
-# Saving writes content/default.pix; pass another name to work on a copy.
+# Builds and starts the sprite editor on the shipped sheet, installing what
+# it needs first. Saving writes content/default.pix; pass another name to
+# work on a copy.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
-cd "$root/content"
-exec "$root/build/spriteedit/quopix" "${@:-default.pix}"
+exec bash "$(dirname "$0")/run-editor.sh" quopix "${@:-default.pix}"

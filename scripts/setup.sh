@@ -10,5 +10,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev
 bash scripts/install-packages.sh "${packages[@]}"
 
 build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBBLE_BENCH=ON ${CMAKE_EXTRA:-} >/dev/null
+# Everything on by name: a build folder that the run scripts made for one
+# editor has the tests, quotool and the content tools off.
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBBLE_TESTS=ON -DQUOBBLE_QUOTOOL=ON \
+  -DQUOBBLE_CONTENT_TOOLS=ON -DQUOBBLE_BENCH=ON ${CMAKE_EXTRA:-} >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
