@@ -1,6 +1,5 @@
 #include "pc/dos_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +23,6 @@ namespace {
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
-bool isDirectory(std::FILE* file) {
-    struct stat info {};
-    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 std::string directoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -46,10 +41,8 @@ std::string baseNameOf(const std::string& path) {
 // in place by then whatever this answers, so a folder that can't be synced
 // (some file systems refuse) fails nothing.
 void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fileCalls().sync(fd);
-    ::close(fd);
+    const FileDescriptor fd(fileCalls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) fileCalls().sync(fd.get());
 }
 
 // A symbolic link is written through, as opening it for writing would: the
@@ -61,28 +54,19 @@ bool followLinks(std::string& path) {
     constexpr int kMostLinks = 40;  // what Linux follows before ELOOP
     for (int links = 0;; ++links) {
         struct stat info {};
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        if (fileCalls().lstat(path.c_str(), info) != 0 || !S_ISLNK(info.st_mode)) return true;
         if (links == kMostLinks) {
             errno = ELOOP;
             return false;
         }
-        std::string target(PATH_MAX, '\0');
-        const ssize_t size = readlink(path.c_str(), target.data(), target.size());
-        if (size < 0) return false;
-        if (static_cast<std::size_t>(size) >= target.size()) {
-            errno = ENAMETOOLONG;
-            return false;
-        }
-        target.resize(static_cast<std::size_t>(size));
-        if (target.empty()) {
+        const std::optional<std::string> target = fileCalls().readLink(path.c_str());
+        if (!target) return false;
+        if (target->empty()) {
             errno = ENOENT;
             return false;
         }
-        if (target.front() != '/') {
-            const std::string folder = directoryOf(path);
-            target = (folder == "/" ? folder : folder + "/") + target;
-        }
-        path = std::move(target);
+        const std::string folder = directoryOf(path);
+        path = target->starts_with('/') ? *target : (folder == "/" ? folder : folder + "/") + *target;
     }
 }
 
@@ -98,7 +82,7 @@ int createTemporary(const std::string& target, const struct stat* existing, std:
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = stem + std::to_string(counter++);
         note = noteTemporary(name.c_str());
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = fileCalls().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
             const int error = errno;
             forgetTemporary(note);
@@ -107,12 +91,9 @@ int createTemporary(const std::string& target, const struct stat* existing, std:
             if (error == EEXIST) continue;
             break;
         }
-        if (existing) {
-            // Keep what the replaced file had; the creation mask may have
-            // narrowed the mode, and the owner may be another user.
-            (void)fchmod(fd, mode);
-            (void)fchown(fd, existing->st_uid, existing->st_gid);
-        }
+        // Keep what the replaced file had; the creation mask may have
+        // narrowed the mode, and the owner may be another user.
+        if (existing) fileCalls().keepModeAndOwner(fd, *existing);
         return fd;
     }
     name.clear();
@@ -132,14 +113,11 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 // The entry of the directory whose name equals name but for case, or name
 // itself when there is none (the first one in name order, if several).
 std::string entryIgnoringCase(const std::string& directory, const std::string& name) {
-    DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-    if (!dir) return name;
+    const auto names = fileCalls().list(directory.empty() ? "." : directory.c_str());
+    if (!names) return name;
     std::string found;
-    while (const dirent* entry = readdir(dir)) {
-        std::string_view candidate(entry->d_name);
+    for (const std::string& candidate : *names)
         if (sameIgnoringCase(candidate, name) && (found.empty() || candidate < found)) found = candidate;
-    }
-    closedir(dir);
     return found.empty() ? name : found;
 }
 
@@ -177,12 +155,12 @@ std::string hostPath(const Path& given) {
         const std::string directory = resolved;
         if (!part.empty() && part != "." && part != "..") {
             struct stat info {};
-            if (lstat((directory + part).c_str(), &info) != 0) {
-                if (part != asGiven && lstat((directory + asGiven).c_str(), &info) == 0) {
+            if (fileCalls().lstat((directory + part).c_str(), info) != 0) {
+                if (part != asGiven && fileCalls().lstat((directory + asGiven).c_str(), info) == 0) {
                     part = asGiven;
                 } else {
                     part = entryIgnoringCase(directory, part);
-                    if (lstat((directory + part).c_str(), &info) != 0) {
+                    if (fileCalls().lstat((directory + part).c_str(), info) != 0) {
                         resolved += toHost(path.substr(start));
                         return resolved;
                     }
@@ -210,14 +188,31 @@ std::string reasonText(int error) { return error != 0 ? std::strerror(error) : "
 
 bool fileExists(const Path& path) {
     struct stat info {};
-    return stat(hostPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return fileCalls().stat(hostPath(path).c_str(), info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool removeFile(const Path& path) { return fileCalls().remove(hostPath(path).c_str()) == 0; }
+
+std::optional<FileKind> fileKind(const Path& path) {
+    struct stat info {};
+    if (fileCalls().stat(hostPath(path).c_str(), info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::optional(FileKind::kNone) : std::nullopt;
+    if (S_ISDIR(info.st_mode)) return FileKind::kFolder;
+    return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
+}
+
+std::optional<FileIdentity> fileIdentity(const Path& path) {
+    struct stat info {};
+    if (fileCalls().stat(hostPath(path).c_str(), info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
 namespace detail {
-FileHandle openForReading(const Path& path, int& error) {
-    FileHandle file(std::fopen(hostPath(path).c_str(), "rb"));
+FileDescriptor openForReading(const Path& path, int& error) {
+    FileDescriptor file(fileCalls().open(hostPath(path).c_str(), O_RDONLY | O_CLOEXEC));
     error = file ? 0 : errno;
-    if (file && isDirectory(file.get())) {
+    struct stat info {};
+    if (file && fileCalls().fstat(file.get(), info) == 0 && S_ISDIR(info.st_mode)) {
         file.reset();
         error = EISDIR;
     }
@@ -238,7 +233,7 @@ bool TextReader::open(const Path& path) {
         file_.reset();
         error_ = ENOMEM;
     }
-    return file_ != nullptr;
+    return static_cast<bool>(file_);
 }
 
 void TextReader::close() {
@@ -252,17 +247,19 @@ void TextReader::close() {
 }
 
 bool TextReader::refill() {
-    if (!ended_ && file_) {
-        const std::size_t count = std::fread(buffer_.get(), 1, kReadChunk, file_.get());
+    while (!ended_ && file_) {
+        const ssize_t count = fileCalls().read(file_.get(), buffer_.get(), kReadChunk);
         if (count > 0) {
             pos_ = buffer_.get();
             end_ = pos_ + count;
             return true;
         }
-        if (std::ferror(file_.get())) {
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
             failed_ = true;
             error_ = errno;
         }
+        break;
     }
     ended_ = true;
     return false;
@@ -271,13 +268,31 @@ bool TextReader::refill() {
 // ---- BinaryReader --------------------------------------------------------
 
 bool BinaryReader::open(const Path& path) {
+    failed_ = false;
+    size_ = 0;
     file_ = detail::openForReading(path, error_);
-    return file_ != nullptr;
+    struct stat info {};
+    if (file_ && fileCalls().fstat(file_.get(), info) == 0 && info.st_size > 0)
+        size_ = static_cast<uint64_t>(info.st_size);
+    return static_cast<bool>(file_);
 }
 
 std::size_t BinaryReader::read(void* buffer, std::size_t count) {
-    if (!file_) return 0;
-    return std::fread(buffer, 1, count, file_.get());
+    std::size_t done = 0;
+    while (file_ && !failed_ && done < count) {
+        const ssize_t got = fileCalls().read(file_.get(), static_cast<char*>(buffer) + done, count - done);
+        if (got > 0) {
+            done += static_cast<std::size_t>(got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            failed_ = true;
+            error_ = errno;
+        }
+        break;
+    }
+    return done;
 }
 
 // ---- Sinks -----------------------------------------------------------------
@@ -303,15 +318,15 @@ bool SafeReplace::open(const Path& path) {
     if (target_.back() == '/') return fail(EISDIR);
 
     struct stat info {};
-    const bool exists = stat(target_.c_str(), &info) == 0;
+    const bool exists = fileCalls().stat(target_.c_str(), info) == 0;
     if (!exists && errno != ENOENT) return fail(errno);
     if (exists && S_ISDIR(info.st_mode)) return fail(EISDIR);
     buffer_.reset(new (std::nothrow) char[kWriteChunk]);
     if (!buffer_) return fail(ENOMEM);
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a pipe: nothing to replace, write straight to it.
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } else if (!exists || access(target_.c_str(), W_OK) == 0) {
+        fd_ = fileCalls().open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } else if (!exists || fileCalls().mayWrite(target_.c_str()) == 0) {
         fd_ = createTemporary(target_, exists ? &info : nullptr, temporary_, note_);
     }
     if (fd_ >= 0) return true;
@@ -377,7 +392,7 @@ bool SafeReplace::finish() {
     if (fd_ < 0) return false;
     bool ok = writeOut();
     if (ok && !temporary_.empty() && fileCalls().sync(fd_) != 0) ok = fail(errno);
-    if (::close(fd_) != 0 && ok) ok = fail(errno);
+    if (fileCalls().close(fd_) != 0 && ok) ok = fail(errno);
     fd_ = -1;
     buffer_.reset();
     buffered_ = 0;
@@ -403,7 +418,7 @@ bool SafeReplace::publish() {
 }
 
 void SafeReplace::abandon() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) fileCalls().close(fd_);
     fd_ = -1;
     buffer_.reset();
     buffered_ = 0;

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "pc/file_calls.h"
 #include "pc/temporary_files.h"
 
 namespace pc {
@@ -88,8 +90,26 @@ namespace detail {
 
 // Opens an existing file for reading; fails for directories, which a DOS
 // open would refuse but a POSIX one accepts. error tells why it failed.
-FileHandle openForReading(const Path& path, int& error);
+FileDescriptor openForReading(const Path& path, int& error);
 }  // namespace detail
+
+// Removes the file; false (errno set) when it could not be removed.
+bool removeFile(const Path& path);
+
+// What is at the path, following links: nothing, a folder, a regular
+// file, or something else (a device, a pipe). nullopt when the host can't
+// tell (errno set): no access to a folder on the way.
+enum class FileKind { kNone, kFolder, kRegular, kOther };
+std::optional<FileKind> fileKind(const Path& path);
+
+// The file a path names, following links, as the host tells files apart
+// (device and number); nullopt when there is none.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t number = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const Path& path);
 
 // ---- Reading -------------------------------------------------------------
 
@@ -106,7 +126,7 @@ public:
 
     // False when the file can't be opened (missing, a directory, no access).
     bool open(const Path& path);
-    bool isOpen() const { return file_ != nullptr || memory_; }
+    bool isOpen() const { return static_cast<bool>(file_) || memory_; }
     void close();
     // Why the last open failed, or why the input ended early: an error
     // number for reasonText; 0 when nothing failed.
@@ -139,7 +159,7 @@ public:
 private:
     bool refill();
 
-    FileHandle file_;
+    FileDescriptor file_;
     bool memory_ = false;
     std::unique_ptr<char[]> buffer_;
     const char* pos_ = nullptr;
@@ -155,15 +175,23 @@ public:
     // False when the file can't be opened (missing, a directory, no access);
     // error() then says why.
     bool open(const Path& path);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return static_cast<bool>(file_); }
     void close() { file_.reset(); }
+    // Why open or a read failed: an error number for reasonText; 0 when
+    // nothing failed.
     int error() const { return error_; }
+    // A read failed: the input ended early, not at the file's end.
+    bool failed() const { return failed_; }
+    // The file's size when it was opened.
+    uint64_t size() const { return size_; }
     // Reads up to count bytes into buffer; answers how many were read (fewer
-    // at the end of the file or on a read error).
+    // at the end of the file or on a read error, which is then noted).
     std::size_t read(void* buffer, std::size_t count);
 
 private:
-    FileHandle file_;
+    FileDescriptor file_;
+    uint64_t size_ = 0;
+    bool failed_ = false;
     int error_ = 0;
 };
 

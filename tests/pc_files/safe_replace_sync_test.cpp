@@ -36,7 +36,7 @@ public:
 
     int sync(int fd) override {
         struct stat info {};
-        if (fstat(fd, &info) != 0) ADD_FAILURE() << "sync of a descriptor that is not open";
+        if (::fstat(fd, &info) != 0) ADD_FAILURE() << "sync of a descriptor that is not open";
         calls.push_back({S_ISDIR(info.st_mode) ? "sync folder" : "sync file", info.st_ino, info.st_size, {}});
         if (failSync && !S_ISDIR(info.st_mode)) {
             errno = EIO;
@@ -46,7 +46,7 @@ public:
     }
     int startWriting(int fd, int64_t from, int64_t count) override {
         struct stat info {};
-        if (fstat(fd, &info) != 0) ADD_FAILURE() << "writing started on a descriptor that is not open";
+        if (::fstat(fd, &info) != 0) ADD_FAILURE() << "writing started on a descriptor that is not open";
         calls.push_back({"start writing", info.st_ino, info.st_size, {}});
         started.emplace_back(from, count);
         return FileCalls::startWriting(fd, from, count);
@@ -54,7 +54,7 @@ public:
     std::vector<std::pair<int64_t, int64_t>> started;  // from, count
     int rename(const char* from, const char* to) override {
         struct stat info {};
-        if (stat(from, &info) != 0) ADD_FAILURE() << "rename of " << from << ", which is not there";
+        if (::stat(from, &info) != 0) ADD_FAILURE() << "rename of " << from << ", which is not there";
         calls.push_back({"rename", info.st_ino, info.st_size, to});
         return FileCalls::rename(from, to);
     }

@@ -95,7 +95,7 @@ public:
     }
     int sync(int fd) override {
         struct stat info {};
-        const bool folder = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+        const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
         if (fails("sync", folder ? "folder" : outputOf(pathOf(fd)))) return -1;
         return FileCalls::sync(fd);
     }
