@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "display/dialogue_box.h"
+#include "display/shown_box.h"
 #include "display/font.h"
 #include "display/input.h"
 #include "display/palette.h"
@@ -136,6 +137,7 @@ void SpriteDocument::showErrorBox() {
     fillBoxBar(kBoxX, kBoxY, static_cast<int>(kErrorOpening.size()));
     display::drawString(kBoxX, kBoxY, kErrorOpening, display::kBoxText);
     display::presentBackBuffer();
+    display::boxPresented();
 }
 
 void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int color) {

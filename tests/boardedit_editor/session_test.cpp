@@ -67,12 +67,16 @@ TEST_F(Session, APlainSaveAfterADeclinedOverwriteLeavesTheRefusedFileAlone) {
     EXPECT_TRUE(framesShow(machine.frames(), "Saved File"));
 }
 
-TEST_F(Session, APlainSaveOfANewBoardAfterADeclinedOverwriteHasNoName) {
+TEST_F(Session, APlainSaveOfANewBoardAfterADeclinedOverwriteHasNoNameAndAsksAgain) {
     putDatFile("level1", kOldContent);
-    machine.key('a').text("level1").key(KEY_ENTER).key('n').key('s').key('q').key('n');
+    // S asks for the name it does not have; Enter on level1 asks again
+    // before replacing the file, and "n" still saves nothing.
+    machine.key('a').text("level1").key(KEY_ENTER).key('n');
+    machine.key('s').text("level1").key(KEY_ENTER).key('n').key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(datFile("level1"), kOldContent);
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_EQ(timesShown(machine.frames(), "File Exists"), 2);
+    EXPECT_FALSE(framesShow(machine.frames(), "Error Opening File for Writing"));
 }
 
 TEST_F(Session, OverwriteQuestionShowsTheName) {
@@ -90,11 +94,13 @@ TEST_F(Session, OverwriteQuestionShowsTheName) {
 }
 
 TEST_F(Session, EscInThePromptLeavesTheDocumentWithoutAName) {
-    machine.key('a').text("xy").key(KEY_ESC).key('s').key('q').key('n');
+    // So the S that follows asks for a name anew (and is left with Esc).
+    machine.key('a').text("xy").key(KEY_ESC).key('s').text("zw").key(KEY_ESC).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(datListing().empty());
     EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: xy"));
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: zw"));
+    EXPECT_FALSE(framesShow(machine.frames(), "Error Opening File for Writing"));
     EXPECT_FALSE(framesShow(machine.frames(), "Saved File"));
 }
 
@@ -192,12 +198,23 @@ TEST_F(Session, QuitAnswers) {
     }
 }
 
-TEST_F(Session, QuitWithYesOnABoardWithoutANameStays) {
-    machine.key('q').key('y').key('q').key('n');
+TEST_F(Session, QuitWithYesOnABoardWithoutANameAsksForOneAndEscStays) {
+    // Esc in the prompt is a cancelled quit.
+    machine.key('q').key('y').text("ab").key(KEY_ESC).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "Save ?(Y/n/c)"));
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: ab"));
+    EXPECT_FALSE(framesShow(machine.frames(), "Error Opening File for Writing"));
     EXPECT_TRUE(datListing().empty());
+    EXPECT_TRUE(machine.scriptDone());
+}
+
+TEST_F(Session, QuitWithYesOnABoardWithoutANameSavesUnderTheNameTypedAndEnds) {
+    machine.key(KEY_INS).key('q').key('y').text("mine").key(KEY_ENTER);
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: mine"));
+    EXPECT_EQ(datListing(), std::vector<std::string>{"mine"});
+    EXPECT_EQ(datFile("mine").substr(0, 6), "1 0 0 ") << "the board as edited";
     EXPECT_TRUE(machine.scriptDone());
 }
 
@@ -318,10 +335,11 @@ TEST_F(Session, ClosingTheWindowDuringAQuestionCancelsIt) {
 }
 
 TEST_F(Session, ClosingTheWindowDuringThePromptCancelsIt) {
-    machine.key('a').text("ab").close().wait(100).key('s').key('q').key('n');
+    // The document is left without a name: S asks for one.
+    machine.key('a').text("ab").close().wait(100).key('s').text("cd").key(KEY_ESC).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(datListing().empty());
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: cd"));
 }
 
 TEST_F(Session, ClosingTheWindowDuringTheOverwriteQuestionDeclines) {

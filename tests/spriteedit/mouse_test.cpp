@@ -132,16 +132,17 @@ TEST_F(QuopixMouse, MovingWithoutAButtonHeldNeverRedraws) {
     EXPECT_EQ(presented(), 1u);
 }
 
-TEST_F(QuopixMouse, ADragActsOncePerCallAtThePointer) {
+TEST_F(QuopixMouse, ADragPaintsEveryPixelOnTheWayBetweenTwoMovesSeen) {
     write("a.pix", sheetWithPixels({}, 50));
     // Held from (0, 0) over (1, 0) and (2, 0), then a jump to (6, 0):
-    // (3, 0) .. (5, 0) are skipped.
+    // (3, 0) .. (5, 0) are on the way. Released, the move to (8, 0) paints
+    // nothing.
     machine.move(zoomX(0), zoomY(0)).press(kLeft);
     machine.move(zoomX(1), zoomY(0)).move(zoomX(2), zoomY(0)).move(zoomX(6), zoomY(0)).release(kLeft);
     machine.move(zoomX(8), zoomY(0)).key('s').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     const std::string saved = read("a.pix");
-    const uint8_t expected[] = {31, 31, 31, 50, 50, 50, 31, 50, 50};
+    const uint8_t expected[] = {31, 31, 31, 31, 31, 31, 31, 50, 50};
     for (int k = 0; k < 9; ++k) EXPECT_EQ(byteAt(saved, 0, k, 0), expected[k]) << "pixel " << k;
 }
 
@@ -160,17 +161,17 @@ TEST_F(QuopixMouse, APressElsewhereThenDraggedOntoThePaletteActsThere) {
     EXPECT_EQ(leftSwatch(last()), 9);
 }
 
-TEST_F(QuopixMouse, APressIsToldOnlyByItsPosition) {
+TEST_F(QuopixMouse, APressIsSeenByTheDriversCountAlsoWhereTheLastOneWas) {
     write("a.pix", sheetWithPixels({}, 50));
-    // A first press at (0, 0) is not seen. Then left paints (4, 0), right
-    // erases it; a second left press at exactly the same place, the pointer
-    // not moved, is not seen.
+    // A first press at (0, 0) paints pixel (0, 0). Then left paints (4, 0),
+    // right erases it, and a second left press at exactly the same place,
+    // the pointer not moved, paints it again.
     machine.move(0, 0).press(kLeft).release(kLeft);
     machine.click(zoomX(4), zoomY(0)).press(kRight).release(kRight).press(kLeft).release(kLeft);
     machine.key('s').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
-    EXPECT_EQ(byteAt(read("a.pix"), 0, 4, 0), 0);
-    EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 50);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 4, 0), 31);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 31);
 }
 
 TEST_F(QuopixMouse, OfTwoPressesBetweenTwoCallsOnlyTheLeftOneActs) {
