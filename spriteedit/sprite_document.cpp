@@ -183,11 +183,9 @@ bool SpriteDocument::confirmSave() {
     if (!modified) return true;
     const display::Answer answer = askSave();
     if (answer != display::Answer::Yes) return answer == display::Answer::No;
-    if (saveSheet(fileName, fileNameOrigin)) return true;
-    // The command that asked goes on with a redraw; the user must first see
-    // why the changes were not saved.
-    display::readKeyCode();
-    return false;
+    // When the save failed, the command that asked goes on with a redraw;
+    // its error box stays until the user has seen it (display::holdShownBox).
+    return saveSheet(fileName, fileNameOrigin);
 }
 
 display::Answer SpriteDocument::askSave() {
