@@ -12,8 +12,11 @@ namespace {
 // and never again, so a box of an earlier run can't be taken for one now.
 uint64_t boxPresent = 0;
 
-bool somethingCame() {
-    return pc::mousePressWaiting() || pc::closeRequestWaiting() || pc::terminationSignal() != 0;
+// A press counted since `presses` (a button the editor never asks about,
+// the middle one, keeps its count: only a new press counts), a close or an
+// ending signal.
+bool somethingCame(int presses) {
+    return pc::mousePressesWaiting() > presses || pc::closeRequestWaiting() || pc::terminationSignal() != 0;
 }
 
 }  // namespace
@@ -25,7 +28,8 @@ void holdShownBox(bool redrawComing) {
     boxPresent = 0;
     if (!shown || !redrawComing) return;
     const uint32_t until = pc::clockMs() + kShownBoxMs;
-    while (!somethingCame()) {
+    const int presses = pc::mousePressesWaiting();
+    while (!somethingCame(presses)) {
         if (static_cast<int32_t>(until - pc::clockMs()) <= 0) return;
         // The wait may rest until the box's time is up; input ends it.
         pc::wakeAt(until);

@@ -249,11 +249,11 @@ uint16_t mouseReleaseInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y
     return counterInfo(theMachine.mouse.releases, button, count, x, y);
 }
 
-bool mousePressWaiting() {
+int mousePressesWaiting() {
     pollInput();
-    for (const ButtonCounter& c : theMachine.mouse.presses)
-        if (c.count > 0) return true;
-    return false;
+    int presses = 0;
+    for (const ButtonCounter& c : theMachine.mouse.presses) presses += c.count;
+    return presses;
 }
 
 bool kbhit() {

@@ -169,9 +169,9 @@ void mouseHideCursor();                          // function 2
 uint16_t mouseState(int16_t& x, int16_t& y);     // function 3
 uint16_t mousePressInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y);    // 5
 uint16_t mouseReleaseInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y);  // 6
-// Whether any button was pressed since its press count was last asked for
-// (function 5). Takes nothing: the press is still there for function 5.
-bool mousePressWaiting();
+// How many presses, of all buttons, the press counts hold that function 5
+// has not yet been asked for. Takes nothing: they are still there for it.
+int mousePressesWaiting();
 
 // Console. getch returns kCloseRequest when the window was closed while it
 // waited, or when the program is asked to end (pc/signals.h); dialogues

@@ -490,3 +490,82 @@ TEST_F(Session, SavingIntoAReadOnlyFolderKeepsTheEarlierFile) {
 
 }  // namespace
 }  // namespace editortest
+
+// ---- Presses and releases at the same pixel as the last ----------------------
+// The driver counts every press and release; one at the very pixel of the
+// last is as new as any other.
+
+namespace editortest {
+namespace {
+
+class SamePixel : public EditorRun {
+protected:
+    // Window row k, column j of the zoomed-in board, on its pad.
+    static std::pair<int, int> pad(int k, int j) { return {4 + 32 * j + 10, 32 * k + 32}; }
+    void clickPad(int k, int j) {
+        const auto [x, y] = pad(k, j);
+        machine.click(x, y);
+    }
+    void moveToPad(int k, int j) {
+        const auto [x, y] = pad(k, j);
+        machine.move(x, y);
+    }
+    // Brush entry 4 from the value column.
+    void pickBrushFour() { machine.click(285, 4 + 14 * 4 + 2); }
+    void saveAndQuit() { machine.key('a').text("b1").key(KEY_ENTER).key('q').key('n'); }
+    // A cell of the saved board, "v p u"; rows from the top.
+    std::string savedCell(int row, int column) const {
+        const std::string bytes = datFile("b1");
+        size_t at = 0;
+        for (int r = 0; r < row; ++r) at = bytes.find("\r\n", at) + 2;
+        return bytes.substr(at + 7 * static_cast<size_t>(column), 5);
+    }
+};
+
+TEST_F(SamePixel, ClickUndoAndAClickOnTheSamePixelPaintsAgain) {
+    pickBrushFour();
+    clickPad(1, 1);
+    machine.key(display::KEY_CTRL_Z);
+    clickPad(1, 1);
+    saveAndQuit();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(savedCell(1, 1), "4 0 0");
+}
+
+TEST_F(SamePixel, TwoPowerupsDraggedToTheSamePixelAreBothDropped) {
+    for (int powerup : {1, 3}) {
+        machine.move(252, 20 + 10 * (powerup - 1) + 2).press(0);
+        moveToPad(3, 3);
+        moveToPad(2, 4);
+        machine.release(0);
+    }
+    // Nothing stuck to the pointer: a click on the column's first icon and
+    // a drop on another pad moves that one alone.
+    machine.move(252, 22).press(0);
+    moveToPad(0, 6);
+    machine.release(0);
+    saveAndQuit();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(savedCell(2, 4), "1 8 3");
+    EXPECT_EQ(savedCell(0, 6), "1 8 1");
+}
+
+TEST_F(SamePixel, APaintingDragEndingWhereTheLastEndedEndsDrawMode) {
+    pickBrushFour();
+    for (int k : {0, 2}) {
+        moveToPad(k, 0);
+        machine.press(0);
+        moveToPad(0, 2);
+        machine.release(0);
+    }
+    // With draw mode off the cursor moves without painting.
+    machine.key(KEY_RIGHT);
+    saveAndQuit();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(savedCell(2, 0), "4 0 0");
+    EXPECT_EQ(savedCell(0, 2), "4 0 0");
+    EXPECT_EQ(savedCell(0, 3), "1 8 0");
+}
+
+}  // namespace
+}  // namespace editortest
