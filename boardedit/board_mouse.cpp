@@ -4,6 +4,7 @@
 #include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/input.h"
+#include "display/line_path.h"
 #include "display/screen.h"
 
 namespace boardedit {
@@ -25,18 +26,18 @@ constexpr int kZoomedOutBandTop = kZoomedOutTop - kZoomedOut.rowGap;
 
 using DriverQuery = uint16_t (*)(int16_t button, int16_t& count, int16_t& x, int16_t& y);
 
-// An event is new when the driver reports it at another position than the
-// one remembered for its kind; the count the driver also reports is not
-// used, so a second click on the very same pixel goes unseen. buttons gets
-// the button bits the driver answered with.
+// An event is new when the driver counted one since the last look, or
+// reports it at another position than the one remembered for its kind: a
+// second click on the very same pixel is a click. buttons gets the button
+// bits the driver answered with.
 bool newEvent(DriverQuery query, int16_t button, pc::ScreenPoint& remembered, pc::ScreenPoint& at,
               uint16_t& buttons) {
     int16_t count = 0, x = 0, y = 0;
     buttons = query(button, count, x, y);
     at = pc::fromDriverUnits(x, y);
-    if (at == remembered) return false;
+    const bool fresh = count > 0 || !(at == remembered);
     remembered = at;
-    return true;
+    return fresh;
 }
 
 // What lies under a screen position on the board.
@@ -78,25 +79,46 @@ bool paintCell(Quoboard& q, const BoardHit& hit, bool moveCursor) {
     return true;
 }
 
+// Paints every pad the pointer crossed on its way from `from` to `to`, as
+// seen pixel by pixel, moving the cursor along; each cell once.
+void paintStroke(Quoboard& q, pc::ScreenPoint from, pc::ScreenPoint to) {
+    const Row* lastRow = nullptr;
+    int lastColumn = kNoColumn;
+    display::forEachLinePoint(from.x, from.y, to.x, to.y, [&](int x, int y) {
+        const BoardHit hit = hitBoard(q.board.get(), {static_cast<int16_t>(x), static_cast<int16_t>(y)});
+        if (!hit.inArea || !(hit.part & kPartPad) || !hit.cell()) return;
+        if (hit.row == lastRow && hit.column == lastColumn) return;
+        lastRow = hit.row;
+        lastColumn = hit.column;
+        paintCell(q, hit, true);
+    });
+}
+
 void movementStep(Quoboard& q) {
     int16_t x = 0, y = 0;
     const uint16_t buttons = display::readMouse(x, y);
     const pc::ScreenPoint at = pc::fromDriverUnits(x, y);
+    const bool leftHeld = (buttons & display::MOUSE_LEFT) != 0;
+    if (!leftHeld) q.pointer.stroking = false;
     if (at == q.pointer.moved) return;
     q.pointer.moved = at;
-    if (!(buttons & display::MOUSE_LEFT)) return;
+    if (!leftHeld) return;
+    const pc::ScreenPoint from = q.pointer.stroking ? q.pointer.strokeFrom : at;
+    q.pointer.strokeFrom = at;
+    q.pointer.stroking = true;
     if (runState.editing.draggedPowerup != 0) {
         q.redraw = 1;  // the icon follows the pointer
         return;
     }
-    const BoardHit hit = hitBoard(q.board.get(), at);
-    if (hit.inArea && (hit.part & kPartPad) && runState.editing.drawMode) paintCell(q, hit, true);
+    if (runState.editing.drawMode) paintStroke(q, from, at);
 }
 
 void leftPressStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
     if (!newEvent(display::readMousePress, display::MOUSE_BUTTON_LEFT, q.pointer.leftPress, at, buttons)) return;
+    q.pointer.strokeFrom = at;
+    q.pointer.stroking = true;
 
     pc::ScreenPoint column = at;
     if (powerupColumnArea(column)) {

@@ -13,6 +13,7 @@
 #include "display/palette.h"
 #include "display/recovery_copy.h"
 #include "display/screen.h"
+#include "display/shown_box.h"
 #include "display/window_title.h"
 #include "pc/code_page_437.h"
 
@@ -60,6 +61,7 @@ void Editor::messageBox(std::string_view text) {
     display::fillRect(kBoxX, kBoxY, textWidth(text.size() + 1), kLineHeight, display::kBoxBackground);
     display::drawString(kBoxX, kBoxY, text, display::kBoxText);
     display::presentBackBuffer();
+    display::boxPresented();
 }
 
 bool Editor::promptFileName(const char* label) {
@@ -200,7 +202,9 @@ bool Editor::loadFile(const char* given, pc::PathOrigin origin) {
 
 bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
     const KeptName kept = keepName();
-    const bool typed = given == nullptr;
+    // A document without a name gets one the way save as gives it, also
+    // when the caller asked to keep the current name: there is none to keep.
+    const bool typed = given == nullptr || (*given == '\0' && name.empty());
 
     if (typed) {
         if (!promptFileName("Save Filename: ")) return false;

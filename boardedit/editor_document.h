@@ -33,8 +33,9 @@ public:
     // its file exactly, anything else is a name below the prefix.
     [[nodiscard]] bool loadFile(const char* name,  // nullptr or "" asks for a name
                                 pc::PathOrigin origin = pc::PathOrigin::kTyped);
-    // nullptr asks (save as); "" keeps the current name. True when the
-    // document is in its file; a declined overwrite saves nothing.
+    // nullptr asks (save as); "" keeps the current name, and asks when
+    // there is none. True when the document is in its file; a declined
+    // overwrite saves nothing.
     [[nodiscard]] bool saveFile(const char* name, pc::PathOrigin origin = pc::PathOrigin::kTyped);
     [[nodiscard]] bool newFile();
     // Offers to save: true to go on (saved, or not wanted), false when

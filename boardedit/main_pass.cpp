@@ -2,6 +2,7 @@
 
 #include "display/input.h"
 #include "display/screen.h"
+#include "display/shown_box.h"
 
 namespace boardedit {
 
@@ -24,6 +25,7 @@ void redrawScreen(Quoboard& document) {
 
 bool runPass(Quoboard& document) {
     if (runCommands(document)) return true;
+    display::holdShownBox(document.redraw != 0);
     if (document.redraw) redrawScreen(document);
     return false;
 }

@@ -13,8 +13,9 @@ namespace boardedit {
 // The whole screen drawn and shown, the pointer hidden meanwhile; clears
 // redraw.
 void redrawScreen(Quoboard& document);
-// runCommands, then redrawScreen when a redraw is due. True when the editor
-// has ended.
+// runCommands, then redrawScreen when a redraw is due, once a message box
+// that it would replace has been seen (display::holdShownBox). True when
+// the editor has ended.
 [[nodiscard]] bool runPass(Quoboard& document);
 
 }  // namespace boardedit

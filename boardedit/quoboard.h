@@ -50,6 +50,11 @@ enum class Command : uint8_t {
 // What the mouse handler remembers between passes.
 struct PointerHistory {
     pc::ScreenPoint moved, leftPress, rightPress, leftRelease, rightRelease;
+    // Where the left button's stroke was last seen (its press, then each
+    // move), while stroking: a move paints from there, so that a fast hand
+    // leaves no pad it crossed unpainted.
+    pc::ScreenPoint strokeFrom;
+    bool stroking = false;
 };
 
 class Quoboard final : public Editor {

@@ -14,6 +14,7 @@
 #include "display/input.h"
 #include "display/palette.h"
 #include "display/screen.h"
+#include "display/shown_box.h"
 #include "display/recovery_copy.h"
 #include "display/spritesheet.h"
 #include "display/window_title.h"
@@ -70,6 +71,10 @@ int mainLoop(Quoboard& document, std::ostream& err) {
         showTitle(document);
         if (runCommands(document)) return quitDone();
         recovery.pass(document.recoveryPath(), document.modified != 0, writer);
+        // A message box the redraw would replace is seen first, with the
+        // title already telling what the command did.
+        showTitle(document);
+        display::holdShownBox(document.redraw != 0);
 
         if (document.redraw) {
             const uint32_t wait = pacingWait(pc::clockMs(), schedule);

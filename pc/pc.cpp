@@ -249,6 +249,13 @@ uint16_t mouseReleaseInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y
     return counterInfo(theMachine.mouse.releases, button, count, x, y);
 }
 
+int mousePressesWaiting() {
+    pollInput();
+    int presses = 0;
+    for (const ButtonCounter& c : theMachine.mouse.presses) presses += c.count;
+    return presses;
+}
+
 bool kbhit() {
     pollInput();
     if (theMachine.keyWaiting()) return true;
@@ -274,6 +281,11 @@ int getch() {
         if (theMachine.takeClose()) return kCloseRequest;
         current->pump(theMachine, true);
     }
+}
+
+bool closeRequestWaiting() {
+    pollInput();
+    return theMachine.closePending();
 }
 
 bool takeCloseRequest() {

@@ -169,6 +169,9 @@ void mouseHideCursor();                          // function 2
 uint16_t mouseState(int16_t& x, int16_t& y);     // function 3
 uint16_t mousePressInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y);    // 5
 uint16_t mouseReleaseInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y);  // 6
+// How many presses, of all buttons, the press counts hold that function 5
+// has not yet been asked for. Takes nothing: they are still there for it.
+int mousePressesWaiting();
 
 // Console. getch returns kCloseRequest when the window was closed while it
 // waited, or when the program is asked to end (pc/signals.h); dialogues
@@ -179,6 +182,8 @@ int getch();
 // The window's close button was pressed since the last call (main loops
 // turn this into their quit command).
 bool takeCloseRequest();
+// Whether the window is being closed, without taking the request.
+bool closeRequestWaiting();
 
 // The window's title, in the host's text (UTF-8). Nothing happens when it
 // is already the title.

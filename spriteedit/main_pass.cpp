@@ -1,6 +1,7 @@
 #include "spriteedit/main_pass.h"
 
 #include "display/input.h"
+#include "display/shown_box.h"
 #include "display/spritesheet.h"
 #include "pc/pc.h"
 #include "spriteedit/editor_screen.h"
@@ -17,6 +18,8 @@ bool runCommands(SpriteDocument& doc, MouseMemory& mouse) {
 }
 
 void redrawWhenDue(SpriteDocument& doc) {
+    // An error box that the redraw would replace at once is seen first.
+    display::holdShownBox(doc.redraw != 0);
     AnimationView& view = doc.animation;
     const uint32_t now = pc::clockMs();
     const int frameCount = display::spriteTable[doc.spriteIndex].frameCount;

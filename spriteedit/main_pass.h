@@ -11,7 +11,9 @@ namespace spriteedit {
 // when a quit went through and the editor has ended.
 [[nodiscard]] bool runCommands(SpriteDocument& doc, MouseMemory& mouse);
 // The whole screen drawn and shown when the document asks for it (clears
-// redraw), or else the preview's area alone when its next frame is due.
+// redraw), once an error box that it would replace has been seen
+// (display::holdShownBox); or else the preview's area alone when its next
+// frame is due.
 void redrawWhenDue(SpriteDocument& doc);
 // runCommands, then redrawWhenDue. True when the editor has ended.
 [[nodiscard]] bool runPass(SpriteDocument& doc, MouseMemory& mouse);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "display/dialogue_box.h"
+#include "display/shown_box.h"
 #include "display/font.h"
 #include "display/input.h"
 #include "display/palette.h"
@@ -136,6 +137,7 @@ void SpriteDocument::showErrorBox() {
     fillBoxBar(kBoxX, kBoxY, static_cast<int>(kErrorOpening.size()));
     display::drawString(kBoxX, kBoxY, kErrorOpening, display::kBoxText);
     display::presentBackBuffer();
+    display::boxPresented();
 }
 
 void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int color) {
@@ -181,11 +183,9 @@ bool SpriteDocument::confirmSave() {
     if (!modified) return true;
     const display::Answer answer = askSave();
     if (answer != display::Answer::Yes) return answer == display::Answer::No;
-    if (saveSheet(fileName, fileNameOrigin)) return true;
-    // The command that asked goes on with a redraw; the user must first see
-    // why the changes were not saved.
-    display::readKeyCode();
-    return false;
+    // When the save failed, the command that asked goes on with a redraw;
+    // its error box stays until the user has seen it (display::holdShownBox).
+    return saveSheet(fileName, fileNameOrigin);
 }
 
 display::Answer SpriteDocument::askSave() {

@@ -11,19 +11,27 @@
 namespace spriteedit {
 
 // What the handler has seen of the mouse, for the whole run. A press is
-// told from the last one only by its position.
+// new when the driver counted one since the last look (or reports it at
+// another position).
 struct MouseMemory {
     pc::ScreenPoint pointer;
     pc::ScreenPoint leftPress;
     pc::ScreenPoint rightPress;
+    // Where the stroke of the held button last acted (its press, then each
+    // move), while a button is held: a drag paints the line from there.
+    pc::ScreenPoint strokeFrom;
+    bool stroking = false;
 };
 
 // The colour group of a palette index: the shades 1..31 of ramp r are group
 // r + 1, and the shade-0 entry of a ramp joins the ramp before it.
 constexpr int colorGroup(int v) { return (v + 31) / 32; }
 
-// Acts on at most one point per call. Reports what it changed through the
-// document's redraw and modified flags.
+// Acts on the point of a new press, or along a drag: in the paint and
+// change-colour modes on every pixel of the line from where the stroke last
+// acted to the pointer, so that a stroke is whole at any speed; elsewhere
+// at the pointer. Reports what it changed through the document's redraw
+// and modified flags.
 void handleMouse(SpriteDocument& doc, MouseMemory& memory);
 
 }  // namespace spriteedit

@@ -272,12 +272,38 @@ TEST_F(Document, FailedSavesFailAndChangeNothing) {
     }
 }
 
-TEST_F(Document, PlainSaveWithoutANameFailsAndKeepsItEmpty) {
+// With no name to keep, a plain save asks for one exactly as save as does:
+// the same prompt, and the same question before replacing a file.
+TEST_F(Document, PlainSaveWithoutANameAsksForOne) {
     doc.modified = 1;
+    machine.text("level1").key(KEY_ENTER);
+    EXPECT_TRUE(doc.saveFile(""));
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: level1"));
+    EXPECT_EQ(boxText(last()), "Saved File");
+    EXPECT_EQ(doc.fileName(), "level1");
+    EXPECT_EQ(datFile("level1"), defaultBoardFile());
+    EXPECT_EQ(doc.modified, 0);
+}
+
+TEST_F(Document, PlainSaveWithoutANameAsksBeforeReplacingAFile) {
+    putDatFile("level1", "old");
+    doc.modified = 1;
+    machine.text("level1").key(KEY_ENTER).key('n');
     EXPECT_FALSE(doc.saveFile(""));
-    EXPECT_EQ(boxText(last()), "Error Opening File for Writing");
+    EXPECT_TRUE(framesShow(machine.frames(), "File Exists"));
+    EXPECT_EQ(datFile("level1"), "old");
     EXPECT_EQ(doc.fileName(), "");
     EXPECT_EQ(doc.modified, 1);
+}
+
+TEST_F(Document, PlainSaveWithoutANameCancelledInThePromptSavesNothing) {
+    doc.modified = 1;
+    machine.text("ab").key(KEY_ESC);
+    EXPECT_FALSE(doc.saveFile(""));
+    EXPECT_EQ(doc.fileName(), "");
+    EXPECT_EQ(doc.modified, 1);
+    EXPECT_TRUE(datListing().empty());
+    EXPECT_FALSE(framesShow(machine.frames(), "Error Opening File for Writing"));
 }
 
 TEST_F(Document, SaveWithAnEmptyNameKeepsTheCurrentOne) {

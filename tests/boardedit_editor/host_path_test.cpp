@@ -300,8 +300,9 @@ TEST_F(FileFailure, TheLoadPromptAndSaveAsOntoAFolder) {
 }
 
 TEST_F(FileFailure, ASaveWithoutAName) {
-    // S on a new board; then L, its changes given up, and Enter on no name.
-    machine.key(KEY_INS).key('s').key('l').key('n').key(KEY_ENTER).key('q').key('n');
+    // S on a new board, and Enter on no name in its prompt; then L, its
+    // changes given up, and Enter on no name.
+    machine.key(KEY_INS).key('s').key(KEY_ENTER).key('l').key('n').key(KEY_ENTER).key('q').key('n');
     ASSERT_EQ(run(), 0);
     expectScreen("Error Opening File for Writing");
     EXPECT_EQ(errors, "quoboard: saving: no file name\nquoboard: loading: no file name\n");

@@ -67,12 +67,16 @@ TEST_F(Session, APlainSaveAfterADeclinedOverwriteLeavesTheRefusedFileAlone) {
     EXPECT_TRUE(framesShow(machine.frames(), "Saved File"));
 }
 
-TEST_F(Session, APlainSaveOfANewBoardAfterADeclinedOverwriteHasNoName) {
+TEST_F(Session, APlainSaveOfANewBoardAfterADeclinedOverwriteHasNoNameAndAsksAgain) {
     putDatFile("level1", kOldContent);
-    machine.key('a').text("level1").key(KEY_ENTER).key('n').key('s').key('q').key('n');
+    // S asks for the name it does not have; Enter on level1 asks again
+    // before replacing the file, and "n" still saves nothing.
+    machine.key('a').text("level1").key(KEY_ENTER).key('n');
+    machine.key('s').text("level1").key(KEY_ENTER).key('n').key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(datFile("level1"), kOldContent);
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_EQ(timesShown(machine.frames(), "File Exists"), 2);
+    EXPECT_FALSE(framesShow(machine.frames(), "Error Opening File for Writing"));
 }
 
 TEST_F(Session, OverwriteQuestionShowsTheName) {
@@ -90,11 +94,13 @@ TEST_F(Session, OverwriteQuestionShowsTheName) {
 }
 
 TEST_F(Session, EscInThePromptLeavesTheDocumentWithoutAName) {
-    machine.key('a').text("xy").key(KEY_ESC).key('s').key('q').key('n');
+    // So the S that follows asks for a name anew (and is left with Esc).
+    machine.key('a').text("xy").key(KEY_ESC).key('s').text("zw").key(KEY_ESC).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(datListing().empty());
     EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: xy"));
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: zw"));
+    EXPECT_FALSE(framesShow(machine.frames(), "Error Opening File for Writing"));
     EXPECT_FALSE(framesShow(machine.frames(), "Saved File"));
 }
 
@@ -192,12 +198,23 @@ TEST_F(Session, QuitAnswers) {
     }
 }
 
-TEST_F(Session, QuitWithYesOnABoardWithoutANameStays) {
-    machine.key('q').key('y').key('q').key('n');
+TEST_F(Session, QuitWithYesOnABoardWithoutANameAsksForOneAndEscStays) {
+    // Esc in the prompt is a cancelled quit.
+    machine.key('q').key('y').text("ab").key(KEY_ESC).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "Save ?(Y/n/c)"));
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: ab"));
+    EXPECT_FALSE(framesShow(machine.frames(), "Error Opening File for Writing"));
     EXPECT_TRUE(datListing().empty());
+    EXPECT_TRUE(machine.scriptDone());
+}
+
+TEST_F(Session, QuitWithYesOnABoardWithoutANameSavesUnderTheNameTypedAndEnds) {
+    machine.key(KEY_INS).key('q').key('y').text("mine").key(KEY_ENTER);
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: mine"));
+    EXPECT_EQ(datListing(), std::vector<std::string>{"mine"});
+    EXPECT_EQ(datFile("mine").substr(0, 6), "1 0 0 ") << "the board as edited";
     EXPECT_TRUE(machine.scriptDone());
 }
 
@@ -318,10 +335,11 @@ TEST_F(Session, ClosingTheWindowDuringAQuestionCancelsIt) {
 }
 
 TEST_F(Session, ClosingTheWindowDuringThePromptCancelsIt) {
-    machine.key('a').text("ab").close().wait(100).key('s').key('q').key('n');
+    // The document is left without a name: S asks for one.
+    machine.key('a').text("ab").close().wait(100).key('s').text("cd").key(KEY_ESC).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(datListing().empty());
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: cd"));
 }
 
 TEST_F(Session, ClosingTheWindowDuringTheOverwriteQuestionDeclines) {
@@ -468,6 +486,85 @@ TEST_F(Session, SavingIntoAReadOnlyFolderKeepsTheEarlierFile) {
     ASSERT_EQ(run({"level1"}), 0);
     expectFailedSaves(machine, "Error Opening File for Writing", 2);
     EXPECT_EQ(folderContents(workspace / "dat"), before);
+}
+
+}  // namespace
+}  // namespace editortest
+
+// ---- Presses and releases at the same pixel as the last ----------------------
+// The driver counts every press and release; one at the very pixel of the
+// last is as new as any other.
+
+namespace editortest {
+namespace {
+
+class SamePixel : public EditorRun {
+protected:
+    // Window row k, column j of the zoomed-in board, on its pad.
+    static std::pair<int, int> pad(int k, int j) { return {4 + 32 * j + 10, 32 * k + 32}; }
+    void clickPad(int k, int j) {
+        const auto [x, y] = pad(k, j);
+        machine.click(x, y);
+    }
+    void moveToPad(int k, int j) {
+        const auto [x, y] = pad(k, j);
+        machine.move(x, y);
+    }
+    // Brush entry 4 from the value column.
+    void pickBrushFour() { machine.click(285, 4 + 14 * 4 + 2); }
+    void saveAndQuit() { machine.key('a').text("b1").key(KEY_ENTER).key('q').key('n'); }
+    // A cell of the saved board, "v p u"; rows from the top.
+    std::string savedCell(int row, int column) const {
+        const std::string bytes = datFile("b1");
+        size_t at = 0;
+        for (int r = 0; r < row; ++r) at = bytes.find("\r\n", at) + 2;
+        return bytes.substr(at + 7 * static_cast<size_t>(column), 5);
+    }
+};
+
+TEST_F(SamePixel, ClickUndoAndAClickOnTheSamePixelPaintsAgain) {
+    pickBrushFour();
+    clickPad(1, 1);
+    machine.key(display::KEY_CTRL_Z);
+    clickPad(1, 1);
+    saveAndQuit();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(savedCell(1, 1), "4 0 0");
+}
+
+TEST_F(SamePixel, TwoPowerupsDraggedToTheSamePixelAreBothDropped) {
+    for (int powerup : {1, 3}) {
+        machine.move(252, 20 + 10 * (powerup - 1) + 2).press(0);
+        moveToPad(3, 3);
+        moveToPad(2, 4);
+        machine.release(0);
+    }
+    // Nothing stuck to the pointer: a click on the column's first icon and
+    // a drop on another pad moves that one alone.
+    machine.move(252, 22).press(0);
+    moveToPad(0, 6);
+    machine.release(0);
+    saveAndQuit();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(savedCell(2, 4), "1 8 3");
+    EXPECT_EQ(savedCell(0, 6), "1 8 1");
+}
+
+TEST_F(SamePixel, APaintingDragEndingWhereTheLastEndedEndsDrawMode) {
+    pickBrushFour();
+    for (int k : {0, 2}) {
+        moveToPad(k, 0);
+        machine.press(0);
+        moveToPad(0, 2);
+        machine.release(0);
+    }
+    // With draw mode off the cursor moves without painting.
+    machine.key(KEY_RIGHT);
+    saveAndQuit();
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(savedCell(2, 0), "4 0 0");
+    EXPECT_EQ(savedCell(0, 2), "4 0 0");
+    EXPECT_EQ(savedCell(0, 3), "1 8 0");
 }
 
 }  // namespace

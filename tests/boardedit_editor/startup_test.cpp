@@ -174,11 +174,11 @@ TEST_F(Startup, ANamedBoardIsLoadedFromBelowDat) {
 }
 
 TEST_F(Startup, AMissingBoardStartsANewOneWithoutAName) {
-    machine.key('s').key('q').key('n');
+    machine.key('s').text("zw").key(KEY_ESC).key('q').key('n');
     ASSERT_EQ(run({"nothere"}), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Reading"));
-    // S on the new board has no name to save to.
-    EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Writing"));
+    // S on the new board has no name to save to, and asks for one.
+    EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: zw"));
     EXPECT_TRUE(datListing().empty());
 }
 

@@ -35,7 +35,8 @@ TEST_F(WindowTitle, NamesTheBoardFromTheCommandLineBeforeTheFirstKey) {
 }
 
 TEST_F(WindowTitle, AFailedSaveKeepsTheMark) {
-    machine.key(KEY_INS).key('s').key('q').key('n');
+    // S, and Enter on no name: there is no file to save to.
+    machine.key(KEY_INS).key('s').key(KEY_ENTER).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(machine.title(), "untitled* - quoboard");
 }

@@ -161,20 +161,89 @@ TEST_F(MouseTest, RightPressPaintsWithoutMovingTheCursorAndKeepsDrawMode) {
     }
 }
 
-TEST_F(MouseTest, ASecondClickOnTheSamePixelIsNotSeen) {
+TEST_F(MouseTest, ASecondClickOnTheSamePixelIsSeen) {
     setBrush(4);
     click(padPoint(1, 1));
     EXPECT_EQ(cell(1, 1).value, 4);
     cell(1, 1) = Cell{10, 1, 1, 0};
     runState.editing.drawMode = 1;  // as the draw-mode key would
     clearFlags();
-    click(padPoint(1, 1));
-    EXPECT_EQ(cell(1, 1).value, 1);
-    EXPECT_EQ(runState.editing.drawMode, 1);  // nor its release
-    EXPECT_EQ(q.modified, 0);
-    click({padPoint(1, 1).x + 1, padPoint(1, 1).y});
+    press(kLeft);  // the pointer not moved
     EXPECT_EQ(cell(1, 1).value, 4);
+    EXPECT_EQ(q.modified, 1);
+    release(kLeft);
+    EXPECT_EQ(runState.editing.drawMode, 0) << "and so is its release";
+}
+
+TEST_F(MouseTest, AFirstPressAtTheTopLeftPixelIsSeen) {
+    // Nothing lies there but the press still counts: it ends nothing, and
+    // its release turns draw mode off.
+    runState.editing.drawMode = 1;
+    moveTo({0, 0});
+    press(kLeft);
+    release(kLeft);
     EXPECT_EQ(runState.editing.drawMode, 0);
+}
+
+TEST_F(MouseTest, TwoPowerupDragsDroppedOnTheSamePixelAreBothDropped) {
+    cell(2, 4).value = 3;
+    for (int powerup : {1, 3}) {
+        moveTo({252, 20 + 10 * (powerup - 1) + 2});
+        press(kLeft);
+        EXPECT_EQ(runState.editing.draggedPowerup, draggedFrame(powerup));
+        moveTo(padPoint(3, 3));
+        moveTo(padPoint(2, 4));
+        release(kLeft);
+        EXPECT_EQ(runState.editing.draggedPowerup, 0) << "nothing stuck to the pointer";
+        EXPECT_EQ(cell(2, 4).powerup, powerup);
+    }
+}
+
+TEST_F(MouseTest, APaintingDragEndingWhereTheLastEndedEndsDrawMode) {
+    setBrush(4);
+    for (int i = 0; i < 2; ++i) {
+        moveTo(padPoint(0, 0));
+        press(kLeft);
+        moveTo(padPoint(0, 2));
+        release(kLeft);
+        EXPECT_EQ(runState.editing.drawMode, 0) << "drag " << i;
+    }
+}
+
+// A fast hand: the pointer is seen far apart, and every pad on the way
+// between is painted, the cursor ending on the last.
+TEST_F(MouseTest, AFastDragPaintsEveryPadOnTheWay) {
+    setBrush(4);
+    moveTo(padPoint(0, 0));
+    press(kLeft);
+    moveTo(padPoint(0, 6));  // one move across the row
+    moveTo(padPoint(3, 6));  // and one down the column
+    release(kLeft);
+    for (int j = 0; j < kColumns; ++j) EXPECT_EQ(cell(0, j).value, 4) << "row 0, column " << j;
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(cell(k, 6).value, 4) << "row " << k << ", column 6";
+    EXPECT_EQ(cell(1, 5).value, 1) << "beside the way";
+    EXPECT_EQ(board().currentRow, screenRow(board(), 3));
+    EXPECT_EQ(board().cursorColumn, 6);
+}
+
+TEST_F(MouseTest, AFastDragPaintsOnlyInDrawModeAndOnlyThePadsOnItsLine) {
+    // Held from the value column (no draw mode: it picks brush 4) across
+    // the board.
+    moveTo({285, 4 + 14 * 4});
+    press(kLeft);
+    EXPECT_EQ(runState.editing.brushValue, 4);
+    moveTo(padPoint(1, 0));
+    release(kLeft);
+    for (int j = 0; j < kColumns; ++j) EXPECT_EQ(cell(1, j).value, 1) << j;
+    // A diagonal stroke paints the pads the line crosses, and only those.
+    moveTo(padPoint(0, 0));
+    press(kLeft);
+    moveTo(padPoint(2, 2));
+    release(kLeft);
+    EXPECT_EQ(cell(1, 1).value, 4);
+    EXPECT_EQ(cell(2, 2).value, 4);
+    EXPECT_EQ(cell(0, 2).value, 1);
+    EXPECT_EQ(cell(2, 0).value, 1);
 }
 
 // ---- The columns --------------------------------------------------------

@@ -1,9 +1,14 @@
 // Painting and picking colours with the mouse, through whole runs: what the
 // swatches show and what the saved sheet holds.
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "spriteedit/sprite_mouse.h"
 #include "tests/spriteedit/quopix_session.h"
+#include "tests/support/case_name.h"
 
 namespace quopixtest {
 namespace {
@@ -132,17 +137,103 @@ TEST_F(QuopixMouse, MovingWithoutAButtonHeldNeverRedraws) {
     EXPECT_EQ(presented(), 1u);
 }
 
-TEST_F(QuopixMouse, ADragActsOncePerCallAtThePointer) {
+TEST_F(QuopixMouse, ADragPaintsEveryPixelOnTheWayBetweenTwoMovesSeen) {
     write("a.pix", sheetWithPixels({}, 50));
     // Held from (0, 0) over (1, 0) and (2, 0), then a jump to (6, 0):
-    // (3, 0) .. (5, 0) are skipped.
+    // (3, 0) .. (5, 0) are on the way. Released, the move to (8, 0) paints
+    // nothing.
     machine.move(zoomX(0), zoomY(0)).press(kLeft);
     machine.move(zoomX(1), zoomY(0)).move(zoomX(2), zoomY(0)).move(zoomX(6), zoomY(0)).release(kLeft);
     machine.move(zoomX(8), zoomY(0)).key('s').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     const std::string saved = read("a.pix");
-    const uint8_t expected[] = {31, 31, 31, 50, 50, 50, 31, 50, 50};
+    const uint8_t expected[] = {31, 31, 31, 31, 31, 31, 31, 50, 50};
     for (int k = 0; k < 9; ++k) EXPECT_EQ(byteAt(saved, 0, k, 0), expected[k]) << "pixel " << k;
+}
+
+TEST_F(QuopixMouse, ClickUndoAndAClickOnTheSamePixelPaintsItAgain) {
+    write("a.pix", sheetWithPixels({}, 50));
+    machine.click(zoomX(4), zoomY(2)).key(display::KEY_CTRL_Z);
+    machine.then([this] { EXPECT_EQ(pixelOf(last(), zoomX(4), zoomY(2)), 50) << "undone"; });
+    machine.click(zoomX(4), zoomY(2)).key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 4, 2), 31);
+}
+
+// A hand that crosses the frame faster than the editor looks: four moves
+// from the left edge to the right one still paint every pixel between.
+struct FastStroke {
+    std::string name;
+    int fromX, fromY;
+    std::vector<std::pair<int, int>> moves;  // magnified pixels
+};
+
+class QuopixFastStroke : public QuopixSession, public ::testing::WithParamInterface<FastStroke> {};
+
+TEST_P(QuopixFastStroke, PaintsTheWholeLineAsOneStep) {
+    const FastStroke& c = GetParam();
+    write("a.pix", sheetWithPixels({}, 50));
+    machine.move(zoomX(c.fromX), zoomY(c.fromY)).press(kLeft);
+    for (auto [k, r] : c.moves) machine.move(zoomX(k), zoomY(r));
+    machine.release(kLeft).key('s');
+    // The stroke is one step: one Ctrl+Z takes all of it back.
+    machine.key(display::KEY_CTRL_Z).key('a').text("b.pix").key(KEY_ENTER).key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    const std::string saved = read("a.pix");
+    // Every column of the frame has one painted pixel, each next to the one
+    // before it: a line without gaps from the left edge to the right one.
+    int previousRow = -1;
+    for (int k = 0; k < display::kFrameWidth; ++k) {
+        int painted = 0, row = -1;
+        for (int r = 0; r < display::kFrameHeight; ++r)
+            if (byteAt(saved, 0, k, r) == 31) ++painted, row = r;
+        EXPECT_EQ(painted, 1) << "column " << k;
+        if (previousRow >= 0 && row >= 0) EXPECT_LE(std::abs(row - previousRow), 1) << "column " << k;
+        previousRow = row;
+    }
+    EXPECT_EQ(read("b.pix"), sheetWithPixels({}, 50));
+}
+
+INSTANTIATE_TEST_SUITE_P(Strokes, QuopixFastStroke,
+                         ::testing::Values(FastStroke{"across_a_row", 0, 6, {{7, 6}, {14, 6}, {20, 6}, {23, 6}}},
+                                           FastStroke{"corner_to_corner", 0, 0, {{6, 3}, {12, 7}, {18, 10}, {23, 13}}},
+                                           FastStroke{"back_and_up", 23, 13, {{17, 11}, {11, 7}, {5, 3}, {0, 0}}}),
+                         testsupport::NamedCase{});
+
+TEST_F(QuopixMouse, AStrokeThatLeavesTheFramePaintsUpToItsEdge) {
+    write("a.pix", sheetWithPixels({}, 50));
+    // From pixel (18, 4) one move far right, off the frame, and back in at
+    // (20, 9) with another: the pixels between on the frame are painted.
+    machine.move(zoomX(18), zoomY(4)).press(kLeft).move(150, zoomY(4)).move(zoomX(20), zoomY(9)).release(kLeft);
+    machine.key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    const std::string saved = read("a.pix");
+    for (int k = 18; k < display::kFrameWidth; ++k) EXPECT_EQ(byteAt(saved, 0, k, 4), 31) << k;
+    EXPECT_EQ(byteAt(saved, 0, 20, 9), 31);
+}
+
+TEST_F(QuopixMouse, AFastChangeColorStrokeActsOnEachPixelByTheModesRule) {
+    // Row 0 alternates 45 (the right colour's group) and 20 (another).
+    std::vector<uint8_t> row;
+    for (int k = 0; k < display::kFrameWidth; ++k) row.push_back(k % 2 ? 20 : 45);
+    write("a.pix", sheetWithPixels(row, 7));
+    machine.click(paletteX(100), paletteY(100)).click(paletteX(40), paletteY(40), kRight).key(' ');
+    machine.move(zoomX(0), zoomY(0)).press(kLeft).move(zoomX(12), zoomY(0)).move(zoomX(23), zoomY(0)).release(kLeft);
+    machine.key('s').key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    const std::string saved = read("a.pix");
+    for (int k = 0; k < display::kFrameWidth; ++k) EXPECT_EQ(byteAt(saved, 0, k, 0), k % 2 ? 20 : 109) << k;
+}
+
+TEST_F(QuopixMouse, AGetColorDragTakesTheColorUnderThePointerAndPaintsNothing) {
+    // Pixel 5 of row 0 holds 77; the drag passes over it to pixel 9 (99).
+    const std::string sheet = sheetWithPixels({1, 2, 3, 4, 5, 77, 6, 7, 8, 99});
+    write("a.pix", sheet);
+    machine.key(' ').key(' ');
+    machine.move(zoomX(0), zoomY(0)).press(kLeft).move(zoomX(9), zoomY(0)).release(kLeft).key('q');
+    EXPECT_EQ(run({"a.pix"}), 0);
+    EXPECT_EQ(leftSwatch(last()), 99);
+    EXPECT_EQ(read("a.pix"), sheet);
 }
 
 TEST_F(QuopixMouse, ARightDragUsesTheRightColor) {
@@ -160,17 +251,17 @@ TEST_F(QuopixMouse, APressElsewhereThenDraggedOntoThePaletteActsThere) {
     EXPECT_EQ(leftSwatch(last()), 9);
 }
 
-TEST_F(QuopixMouse, APressIsToldOnlyByItsPosition) {
+TEST_F(QuopixMouse, APressIsSeenByTheDriversCountAlsoWhereTheLastOneWas) {
     write("a.pix", sheetWithPixels({}, 50));
-    // A first press at (0, 0) is not seen. Then left paints (4, 0), right
-    // erases it; a second left press at exactly the same place, the pointer
-    // not moved, is not seen.
+    // A first press at (0, 0) paints pixel (0, 0). Then left paints (4, 0),
+    // right erases it, and a second left press at exactly the same place,
+    // the pointer not moved, paints it again.
     machine.move(0, 0).press(kLeft).release(kLeft);
     machine.click(zoomX(4), zoomY(0)).press(kRight).release(kRight).press(kLeft).release(kLeft);
     machine.key('s').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
-    EXPECT_EQ(byteAt(read("a.pix"), 0, 4, 0), 0);
-    EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 50);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 4, 0), 31);
+    EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 31);
 }
 
 TEST_F(QuopixMouse, OfTwoPressesBetweenTwoCallsOnlyTheLeftOneActs) {

@@ -1,6 +1,8 @@
 // Loading, saving and the file commands, judged by the bytes of the files
 // quopix writes.
 #include "tests/spriteedit/quopix_session.h"
+#include "display/shown_box.h"
+#include "tests/support/case_name.h"
 #include "tests/support/file_faults.h"
 
 namespace quopixtest {
@@ -127,6 +129,66 @@ TEST_F(QuopixSheetFiles, EscapeInThePromptGivesTheErrorBoxAndTheBoxStays) {
     EXPECT_EQ(names(), std::vector<std::string>{"a.pix"});
 }
 
+// The save that quit, load or new asked for failed (Enter on no name):
+// the command asks for a redraw, and the error box stays until the user
+// has seen it.
+struct FailedAskedSave {
+    std::string name;
+    char command;
+};
+
+class QuopixHeldErrorBox : public QuopixSession, public ::testing::WithParamInterface<FailedAskedSave> {
+protected:
+    // The first picture with the error box, and the one after it.
+    std::pair<const pc::RecordedFrame*, const pc::RecordedFrame*> errorBoxAndNext() const {
+        const auto& frames = machine.frames();
+        for (size_t i = 0; i + 1 < frames.size(); ++i)
+            if (showsErrorBox(frames[i])) return {&frames[i], &frames[i + 1]};
+        return {nullptr, nullptr};
+    }
+    void failTheAskedSave() {
+        machine.click(zoomX(2), zoomY(2)).key(GetParam().command).key('y').key(KEY_ENTER);
+    }
+};
+
+TEST_P(QuopixHeldErrorBox, StaysTwoSecondsWithoutInput) {
+    failTheAskedSave();
+    machine.wait(3000).key('q').key('n');
+    EXPECT_EQ(run(), 0);
+    const auto [box, next] = errorBoxAndNext();
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(next->at - box->at, display::kShownBoxMs);
+    EXPECT_LE(next->at - box->at, display::kShownBoxMs + 20);
+    EXPECT_FALSE(showsErrorBox(*next));
+}
+
+TEST_P(QuopixHeldErrorBox, GoesAtTheNextKeyWhichActs) {
+    failTheAskedSave();
+    // Space: the next colour mode, which the mode line then shows.
+    machine.wait(500).key(' ').key('q').key('n');
+    EXPECT_EQ(run(), 0);
+    const auto [box, next] = errorBoxAndNext();
+    ASSERT_NE(box, nullptr);
+    EXPECT_GE(next->at - box->at, 500u);
+    EXPECT_LT(next->at - box->at, 600u);
+    EXPECT_FALSE(showsErrorBox(*next));
+    // The mode line, "Change Color Mode" in the status colour, is drawn in
+    // the pictures that follow.
+    const auto modeLineShown = [](const pc::RecordedFrame& f) {
+        for (int y = 160; y < 168; ++y)
+            for (int x = 20; x < 20 + 8 * 17; ++x)
+                if (pixelOf(f, x, y) == 31) return true;
+        return false;
+    };
+    EXPECT_FALSE(modeLineShown(*next));
+    EXPECT_TRUE(modeLineShown(*(next + 1))) << "the key acted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, QuopixHeldErrorBox,
+                         ::testing::Values(FailedAskedSave{"quit", 'q'}, FailedAskedSave{"load", 'l'},
+                                           FailedAskedSave{"new", 'n'}),
+                         testsupport::NamedCase{});
+
 TEST_F(QuopixSheetFiles, LoadWithChangesAnsweredNoThenEscapeKeepsTheChanges) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
     write("b.pix", makeSheet([](size_t) { return 4; }));
@@ -201,14 +263,17 @@ protected:
 
     void expectTwoFailedSaves(const std::string& name) const {
         // Start, paint, then error box and question twice. The error box of
-        // the yes to quit stays until the next key, which only takes it away.
-        ASSERT_EQ(presented(), 7u);
+        // the yes to quit stays for the time a box is held when no key
+        // comes; Esc then redraws as it always does.
+        ASSERT_EQ(presented(), 8u);
         EXPECT_TRUE(showsErrorBox(frame(2))) << "S";
         EXPECT_TRUE(showsQuestion(frame(3), name)) << "the changes are still unsaved";
         EXPECT_TRUE(showsErrorBox(frame(4))) << "yes to quit";
-        EXPECT_GE(frame(5).at, frame(4).at + kReadTime) << "the box stayed until the key";
+        EXPECT_GE(frame(5).at, frame(4).at + display::kShownBoxMs) << "the box stayed";
+        EXPECT_LT(frame(5).at, frame(4).at + kReadTime) << "and went before the key";
         EXPECT_TRUE(showsNoBox(frame(5)));
-        EXPECT_TRUE(showsQuestion(frame(6), name)) << "the editor still runs";
+        EXPECT_TRUE(showsNoBox(frame(6))) << "Esc";
+        EXPECT_TRUE(showsQuestion(frame(7), name)) << "the editor still runs";
         EXPECT_TRUE(machine.scriptDone());
     }
 };

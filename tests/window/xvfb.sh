@@ -197,3 +197,16 @@ window_point() {
     awk -v sx="$1" -v sy="$2" -v pw="$pw" -v ph="$ph" -v px="$px" -v py="$py" \
         'BEGIN { print int(px + (sx + 0.5) * pw / 320), int(py + (sy + 0.5) * ph / 200) }'
 }
+
+# screen_colour SX SY NAME
+# The colour the window $win (of size $W x $H) shows at screen pixel
+# (SX, SY) now, from a screenshot kept as $work/NAME.png.
+screen_colour() {
+    local sx sy
+    import -window "$win" "$work/$3.png" || fail "no screenshot $3"
+    read -r sx sy <<<"$(window_point "$1" "$2")"
+    convert "$work/$3.png" -format "%[pixel:p{$sx,$sy}]" info:
+}
+
+# Milliseconds of the clock, for steps that must come within a time.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }

@@ -6,22 +6,7 @@
 # and the window's title must follow the name and the unsaved changes.
 #
 # usage: quoboard_session_test.sh PATH/TO/quoboard PATH/TO/default.pix [WORK_DIR]
-set -u
-
-program=$1
-sheet=$2
-work=${3:-$(mktemp -d)}
-rm -rf "$work"
-mkdir -p "$work/run/dat"
-cp "$sheet" "$work/run/default.pix"
-
-. "$(dirname "$0")/../window/xvfb.sh"
-start_xvfb "$work" 1600x1200x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-unset QUOBBLE_NO_MOUSE
-
-launch_program "$work/run" "$work/out.txt" "$work/err.txt" ' - quoboard$' "$program" ||
-    { echo "FAIL: no window titled ... - quoboard"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
-sleep 0.3
+. "$(dirname "$0")/quoboard_window.sh"
 
 # Wider than 4:3, so that the picture sits between bars left and right.
 xdotool windowsize --sync "$win" 1200 600
@@ -67,22 +52,9 @@ done
 sleep 0.3
 title=$(xdotool getwindowname "$win")
 [ "$title" = "win1 - quoboard" ] || fail "title after the save: '$title'"
-xdotool key --delay 60 q n
-
-if ! await_program_end 100; then
-    fail "quoboard did not end on Q, n"
-elif [ "$program_status" -ne 0 ]; then
-    fail "quoboard ended with status $program_status"
-fi
 
 # The default board with two cells changed.
-. "$(dirname "$0")/default_board.sh"
-default_board_with_first_line "1 0 0" "1 8 0" "5 0 0" "1 8 0" "1 8 0" "1 8 0" "1 8 0" >"$work/expected"
-if ! cmp -s "$work/expected" "$work/run/dat/win1"; then
-    fail "dat/win1 differs from the expected board"
-    echo "--- expected"; od -c "$work/expected" | head -8
-    echo "--- saved"; od -c "$work/run/dat/win1" | head -8
-fi
+quit_expecting_win1 "1 0 0" "1 8 0" "5 0 0" "1 8 0" "1 8 0" "1 8 0" "1 8 0"
 [ "$(stat -c %s "$work/run/dat/win1")" = 733 ] || fail "dat/win1 is not 733 bytes"
 
 printf 'Mouse detected. Type=3.\nLoaded Sprite File.\n' >"$work/expected-out"

@@ -2,15 +2,15 @@
 #   PATH/TO/quopix PATH/TO/default.pix [WORK_DIR]
 # Starts Xvfb, copies the shipped sheet to WORK_DIR/sheet.pix, starts quopix
 # on it in WORK_DIR and waits for its window: sets quopix, shipped, work,
-# win, W and H, and defines click_screen, pick_color and finish (fail
-# comes from xvfb.sh).
+# win, W and H, and defines click_screen, pick_color, pixel_shown, save_as
+# and finish (fail comes from xvfb.sh).
 set -u
 
 quopix=$1
 shipped=$2
 work=${3:-$(mktemp -d)}
 mkdir -p "$work"
-rm -f "$work"/*.png "$work"/*.pix "$work"/quopix.out "$work"/quopix.err
+rm -rf "$work"/*.png "$work"/*.pix "$work"/quopix.out "$work"/quopix.err
 
 . "$(dirname "${BASH_SOURCE[0]}")/../window/xvfb.sh"
 start_xvfb "$work" 1280x1024x24 -br || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
@@ -41,6 +41,29 @@ click_screen() {
 colour=170
 pick_color() {
     click_screen $((200 + 12 * (colour % 8) + 6)) $((5 * (colour / 8) + 2))
+}
+
+# The colour the magnified pixel (5, 3) of frame 0 shows, from a screenshot
+# taken with the pointer away from it.
+pixel_shown() {
+    local sx sy
+    read -r sx sy <<<"$(window_point 150 120)"
+    xdotool mousemove --window "$win" --sync "$sx" "$sy"
+    sleep 0.3
+    import -window "$win" "$work/$1.png" || fail "no screenshot $1"
+    read -r sx sy <<<"$(window_point 21 13)"
+    convert "$work/$1.png" -format "%[pixel:p{$sx,$sy}]" info:
+}
+
+save_as() {
+    xdotool key --window "$win" --delay 80 a
+    xdotool type --window "$win" --delay 80 "$1"
+    xdotool key --window "$win" --delay 80 Return
+    for _ in $(seq 50); do
+        [ -s "$work/$1" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/$1" ] || fail "nothing saved as $1"
 }
 
 # Prints what quopix wrote, and fails the script when anything failed.

@@ -8,29 +8,6 @@
 # usage: undo_redo_test.sh PATH/TO/quopix PATH/TO/default.pix [WORK_DIR]
 . "$(dirname "$0")/quopix_window.sh"
 
-# The colour the magnified pixel (5, 3) of frame 0 shows, from a screenshot
-# taken with the pointer away from it.
-pixel_shown() {
-    local sx sy
-    read -r sx sy <<<"$(window_point 150 120)"
-    xdotool mousemove --window "$win" --sync "$sx" "$sy"
-    sleep 0.3
-    import -window "$win" "$work/$1.png" || fail "no screenshot $1"
-    read -r sx sy <<<"$(window_point 21 13)"
-    convert "$work/$1.png" -format "%[pixel:p{$sx,$sy}]" info:
-}
-
-save_as() {
-    xdotool key --window "$win" --delay 80 a
-    xdotool type --window "$win" --delay 80 "$1"
-    xdotool key --window "$win" --delay 80 Return
-    for _ in $(seq 50); do
-        [ -s "$work/$1" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/$1" ] || fail "nothing saved as $1"
-}
-
 before=$(pixel_shown before)
 # Palette cell 170, then the magnified pixel (5, 3).
 pick_color
