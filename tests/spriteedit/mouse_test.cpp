@@ -188,7 +188,9 @@ TEST_P(QuopixFastStroke, PaintsTheWholeLineAsOneStep) {
         for (int r = 0; r < display::kFrameHeight; ++r)
             if (byteAt(saved, 0, k, r) == 31) ++painted, row = r;
         EXPECT_EQ(painted, 1) << "column " << k;
-        if (previousRow >= 0 && row >= 0) EXPECT_LE(std::abs(row - previousRow), 1) << "column " << k;
+        if (previousRow >= 0 && row >= 0) {
+            EXPECT_LE(std::abs(row - previousRow), 1) << "column " << k;
+        }
         previousRow = row;
     }
     EXPECT_EQ(read("b.pix"), sheetWithPixels({}, 50));
