@@ -1,11 +1,10 @@
 #include "display/recovery_copy.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "pc/code_page_437.h"
@@ -20,11 +19,10 @@ constexpr uint32_t kDefaultIntervalMs = 60 * 1000;
 // The pause in the user's work that counts as idle.
 constexpr uint32_t kQuietMs = 2000;
 
-bool modificationTime(const std::string& hostPath, struct timespec& time) {
-    struct stat info {};
-    if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    time = info.st_mtim;
-    return true;
+bool modificationTime(const pc::Path& path, struct timespec& time) {
+    const std::optional<struct timespec> modified = pc::fileModified(path);
+    if (modified) time = *modified;
+    return modified.has_value();
 }
 
 }  // namespace
@@ -40,8 +38,8 @@ uint32_t recoveryIntervalMs() {
 
 bool recoveryCopyIsNewer(const pc::Path& copyPath, const pc::Path& filePath) {
     struct timespec copy {}, file {};
-    if (!modificationTime(pc::hostPath(copyPath), copy)) return false;
-    if (!modificationTime(pc::hostPath(filePath), file)) return true;
+    if (!modificationTime(copyPath, copy)) return false;
+    if (!modificationTime(filePath, file)) return true;
     return copy.tv_sec > file.tv_sec || (copy.tv_sec == file.tv_sec && copy.tv_nsec > file.tv_nsec);
 }
 
@@ -112,14 +110,14 @@ int RecoveryCopy::writeCopy(const Writer& write) {
     if (!file.open(path_) || !file.write(content.bytes().data(), content.bytes().size()) || !file.commit())
         return file.error() != 0 ? file.error() : EIO;
     // The document's name changed since the last copy: that one is stale.
-    if (!writtenPath_.text.empty() && writtenPath_ != path_) std::remove(pc::hostPath(writtenPath_).c_str());
+    if (!writtenPath_.text.empty() && writtenPath_ != path_) pc::removeFile(writtenPath_);
     writtenPath_ = path_;
     writtenBytes_ = content.bytes();
     return 0;
 }
 
 void RecoveryCopy::discard() {
-    if (!writtenPath_.text.empty()) std::remove(pc::hostPath(writtenPath_).c_str());
+    if (!writtenPath_.text.empty()) pc::removeFile(writtenPath_);
     writtenPath_ = {};
     writtenBytes_.clear();
     pending_ = false;

@@ -201,6 +201,12 @@ std::optional<FileKind> fileKind(const Path& path) {
     return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
 }
 
+std::optional<struct timespec> fileModified(const Path& path) {
+    struct stat info {};
+    if (fileCalls().stat(hostPath(path).c_str(), info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return info.st_mtim;
+}
+
 std::optional<FileIdentity> fileIdentity(const Path& path) {
     struct stat info {};
     if (fileCalls().stat(hostPath(path).c_str(), info) != 0) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,10 @@ bool removeFile(const Path& path);
 // tell (errno set): no access to a folder on the way.
 enum class FileKind { kNone, kFolder, kRegular, kOther };
 std::optional<FileKind> fileKind(const Path& path);
+
+// When the regular file at the path was last changed; nullopt when there is
+// no such file.
+std::optional<struct timespec> fileModified(const Path& path);
 
 // The file a path names, following links, as the host tells files apart
 // (device and number); nullopt when there is none.

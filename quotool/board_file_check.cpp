@@ -173,14 +173,13 @@ private:
 };
 
 void noteRawBytes(const std::string& path, Oddities& odd) {
-    const pc::FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file) return;
-    struct stat info {};
-    const int64_t size = fstat(fileno(file.get()), &info) == 0 ? info.st_size : 0;
+    pc::BinaryReader file;
+    if (!file.open(path)) return;
+    const auto size = static_cast<int64_t>(file.size());
     static char buffer[256 * 1024];
     RawBytes raw(odd);
     bool going = true;
-    for (std::size_t count; going && (count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+    for (std::size_t count; going && (count = file.read(buffer, sizeof buffer)) > 0;)
         going = raw.take(buffer, count, size);
     if (going) raw.finish();
 }
@@ -219,7 +218,7 @@ BoardFileCheck checkBoardFile(const std::string& path, const std::function<void(
     BoardFileCheck result;
     pc::TextReader in;
     if (!in.open(path)) {
-        result.error = Finding{0, whyNotReadable(path)};
+        result.error = Finding{0, unreadable(in.error())};
         return result;
     }
     boardedit::BoardLineReader lines(in);

@@ -64,7 +64,7 @@ bool drawRows(const std::string& path, const display::SpriteSheet& sheet, int64_
     const BoardPictureLayout layout = boardPictureLayout();
     pc::TextReader in;
     if (!in.open(path)) {
-        failure(path + ": " + whyNotReadable(path));
+        failure(path + ": " + unreadable(in.error()));
         return false;
     }
     boardedit::BoardLineReader lines(in);
@@ -129,8 +129,8 @@ int run(const Invocation& call) {
                        " asks for more");
 
     static display::SpriteSheet sheet{};
-    if (!display::loadSpriteSheet(sheetPath, sheet))
-        return failure(sheetPath + ": can't read the sprite sheet: " + whyNotReadable(sheetPath));
+    if (int error = 0; !display::loadSpriteSheet(sheetPath, sheet, &error))
+        return failure(sheetPath + ": can't read the sprite sheet: " + unreadable(error));
 
     const BoardPictureLayout layout = boardPictureLayout();
     const uint64_t height = static_cast<uint64_t>(range.last - range.first + 1) * layout.rowPitch * scale;

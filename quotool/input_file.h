@@ -5,8 +5,9 @@
 
 namespace quotool {
 
-// Why the file can't be opened for reading, in a user's words: "no such
-// file", "is a folder", "can't read: Permission denied".
-std::string whyNotReadable(const std::string& path);
+// Why the file can't be read, in a user's words, from the error number of
+// the open or the read that failed: "no such file", "is a folder", "can't
+// read: Permission denied".
+std::string unreadable(int error);
 
 }  // namespace quotool

@@ -1,11 +1,11 @@
 #include "quotool/output_file.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 
 #include "pc/file_calls.h"
 #include "quotool/command.h"
@@ -14,29 +14,14 @@ namespace quotool {
 
 namespace {
 
-struct Identity {
-    dev_t device;
-    ino_t inode;
-};
-
-// The file a path names, following links; false when there is none yet.
-bool identityOf(const std::string& path, Identity& identity) {
-    struct stat info {};
-    if (stat(pc::hostPath(path).c_str(), &info) != 0) return false;
-    identity = {info.st_dev, info.st_ino};
-    return true;
-}
-
-bool same(const Identity& a, const Identity& b) { return a.device == b.device && a.inode == b.inode; }
-
 std::string reason(int error, const char* otherwise) { return error != 0 ? std::strerror(error) : otherwise; }
 
 }  // namespace
 
 int checkOutputs(std::span<const std::string> inputs, std::span<const std::string> outputs) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        Identity output{};
-        if (!identityOf(outputs[i], output)) {
+        const std::optional<pc::FileIdentity> output = pc::fileIdentity(outputs[i]);
+        if (!output) {
             // Not there yet, so no input; but two outputs may still share a name.
             for (std::size_t j = 0; j < i; ++j)
                 if (outputs[j] == outputs[i])
@@ -44,13 +29,11 @@ int checkOutputs(std::span<const std::string> inputs, std::span<const std::strin
             continue;
         }
         for (const std::string& input : inputs) {
-            Identity other{};
-            if (identityOf(input, other) && same(output, other))
+            if (pc::fileIdentity(input) == output)
                 return failure(outputs[i] + ": is the input " + input + ", not written");
         }
         for (std::size_t j = 0; j < i; ++j) {
-            Identity other{};
-            if (identityOf(outputs[j], other) && same(output, other))
+            if (pc::fileIdentity(outputs[j]) == output)
                 return failure(outputs[i] + ": is also the output " + outputs[j] + ", not written");
         }
     }
@@ -59,11 +42,10 @@ int checkOutputs(std::span<const std::string> inputs, std::span<const std::strin
 
 bool OutputFile::open(const std::string& path) {
     path_ = path;
-    errno = 0;
     if (file_.open(path)) return true;
-    const int error = errno;
-    struct stat info {};
-    if (stat(pc::hostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    // The safe replace keeps the reason of the first failure.
+    const int error = file_.error();
+    if (error == EISDIR && pc::fileKind(path) == pc::FileKind::kFolder)
         failure(path + ": can't write: it is a folder");
     else
         failure(path + ": can't write: " + reason(error, "not a file name"));

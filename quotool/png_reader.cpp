@@ -242,7 +242,7 @@ PngReadResult readIndexPngFile(const std::string& path, int width, int height, c
     PngReadResult result;
     pc::BinaryReader file;
     if (!file.open(path)) {
-        result.error = whyNotReadable(path);
+        result.error = unreadable(file.error());
         return result;
     }
     std::vector<uint8_t> bytes(64 * 1024);
@@ -255,6 +255,10 @@ PngReadResult readIndexPngFile(const std::string& path, int width, int height, c
             return result;
         }
         bytes.resize(std::min(bytes.size() * 2, kMaxPngFileBytes + 1));
+    }
+    if (file.failed()) {
+        result.error = unreadable(file.error());
+        return result;
     }
     bytes.resize(got);
     return readIndexPng(bytes, width, height, palette);

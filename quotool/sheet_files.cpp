@@ -11,13 +11,14 @@ namespace quotool {
 
 bool readSheetFile(const std::string& path, display::SpriteSheet& sheet) {
     sheet.fill(0);
-    if (!display::loadSpriteSheet(path, sheet)) {
-        failure(path + ": " + whyNotReadable(path));
+    int error = 0;
+    if (!display::loadSpriteSheet(path, sheet, &error)) {
+        failure(path + ": " + unreadable(error));
         return false;
     }
-    std::error_code error;
-    const auto size = std::filesystem::file_size(pc::hostPath(path), error);
-    if (!error && size != static_cast<std::uintmax_t>(display::kSheetBytes)) {
+    pc::BinaryReader file;
+    const std::uintmax_t size = file.open(path) ? file.size() : display::kSheetBytes;
+    if (size != static_cast<std::uintmax_t>(display::kSheetBytes)) {
         std::fprintf(stderr,
                      "quotool: %s: warning: %ju bytes, not %d; read as the editors read it (missing bytes "
                      "transparent, extra ones ignored)\n",

@@ -1,8 +1,7 @@
 #include "quotool/tiled_map.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -36,53 +35,52 @@ std::optional<Form> formOf(std::string_view bytes) {
 // neither form is not read further (it may be gigabytes of anything).
 bool readTiledFile(const std::string& path, std::string& bytes, Form& form, std::string& error) {
     // Only a file: a device or a pipe named as a tileset may never end.
-    std::error_code ignored;
-    if (std::filesystem::exists(path, ignored) && !std::filesystem::is_regular_file(path, ignored)) {
-        error = path + ": " + (std::filesystem::is_directory(path, ignored) ? whyNotReadable(path) : "not a file");
+    const std::optional<pc::FileKind> kind = pc::fileKind(path);
+    if (kind == pc::FileKind::kFolder || kind == pc::FileKind::kOther) {
+        error = path + ": " + (kind == pc::FileKind::kFolder ? unreadable(EISDIR) : "not a file");
         return false;
     }
-    const pc::FileHandle file(std::fopen(path.c_str(), "rb"));
-    struct stat info {};
-    if (!file || fstat(fileno(file.get()), &info) != 0) {
-        error = path + ": " + whyNotReadable(path);
+    pc::BinaryReader file;
+    if (!file.open(path)) {
+        error = path + ": " + unreadable(file.error());
         return false;
     }
-    const auto size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    const auto size = static_cast<std::size_t>(file.size());
     constexpr std::size_t kPiece = std::size_t{1} << 16;
     std::optional<Form> known;
+    bool ended = false;
     bytes.clear();
     // The first bytes, then the rest at once into a string of its size.
     while (!known) {
         const std::size_t held = bytes.size();
         bytes.resize(held + kPiece);
-        const std::size_t got = std::fread(bytes.data() + held, 1, kPiece, file.get());
+        const std::size_t got = file.read(bytes.data() + held, kPiece);
         bytes.resize(held + got);
         if (got < kPiece) {
-            if (std::ferror(file.get())) {
-                error = path + ": " + whyNotReadable(path);
-                return false;
-            }
+            ended = true;
             known = formOf(bytes).value_or(Form::kNeither);
-            break;
+        } else {
+            known = formOf(bytes);
         }
-        known = formOf(bytes);
     }
     form = *known;
-    if (form == Form::kNeither || std::feof(file.get())) return true;
+    if (!file.failed() && (form == Form::kNeither || ended)) return true;
     std::string whole;
-    whole.reserve(std::max(size, bytes.size()) + tiled::kTextRoom);
-    pc::preferLargePages(whole);
-    whole = bytes;
-    for (;;) {
+    if (!file.failed()) {
+        whole.reserve(std::max(size, bytes.size()) + tiled::kTextRoom);
+        pc::preferLargePages(whole);
+        whole = bytes;
+    }
+    while (!file.failed()) {
         const std::size_t held = whole.size();
         const std::size_t want = std::max(kPiece, whole.capacity() - tiled::kTextRoom - std::min(held, whole.capacity()));
         whole.resize(held + want);
-        const std::size_t got = std::fread(whole.data() + held, 1, want, file.get());
+        const std::size_t got = file.read(whole.data() + held, want);
         whole.resize(held + got);
         if (got < want) break;
     }
-    if (std::ferror(file.get())) {
-        error = path + ": " + whyNotReadable(path);
+    if (file.failed()) {
+        error = path + ": " + unreadable(file.error());
         return false;
     }
     if (whole.capacity() < whole.size() + tiled::kTextRoom) whole.reserve(whole.size() + tiled::kTextRoom);

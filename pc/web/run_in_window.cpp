@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "pc/web/stored_files.h"
 #include "pc/web/web_backend.h"
 
 // The page shows that the program has ended.
@@ -14,8 +15,11 @@ namespace pc {
 
 int runInWindow(std::string_view title, int argc, char** argv, ProgramRun run) {
     WebBackend page;
+    StoredFileCalls storage;
+    useFileCalls(&storage);
     page.setTitle(std::string(title));
     const int status = runProgram(page, argc, argv, run);
+    useFileCalls(nullptr);
     std::cout.flush();
     std::cerr.flush();
     quobble_program_ended(status);

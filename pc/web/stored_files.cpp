@@ -16,6 +16,8 @@
 
 #include <cerrno>
 
+#include "pc/web/stored_files.h"
+
 // clang-format off
 // 0 when done; an errno when the rename failed; -1 when storage refused
 // (the target then holds its old content again).
@@ -27,24 +29,30 @@ EM_ASYNC_JS(int, quobble_remove_file, (const char* path), {
 });
 // clang-format on
 
+namespace pc {
+
 namespace {
+
 int failWith(int result) {
     errno = result > 0 ? result : EIO;
     return -1;
 }
+
 }  // namespace
 
-extern "C" int __wrap_rename(const char* from, const char* to) {
+int StoredFileCalls::rename(const char* from, const char* to) {
     const int result = quobble_replace_file(from, to);
     return result == 0 ? 0 : failWith(result);
 }
 
-extern "C" int __wrap_remove(const char* path) {
-    const int result = quobble_remove_file(path);
+int StoredFileCalls::remove(const char* name) {
+    const int result = quobble_remove_file(name);
     return result == 0 ? 0 : failWith(result);
 }
 
-extern "C" int __wrap_fsync(int fd) {
+int StoredFileCalls::sync(int fd) {
     // Only whether the descriptor is open, as fsync answers.
     return fcntl(fd, F_GETFD) == -1 ? -1 : 0;
 }
+
+}  // namespace pc

@@ -13,8 +13,8 @@ function(quobble_add_web_program name)
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
     # Files live in the browser's storage; every committed file and every
-    # removal is written back there (stored_files.cpp).
-    -lidbfs.js -sFORCE_FILESYSTEM=1 -Wl,--wrap=rename -Wl,--wrap=remove -Wl,--wrap=fsync
+    # removal is written back there (the host's file calls, stored_files.cpp).
+    -lidbfs.js -sFORCE_FILESYSTEM=1
     "SHELL:-sEXPORTED_RUNTIME_METHODS=[FS,ENV,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8,UTF8ToString]"
     # The file panel asks the editors' own rule for the names of uploads.
     "SHELL:-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_quobble_folder_entry]"
