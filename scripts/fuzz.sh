@@ -39,8 +39,9 @@ for name in "${targets[@]}"; do
   findings="$build/findings/$name"
   mkdir -p "$corpus" "$findings"
 
-  # The seeds, by relative paths from the top of the tree.
-  seeds=$(find "$root/fuzz/corpus/$name" -maxdepth 1 -type f 2>/dev/null | wc -l)
+  # The seeds, by relative paths from the top of the tree. (libFuzzer leaves
+  # an empty file out of its count: it runs the empty input first anyway.)
+  seeds=$(find "$root/fuzz/corpus/$name" -maxdepth 1 -type f -size +0 2>/dev/null | wc -l)
   seedlog="$build/$name.seeds.log"
   (cd "$root" && "build-fuzz/fuzz/${name}_fuzz" -runs=0 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="build-fuzz/findings/$name/" "fuzz/corpus/$name") >"$seedlog" 2>&1
