@@ -168,6 +168,7 @@ void BoardHistory::dropOldestStep() {
     freeOwnedRows(steps.front(), true);
     steps.pop_front();
     --done;
+    ++forgotten;
     if (savedAt >= 0) savedAt = savedAt > 0 ? savedAt - 1 : -1;
 }
 

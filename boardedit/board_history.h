@@ -4,7 +4,8 @@
 // back by undo, so a step costs what it changed, never the size of the board.
 //
 // The history is linear: a new step drops the steps that could have been
-// redone. It holds up to kMaxSteps steps; older ones are forgotten.
+// redone. It holds up to kMaxSteps steps; older ones are forgotten, and
+// the board before them can no longer be reached by undo.
 //
 // The document reports every edit it makes to the board (cellChanged,
 // rowInserted, rowDeleted) and closes the step with endStep. Edits of a
@@ -89,6 +90,9 @@ public:
     bool stepOpen() const { return !pending.empty(); }
     // How many times a load or new emptied the history.
     size_t resetCount() const { return resets; }
+    // How many of the oldest steps were forgotten to keep the history within
+    // kMaxSteps, in all (a load or new does not set it back).
+    size_t forgottenCount() const { return forgotten; }
     // Bytes held for the steps, the rows kept included.
     size_t memoryBytes() const;
     // The running sum of row hashes matches the board (an invariant).
@@ -125,6 +129,7 @@ private:
     // position of the history has that content for sure.
     long savedAt = 0;
     size_t resets = 0;
+    size_t forgotten = 0;
 };
 
 }  // namespace boardedit

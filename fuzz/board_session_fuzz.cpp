@@ -171,8 +171,10 @@ void checkFileHoldsBoard(const Quoboard& doc, uint8_t modifiedBefore, bool walke
     fuzzsession::fail(kTarget, "modified was cleared but " + doc.filePath() + " does not hold the board");
 }
 
-// The history holds every step a session can make.
-static_assert(fuzzsession::Script::kMaxSteps < BoardHistory::kMaxSteps);
+// A session can make more undo steps than the history keeps, one key press
+// a step: the history forgets its oldest, and the walk back at the end then
+// stops short of the start (HistoryStart knows).
+static_assert(fuzzsession::Script::kMaxSteps > BoardHistory::kMaxSteps);
 
 void checkBoardSound(const Quoboard& doc, const char* after) {
     if (std::string why = boardInvariantViolation(*doc.board, runState.view.visibleRows); !why.empty())
@@ -212,8 +214,14 @@ void walkTheWholeHistory(Quoboard& doc, const std::string* start) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzsession::artifactsWhereStarted(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzzsession::Scratch scratch("quoboard-fuzz");
+    const fuzzsession::Scratch::Inside inside(scratch);
     static const std::vector<fuzzsession::Scratch::File> files = boardFiles();
     static const std::array<std::string, 2> folders = {"dat", "dat/folder"};
     static const std::vector<Point> points = hotspots();
@@ -252,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         script.decode(in, {kKeys, points, kNames});
         uint8_t modifiedBefore = doc.modified;
         HistoryPosition position(doc.history);
-        fuzzsession::HistoryStart<std::string> start;
+        fuzzsession::HistoryStart<std::string> start(kTarget);
         const auto takeStart = [&](std::string& board) { board = written(*doc.board); };
         start.afterPass(doc.history, takeStart);
         fuzzsession::runPasses(script, [&] { return !runPass(doc); },

@@ -1,8 +1,9 @@
 // What the two editing-session fuzzers share: a byte stream decoded into a
 // script of keys, pointer moves, button presses and releases and window
 // close requests for the headless machine, a private working directory
-// refilled with the same files before every input, and the pass loop that
-// hands the script to the editor one group of events per pass.
+// refilled with the same files before every input and current only while an
+// input runs, and the pass loop that hands the script to the editor one
+// group of events per pass.
 #pragma once
 
 #include <fcntl.h>
@@ -12,10 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -80,27 +83,52 @@ inline bool fileHolds(const std::filesystem::path& path, std::string_view bytes)
     return same && at == bytes.size();
 }
 
-// A directory of the fuzzer's own, made once and made the current directory
-// (the editors name their files relative to it), removed at the end. Every input starts with
-// exactly the files given to reset, so that an input does the same thing
-// however often and after whatever it runs.
+// A directory of the fuzzer's own, made once and removed at the end. It is
+// the current directory while an input runs (the editors name their files
+// relative to it), and only then: between inputs the fuzzer's own relative
+// paths (a corpus folder given on its command line) mean what they meant
+// where it was started. Every input starts with exactly the files given to
+// reset, so that an input does the same thing however often and after
+// whatever it runs.
 class Scratch {
 public:
-    explicit Scratch(const char* tag) {
+    explicit Scratch(const char* tag) : tag_(tag) {
         namespace fs = std::filesystem;
+        // The directory the fuzzer was started in, to come back to.
+        home_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (home_ < 0) fail(tag, std::string("the current directory cannot be opened: ") + std::strerror(errno));
         // Saves sync their files: a memory file system keeps that cheap.
         const fs::path base = scratchPlace();
         std::string pattern = (base / (std::string(tag) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) fail(tag, "no scratch directory");
         root_ = pattern;
-        fs::current_path(root_);
     }
     ~Scratch() {
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
+        ::close(home_);
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
+
+    // The scratch directory is the current one while an Inside lives; the
+    // directory the fuzzer was started in is again when it ends. (An input
+    // that fails leaves it current: libFuzzer writes the input where its
+    // artifact paths say, made absolute by artifactsWhereStarted.)
+    class Inside {
+    public:
+        explicit Inside(const Scratch& scratch) : scratch_(scratch) {
+            if (::chdir(scratch_.root_.c_str()) != 0) fail(scratch_.tag_, "the scratch directory cannot be entered");
+        }
+        ~Inside() {
+            if (::fchdir(scratch_.home_) != 0) fail(scratch_.tag_, "the directory the fuzzer started in is gone");
+        }
+        Inside(const Inside&) = delete;
+        Inside& operator=(const Inside&) = delete;
+
+    private:
+        const Scratch& scratch_;
+    };
 
     struct File {
         std::string path;
@@ -136,6 +164,8 @@ private:
         }
     };
 
+    const char* tag_;
+    int home_ = -1;  // the directory the fuzzer was started in
     std::filesystem::path root_;
     std::map<std::string, std::optional<Stamp>> stamps_;  // by path relative to root_
 
@@ -192,6 +222,41 @@ private:
     }
 };
 
+// libFuzzer writes an input that failed, or ran out of time or memory,
+// while the input runs, with the scratch directory current. Made absolute
+// before libFuzzer reads its flags, the paths it writes such an input to
+// name what they named where the fuzzer was started; given none, it writes
+// to that directory, as libFuzzer does by default. For LLVMFuzzerInitialize.
+inline void artifactsWhereStarted(int* argc, char*** argv) {
+    static std::vector<std::string> args;
+    static std::vector<char*> pointers;
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).string();
+    if (error || *argc < 1) return;
+    const auto absolute = [&](std::string_view path) {
+        return path.starts_with('/') ? std::string(path) : here + "/" + std::string(path);
+    };
+    constexpr std::string_view kPrefix = "-artifact_prefix=";
+    constexpr std::string_view kExact = "-exact_artifact_path=";
+    args.assign(*argv, *argv + *argc);
+    bool prefixGiven = false;
+    for (size_t i = 1; i < args.size() && args[i] != "-ignore_remaining_args=1"; ++i) {
+        std::string& arg = args[i];
+        if (arg.starts_with(kPrefix)) {
+            prefixGiven = true;
+            arg = std::string(kPrefix) + absolute(std::string_view(arg).substr(kPrefix.size()));
+        } else if (arg.starts_with(kExact) && arg.size() > kExact.size()) {
+            arg = std::string(kExact) + absolute(std::string_view(arg).substr(kExact.size()));
+        }
+    }
+    if (!prefixGiven) args.insert(args.begin() + 1, std::string(kPrefix) + absolute(""));
+    pointers.clear();
+    for (std::string& arg : args) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(args.size());
+    *argv = pointers.data();
+}
+
 struct Point {
     int x, y;
 };
@@ -215,7 +280,9 @@ constexpr std::string_view kNameCharacters = "abcdefghijklmnopqrstuvwxyz01234567
 class Script {
 public:
     static constexpr uint32_t kGap = 10;  // ms between passes' events
-    static constexpr size_t kMaxSteps = 300;
+    // More than the editors' histories keep (1,000 steps): a session of
+    // single key presses, each an undo step, can make them forget.
+    static constexpr size_t kMaxSteps = 1200;
     static constexpr size_t kMaxEvents = 3000;  // keeps the board from growing without end
 
     explicit Script(pc::HeadlessBackend& machine) : machine_(machine) {}
@@ -340,15 +407,19 @@ private:
 // The content an editor's history starts from, for the walk back through
 // every step at the end of a session: as a load or new left it, or as all
 // steps undone left it. It is taken after a pass that leaves the history
-// there with no step open, when that pass came there or emptied the
-// history; a pass that stayed there leaves the content as it was (taking
-// it after every pass cost more than the rest of the checks). A load or new
-// while a button is held empties the history under a step already open or
-// made in the same pass: that start was never seen, and stays unknown until
-// all steps are undone again.
+// there with no step open, when that pass came there, emptied the history
+// or made it forget a step; a pass that stayed there leaves the content as
+// it was (taking it after every pass cost more than the rest of the checks).
+// A load or new while a button is held empties the history under a step
+// already open or made in the same pass: that start was never seen. The
+// history keeps its last kMaxSteps steps: once it forgets the oldest, what
+// undo can reach no longer goes back to the start. Either way the start is
+// unknown until all steps are undone again.
 template <typename Content>
 class HistoryStart {
 public:
+    explicit HistoryStart(const char* target) : target_(target) {}
+
     // A new session: nothing is known.
     void restart() {
         known_ = false;
@@ -358,13 +429,17 @@ public:
     // After a pass. take(content) fills content with the editor's as it is.
     template <typename History, typename Take>
     void afterPass(const History& history, Take take) {
+        if (history.undoCount() + history.redoCount() > History::kMaxSteps)
+            fail(target_, "the history holds more steps than it keeps");
         const bool atStart = history.undoCount() == 0 && !history.stepOpen();
         const bool emptied = history.resetCount() != resets_;
+        const bool forgot = history.forgottenCount() != forgotten_;
         resets_ = history.resetCount();
-        if (atStart && (emptied || !wasAtStart_ || !known_)) {
+        forgotten_ = history.forgottenCount();
+        if (atStart && (emptied || forgot || !wasAtStart_ || !known_)) {
             take(content_);
             known_ = true;
-        } else if (emptied && !atStart) {
+        } else if (emptied || forgot) {
             known_ = false;
         }
         wasAtStart_ = atStart;
@@ -374,8 +449,10 @@ public:
     const Content* content() const { return known_ ? &content_ : nullptr; }
 
 private:
+    const char* target_;
     Content content_{};
     size_t resets_ = 0;
+    size_t forgotten_ = 0;
     bool known_ = false;
     bool wasAtStart_ = false;
 };

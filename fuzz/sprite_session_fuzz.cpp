@@ -159,8 +159,10 @@ void checkFileHoldsSheet(const SpriteDocument& doc, const Before& before) {
     fuzzsession::fail(kTarget, "modified was cleared but " + doc.fileName + " does not hold the sheet");
 }
 
-// The history holds every step a session can make.
-static_assert(fuzzsession::Script::kMaxSteps < SpriteHistory::kMaxSteps);
+// A session can make more undo steps than the history keeps, one key press
+// a step: the history forgets its oldest, and the walk back at the end then
+// stops short of the start (HistoryStart knows).
+static_assert(fuzzsession::Script::kMaxSteps > SpriteHistory::kMaxSteps);
 
 // Undoes (or redoes) that many steps, one at a time, checking the document
 // after each.
@@ -192,8 +194,14 @@ void walkTheWholeHistory(SpriteDocument& doc, const display::SpriteSheet* start)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzsession::artifactsWhereStarted(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzzsession::Scratch scratch("quopix-fuzz");
+    const fuzzsession::Scratch::Inside inside(scratch);
     static const std::vector<fuzzsession::Scratch::File> files = sheetFiles();
     static const std::array<std::string, 1> folders = {"folder"};
     static const std::vector<Point> points = hotspots();
@@ -238,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     before.keysSince = 0;
     remember(true);
-    static fuzzsession::HistoryStart<display::SpriteSheet> start;
+    static fuzzsession::HistoryStart<display::SpriteSheet> start(kTarget);
     start.restart();
     const auto takeStart = [&](display::SpriteSheet& sheet) { sheet = doc.frames; };
     start.afterPass(doc.history, takeStart);

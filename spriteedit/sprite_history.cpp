@@ -22,6 +22,7 @@ void SpriteHistory::endStep() {
     while (steps.size() > kMaxSteps) {
         steps.pop_front();
         --done;
+        ++forgotten;
     }
 }
 

@@ -3,7 +3,8 @@
 // the sheet with the value before and after, and where the editor stood.
 //
 // The history is linear: a new step drops the steps that could have been
-// redone. It holds up to kMaxSteps steps; older ones are forgotten.
+// redone. It holds up to kMaxSteps steps; older ones are forgotten, and
+// the sheet before them can no longer be reached by undo.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +64,9 @@ public:
     bool stepOpen() const { return !pending.pixels.empty(); }
     // How many times a load or new emptied the history.
     size_t resetCount() const { return resets; }
+    // How many of the oldest steps were forgotten to keep the history within
+    // kMaxSteps, in all (a load or new does not set it back).
+    size_t forgottenCount() const { return forgotten; }
     // Bytes held for the steps (the saved sheet's copy not counted).
     size_t memoryBytes() const;
 
@@ -83,6 +87,7 @@ private:
     // The sheet as last saved, loaded or made.
     std::vector<uint8_t> saved;
     size_t resets = 0;
+    size_t forgotten = 0;
 };
 
 }  // namespace spriteedit

@@ -326,6 +326,34 @@ TEST_F(BoardUndo, HoldsSixHundredSteps) {
     EXPECT_EQ(doc.history.undoCount(), 0u);
 }
 
+// The history keeps its last 1,000 steps: each inserted row is one, and the
+// board grows by a row with each, so no two positions have the same board.
+TEST_F(BoardUndo, PastAThousandStepsTheOldestAreForgottenAndOutOfReach) {
+    constexpr size_t kOver = 5;
+    const std::string start = content();
+    const int startRows = doc.board->rowCount;
+    for (size_t i = 0; i < BoardHistory::kMaxSteps + kOver; ++i) {
+        key('i');
+        ASSERT_EQ(doc.history.forgottenCount(), i < BoardHistory::kMaxSteps ? 0 : i + 1 - BoardHistory::kMaxSteps)
+            << "after step " << i;
+    }
+    EXPECT_EQ(doc.history.undoCount(), BoardHistory::kMaxSteps);
+    const std::string end = content();
+
+    size_t undone = 0;
+    for (; doc.history.canUndo(); ++undone) undo();
+    EXPECT_EQ(undone, BoardHistory::kMaxSteps);
+    EXPECT_NE(content(), start) << "the board before the forgotten steps is out of reach";
+    EXPECT_EQ(doc.board->rowCount, startRows + static_cast<int>(kOver)) << "the forgotten insertions stay";
+    EXPECT_EQ(doc.history.forgottenCount(), kOver) << "undo forgets nothing";
+    EXPECT_EQ(doc.modified, 1) << "no position of the history has the loaded board";
+    expectSound();
+
+    while (doc.history.canRedo()) redo();
+    EXPECT_EQ(content(), end);
+    expectSound();
+}
+
 // ---- modified ------------------------------------------------------------------
 
 TEST_F(BoardUndo, ModifiedIsClearExactlyWhenTheBoardIsBackToTheSavedOne) {

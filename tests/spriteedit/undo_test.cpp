@@ -2,11 +2,13 @@
 // again, where the editor goes, the linear history, strokes, the modified
 // flag and what clears the history. Pass by pass as the main loop runs: the
 // mouse handler, then the keyboard handler.
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "spriteedit/main_pass.h"
 #include "spriteedit/sprite_commands.h"
+#include "spriteedit/sprite_history.h"
 #include "spriteedit/sprite_mouse.h"
 #include "tests/spriteedit/quopix_session.h"
 #include "tests/support/case_name.h"
@@ -226,6 +228,45 @@ TEST_F(SpriteUndo, HoldsSixHundredSteps) {
     for (int i = 0; i < 600; ++i) undo();
     EXPECT_TRUE(sheet() == before);
     EXPECT_EQ(doc->history.undoCount(), 0u);
+}
+
+// The history keeps its last 1,000 steps. Here step i changes byte i of the
+// sheet alone, so that every position of the history has a sheet of its own.
+TEST(SpriteHistoryLimit, PastAThousandStepsTheOldestAreForgottenAndOutOfReach) {
+    using spriteedit::SpriteHistory;
+    constexpr size_t kOver = 5;
+    const SheetPlace here{};
+    display::SpriteSheet sheet{};
+    SpriteHistory history;
+    history.reset(sheet);
+    const display::SpriteSheet start = sheet;
+    for (size_t i = 0; i < SpriteHistory::kMaxSteps + kOver; ++i) {
+        history.pixelChanged(i, sheet[i], 1, here);
+        sheet[i] = 1;
+        history.endStep();
+        ASSERT_EQ(history.forgottenCount(), i < SpriteHistory::kMaxSteps ? 0 : i + 1 - SpriteHistory::kMaxSteps)
+            << "after step " << i;
+        ASSERT_EQ(history.undoCount(), std::min(i + 1, SpriteHistory::kMaxSteps));
+    }
+    const display::SpriteSheet end = sheet;
+
+    SheetPlace place;
+    size_t undone = 0;
+    while (history.undo(sheet, place)) ++undone;
+    EXPECT_EQ(undone, SpriteHistory::kMaxSteps);
+    EXPECT_TRUE(sheet != start) << "the sheet before the forgotten steps is out of reach";
+    display::SpriteSheet afterForgotten = start;
+    for (size_t i = 0; i < kOver; ++i) afterForgotten[i] = 1;
+    EXPECT_TRUE(sheet == afterForgotten) << "undo stops at the sheet the forgotten steps left";
+    EXPECT_EQ(history.forgottenCount(), kOver) << "undo forgets nothing";
+
+    while (history.redo(sheet, place)) {
+    }
+    EXPECT_TRUE(sheet == end);
+
+    history.reset(sheet);
+    EXPECT_EQ(history.forgottenCount(), kOver) << "a count in all, as resetCount is";
+    EXPECT_EQ(history.undoCount(), 0u);
 }
 
 // ---- modified ------------------------------------------------------------------
