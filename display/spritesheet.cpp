@@ -1,6 +1,7 @@
 #include "display/spritesheet.h"
 
 #include <cstring>
+#include <memory>
 
 #include "pc/dos_file.h"
 
@@ -47,11 +48,19 @@ bool loadSpriteSheet(const pc::Path& path, SpriteSheet& destination, int* error)
     }
     // Frame by frame, as the sheet was always read: a short file fills the
     // frames it reaches and leaves the rest as they were.
+    // Read into a copy: a read the host fails is no short sheet, and leaves
+    // the destination as it was.
+    auto read = std::make_unique<SpriteSheet>(destination);
     for (int k = 0; k < kFrameCount; ++k) {
-        uint8_t* frame = frameAt(destination, k);
+        uint8_t* frame = frameAt(*read, k);
         file.read(frame, kFrameBytes);
         applyLoadRule(frame, kFrameBytes);
     }
+    if (file.failed()) {
+        if (error) *error = file.error();
+        return false;
+    }
+    destination = *read;
     return true;
 }
 

@@ -172,16 +172,19 @@ private:
     bool pendingReturn_ = false;
 };
 
-void noteRawBytes(const std::string& path, Oddities& odd) {
+// The error of the open or read that failed; 0 when every byte was read.
+int noteRawBytes(const std::string& path, Oddities& odd) {
     pc::BinaryReader file;
-    if (!file.open(path)) return;
+    if (!file.open(path)) return file.error();
     const auto size = static_cast<int64_t>(file.size());
     static char buffer[256 * 1024];
     RawBytes raw(odd);
     bool going = true;
     for (std::size_t count; going && (count = file.read(buffer, sizeof buffer)) > 0;)
         going = raw.take(buffer, count, size);
+    if (file.failed()) return file.error();
     if (going) raw.finish();
+    return 0;
 }
 
 }  // namespace
@@ -231,6 +234,9 @@ BoardFileCheck checkBoardFile(const std::string& path, const std::function<void(
         const bool read = lines.next(row, &report);
         // A line end read as a powerup byte moves the row on to the next line.
         const int64_t spanned = std::popcount(static_cast<unsigned>(report.lineEndPowerup));
+        // A read the host failed ends the input early: that is the fault,
+        // not the line it cut short.
+        if (!read && lines.failed()) break;
         if (!read) {
             // The bad byte's line: lines that line ends read as powerups
             // moved the row on count too.
@@ -254,10 +260,13 @@ BoardFileCheck checkBoardFile(const std::string& path, const std::function<void(
         ++rows;
     }
     if (lines.failed()) {
-        result.error = Finding{0, "read error"};
+        result.error = Finding{0, unreadable(in.error())};
         return result;
     }
-    noteRawBytes(pc::hostPath(path), odd);
+    if (const int error = noteRawBytes(pc::hostPath(path), odd); error != 0) {
+        result.error = Finding{0, unreadable(error)};
+        return result;
+    }
     result.warnings = odd.findings();
     result.rows = rows;
     return result;

@@ -20,6 +20,7 @@
 #include "display/input.h"
 #include "display/screen.h"
 #include "tests/boardedit_editor/editor_fixture.h"
+#include "tests/support/failing_file_calls.h"
 #include "tests/support/file_faults.h"
 
 namespace editortest {
@@ -260,6 +261,48 @@ TEST_F(FileFailure, ALoadAtStartUp) {
         std::string line = c.line;
         if (const auto at = line.find('@'); at != std::string::npos) line.replace(at, 1, workspace.string());
         EXPECT_EQ(errors, line);
+    }
+}
+
+// Each call of a load and a save failing in turn, the way the host fails
+// it: the box of that step, and the host's own reason for it on standard
+// error, carried from the failing call (never guessed again); the board on
+// disk as it was.
+TEST_F(FileFailure, EachFileCallFailingInTurn) {
+    using testsupport::FileCall;
+    struct Case {
+        FileCall call;
+        int error;
+        bool saving;
+        const char* box;
+    };
+    const Case cases[] = {
+        {FileCall::kOpenForReading, EACCES, false, "Error Opening File for Reading"},
+        {FileCall::kRead, EIO, false, "Error Reading File"},
+        {FileCall::kOpenForWriting, EROFS, true, "Error Opening File for Writing"},
+        {FileCall::kWrite, ENOSPC, true, "Error Writing File"},
+        {FileCall::kSync, EIO, true, "Error Writing File"},
+        {FileCall::kRename, EXDEV, true, "Error Writing File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testsupport::callName(c.call));
+        TearDown();
+        SetUp();
+        putDatFile("level1", kOldContent);
+        if (c.saving)
+            machine.key('i').key('s').key('q').key('n');
+        else
+            machine.key('q').key('n');
+        {
+            testsupport::FailingFileCalls calls(c.call, "level1", c.error);
+            ASSERT_EQ(run({"level1"}), 0);
+            EXPECT_TRUE(calls.failed());
+        }
+        expectScreen(c.box);
+        EXPECT_EQ(errors, std::string("quoboard: ") + (c.saving ? "saving" : "loading") + " dat/level1: " +
+                              std::strerror(c.error) + "\n");
+        EXPECT_EQ(datFile("level1"), kOldContent);
+        EXPECT_EQ(datListing(), std::vector<std::string>{"level1"});
     }
 }
 

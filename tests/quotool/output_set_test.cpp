@@ -28,6 +28,7 @@
 #include "tests/pc_files/scratch_dir.h"
 #include "tests/quotool/quotool_runner.h"
 #include "tests/support/case_name.h"
+#include "tests/support/failing_file_calls.h"
 #include "tests/support/file_faults.h"
 
 namespace {
@@ -341,5 +342,60 @@ TEST(OutputSet, LinksGivenAsOutputsAreWrittenThrough) {
     std::sort(inSub.begin(), inSub.end());
     EXPECT_EQ(inSub, (std::vector<std::string>{"data.json", "old.png"}));
 }
+
+// ---- A read or an open fails ---------------------------------------------------
+
+// A call the host fails on one of a command's files: the command says so
+// with the host's own reason, carried from the failing call, and writes
+// nothing.
+struct CallFailure {
+    const char* name;
+    std::vector<std::string> args;
+    testsupport::FileCall call;
+    const char* file;
+    int error;
+    const char* err;
+};
+void PrintTo(const CallFailure& f, std::ostream* os) { *os << f.name; }
+
+class FailingCall : public testing::TestWithParam<CallFailure> {};
+
+TEST_P(FailingCall, SaysTheHostsReasonAndWritesNothing) {
+    const CallFailure& f = GetParam();
+    ScratchDir dir;
+    prepare(dir, kSheetData, false);
+    ASSERT_EQ(quotooltest::runQuotool({"board", "export", "b", "-o", "m.tmj"}, dir.path()).status, 0);
+    const auto before = testsupport::folderContents(dir.path());
+    Outcome outcome;
+    {
+        testsupport::FailingFileCalls calls(f.call, f.file, f.error);
+        outcome = runHere(f.args, dir.path());
+        EXPECT_TRUE(calls.failed());
+    }
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, f.err);
+    EXPECT_EQ(testsupport::folderContents(dir.path()), before);
+}
+
+using testsupport::FileCall;
+const CallFailure kCallFailures[] = {
+    {"MapOpen", {"board", "import", "m.tmj", "-o", "out"}, FileCall::kOpenForReading, "m.tmj", EACCES,
+     "quotool: m.tmj: can't read: Permission denied\n"},
+    {"MapRead", {"board", "import", "m.tmj", "-o", "out"}, FileCall::kRead, "m.tmj", EIO,
+     "quotool: m.tmj: can't read: Input/output error\n"},
+    {"TilesetRead", {"board", "import", "m.tmj", "-o", "out"}, FileCall::kRead, "m-tiles.tsj", EIO,
+     "quotool: m-tiles.tsj: can't read: Input/output error\n"},
+    {"BoardOpen", {"board", "export", "b", "-o", "x.tmx"}, FileCall::kOpenForReading, "b", EACCES,
+     "quotool: b: can't read: Permission denied\n"},
+    {"BoardRead", {"board", "export", "b", "-o", "x.tmx"}, FileCall::kRead, "b", EIO, "quotool: b: can't read: Input/output error\n"},
+    {"SheetRead", {"sheet", "export", "default.pix", "-o", "p.png"}, FileCall::kRead, "default.pix", EIO,
+     "quotool: default.pix: can't read: Input/output error\n"},
+    {"OutputOpen", {"board", "import", "m.tmj", "-o", "out"}, FileCall::kOpenForWriting, "out", EROFS,
+     "quotool: out: can't write: Read-only file system\n"},
+    {"OutputSync", {"board", "import", "m.tmj", "-o", "out"}, FileCall::kSync, "out", EIO,
+     "quotool: out: error writing: Input/output error\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Quotool, FailingCall, testing::ValuesIn(kCallFailures), testsupport::NamedCase{});
 
 }  // namespace

@@ -2,12 +2,15 @@
 // names beyond ASCII, and the line on standard error that says why a load or
 // a save failed. The screen and standard output stay as they are for a plain
 // name.
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <cstring>
 
 #include "tests/spriteedit/quopix_session.h"
+#include "tests/support/failing_file_calls.h"
 #include "tests/support/file_faults.h"
 
 namespace quopixtest {
@@ -257,6 +260,44 @@ TEST_F(QuopixFileFailure, SBackToAHostPath) {
         EXPECT_EQ(status, 0);
         EXPECT_EQ(errorBoxes(), 1u);
         EXPECT_EQ(err.str(), "quopix: saving " + path + ": " + c.reason + "\n");
+    }
+}
+
+// Each call of a load and a save failing in turn, the way the host fails
+// it: an error box, and the host's own reason on standard error, carried
+// from the failing call; the sheet on disk as it was.
+TEST_F(QuopixFileFailure, EachFileCallFailingInTurn) {
+    using testsupport::FileCall;
+    struct Case {
+        FileCall call;
+        int error;
+        bool saving;
+    };
+    const Case cases[] = {
+        {FileCall::kOpenForReading, EACCES, false}, {FileCall::kRead, EIO, false},
+        {FileCall::kOpenForWriting, EROFS, true},   {FileCall::kWrite, ENOSPC, true},
+        {FileCall::kSync, EIO, true},               {FileCall::kRename, EXDEV, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testsupport::callName(c.call));
+        again();
+        const std::string sheet = makeSheet([](size_t) { return 1; });
+        write("a.pix", sheet);
+        if (c.saving)
+            machine.click(zoomX(0), zoomY(0)).key('s').wait(100).key('q').key('n');
+        else
+            machine.key('q');
+        int status = -1;
+        {
+            testsupport::FailingFileCalls calls(c.call, "a.pix", c.error);
+            status = run({"a.pix"});
+            EXPECT_TRUE(calls.failed());
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(errorBoxes(), 1u);
+        EXPECT_EQ(err.str(), std::string("quopix: ") + (c.saving ? "saving" : "loading") + " a.pix: " +
+                                 std::strerror(c.error) + "\n");
+        EXPECT_EQ(read("a.pix"), sheet);
     }
 }
 
