@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "bench/collecting_reporter.h"
+#include "bench/sprite_screen.h"
 #include "display/font.h"
 #include "display/palette.h"
 #include "display/screen.h"
@@ -39,20 +40,12 @@ public:
 
 VirtualClock machine;
 
-void startScreen() {
-    pc::useBackend(&machine);
-    if (!display::initScreen(display::kSpriteEditorScreen)) std::abort();
-    display::setPalette();
-    display::initFont();
-}
+void startScreen() { floorreport::startSpriteEditorScreen(machine); }
 
 // "Player 2 (win)", eight half-transparent frames, at its last frame.
 spriteedit::SpriteDocument& document() {
     static spriteedit::SpriteDocument doc;
-    for (size_t i = 0; i < doc.frames.size(); ++i) doc.frames[i] = (i % 2) ? 0 : static_cast<uint8_t>(1 + i % 255);
-    doc.spriteIndex = 42;
-    doc.frameInSprite = 7;
-    doc.frameIndex = static_cast<int16_t>(display::spriteTable[42].firstFrame + 7);
+    floorreport::showBusySprite(doc);
     return doc;
 }
 

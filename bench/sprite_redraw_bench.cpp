@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "bench/floor_report.h"
+#include "bench/sprite_screen.h"
 #include "display/font.h"
 #include "display/palette.h"
 #include "display/screen.h"
@@ -20,23 +21,14 @@ namespace {
 
 floorreport::NoWindow noWindow;
 
-void startScreen() {
-    pc::useBackend(&noWindow);
-    // A screen that can't start would time nothing.
-    if (!display::initScreen(display::kSpriteEditorScreen)) std::abort();
-    display::setPalette();
-    display::initFont();
-}
+void startScreen() { floorreport::startSpriteEditorScreen(noWindow); }
 
 // The busiest picture: an eight-frame sprite ("Player 2 (win)") whose
 // frames are half transparent (a transparent pixel costs two fills), at
 // its last frame, with the frame counter and the longer mode line.
 spriteedit::SpriteDocument& busyDocument() {
     static spriteedit::SpriteDocument doc;
-    for (size_t i = 0; i < doc.frames.size(); ++i) doc.frames[i] = (i % 2) ? 0 : static_cast<uint8_t>(1 + i % 255);
-    doc.spriteIndex = 42;
-    doc.frameInSprite = 7;
-    doc.frameIndex = static_cast<int16_t>(display::spriteTable[42].firstFrame + 7);
+    floorreport::showBusySprite(doc);
     doc.mode = spriteedit::ChangeColor;
     return doc;
 }

@@ -7,6 +7,7 @@
 #include "display/font.h"
 #include "display/input.h"
 #include "display/screen.h"
+#include "spriteedit/sprite_mouse.h"
 
 namespace spriteedit {
 
@@ -32,6 +33,15 @@ constexpr int kFrameWordX = 223, kFrameNumberX = 271, kOfWordX = 287, kFrameCoun
 constexpr int kModeLineX = 20;
 constexpr int kModeLineY = 160;
 
+// The tool line lies in the empty rows between the mode line and the sprite
+// name; "Mirror" stands clear of the longest tool name.
+constexpr int kToolLineX = kModeLineX;
+constexpr int kToolLineY = 175;
+constexpr int kMirrorX = kToolLineX + kCharWidth * 18;
+static_assert(kToolLineY >= kModeLineY + display::kCharHeight + 4 && kToolLineY + display::kCharHeight + 4 <= kTextY &&
+                  kMirrorX + 6 * kCharWidth <= display::kScreenWidth,
+              "the tool line keeps clear of the mode line and the sprite name");
+
 constexpr int kHelpX = 30;
 constexpr int kHelpY = 30;
 constexpr int kHelpWidth = 260;
@@ -47,12 +57,12 @@ constexpr std::array<std::string_view, 7> kHelpLines = {
     "                |N   - New File   ",
 };
 
-// The keys of the animation tools and the history, which the help box
-// does not list; a box of its own, all of it inside.
+// The keys of the animation tools, the history and the drawing tools,
+// which the help box does not list; a box of its own, all of it inside.
 constexpr int kMoreKeysX = 30;
 constexpr int kMoreKeysY = 30;
 constexpr int kMoreKeysMargin = 4;
-constexpr std::array<std::string_view, 8> kMoreKeysLines = {
+constexpr std::array<std::string_view, 11> kMoreKeysLines = {
     "F1  - These keys",
     "V   - Play / Stop preview",
     "[ ] - Slower / Faster preview",
@@ -61,6 +71,9 @@ constexpr std::array<std::string_view, 8> kMoreKeysLines = {
     "U   - Turn frame upside down",
     "Arrows - Move frame (wraps)",
     "^Z ^Y - Undo / Redo",
+    "T   - Next drawing tool",
+    "M   - Mirror paint On / Off",
+    "X   - Swap the two colours",
 };
 
 // The rate, "8 fps", beside the preview, level with its middle.
@@ -93,15 +106,22 @@ void drawModeLine(const SpriteDocument& doc) {
         display::drawString(kModeLineX, kModeLineY, "Get Color Mode", kStatusColor);
 }
 
+// The tool and mirror painting, below the mode line, only while they are
+// other than the pen alone.
+void drawToolLine(const SpriteDocument& doc) {
+    if (!doc.tools.shown()) return;
+    display::drawString(kToolLineX, kToolLineY, toolName(doc.tools.tool), kStatusColor);
+    if (doc.tools.mirror) display::drawString(kMirrorX, kToolLineY, "Mirror", kStatusColor);
+}
+
 // The previous frame of the current sprite shows under each transparent
 // pixel as a small cross of its colour: the painted pixels are whole
 // squares, a transparent pixel over a transparent one keeps its dot.
-void drawOnionSkin(const SpriteDocument& doc, int frame) {
+void drawOnionSkin(const SpriteDocument& doc, int frame, const uint8_t* pixels) {
     const display::SpriteEntry& sprite = display::spriteTable[doc.spriteIndex];
     const int inSprite = frame - sprite.firstFrame;
     if (inSprite < 0 || inSprite >= sprite.frameCount) return;
     const int previous = sprite.firstFrame + (inSprite + sprite.frameCount - 1) % sprite.frameCount;
-    const uint8_t* pixels = display::frameAt(doc.frames, frame);
     const uint8_t* under = display::frameAt(doc.frames, previous);
     for (int r = 0; r < display::kFrameHeight; ++r)
         for (int k = 0; k < display::kFrameWidth; ++k) {
@@ -163,6 +183,12 @@ void drawPalette(const SpriteDocument& doc) {
 void drawZoomedFrame(const SpriteDocument& doc, int frame) {
     const uint8_t* pixels = display::frameAt(doc.frames, frame);
     if (!pixels) return;
+    // A shape being drawn shows in the current frame, never in the sheet.
+    display::Frame preview;
+    if (doc.tools.gesture.active && frame == doc.frameIndex) {
+        previewFrame(doc, preview);
+        pixels = preview.data();
+    }
     // Each pixel a 3 x 3 block of its colour; a transparent one (0) a black
     // block with a dot of the status colour in its middle. The gaps between
     // blocks keep what lies below. Written a screen row at a time and without
@@ -183,7 +209,7 @@ void drawZoomedFrame(const SpriteDocument& doc, int frame) {
             }
         }
     }
-    if (doc.animation.onionSkin) drawOnionSkin(doc, frame);
+    if (doc.animation.onionSkin) drawOnionSkin(doc, frame, pixels);
 }
 
 void drawFrameStrip(const SpriteDocument& doc, int sprite) {
@@ -209,6 +235,7 @@ void drawScreen(const SpriteDocument& doc) {
     drawFrameCounter(doc);
     drawModeLine(doc);
     drawPreview(doc);
+    drawToolLine(doc);
 }
 
 void showHelp(const SpriteDocument& doc) {

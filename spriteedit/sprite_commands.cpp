@@ -1,6 +1,7 @@
 #include "spriteedit/sprite_commands.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "display/input.h"
 #include "pc/pc.h"
@@ -215,6 +216,22 @@ bool handleKey(SpriteDocument& doc) {
         break;
     case display::KEY_DOWN:
         transformFrame(doc, FrameTransform::Down);
+        break;
+    // The drawing tools: none of them changes the sheet.
+    case 'T':
+    case 't':
+        doc.tools.tool = nextTool(doc.tools.tool);
+        doc.redraw = 1;
+        break;
+    case 'M':
+    case 'm':
+        doc.tools.mirror = !doc.tools.mirror;
+        doc.redraw = 1;
+        break;
+    case 'X':
+    case 'x':
+        std::swap(doc.leftColor, doc.rightColor);
+        doc.redraw = 1;
         break;
     case display::KEY_F1:
         showMoreKeys(doc);

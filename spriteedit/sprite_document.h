@@ -18,6 +18,7 @@
 #include "display/spritesheet.h"
 #include "pc/dos_file.h"
 #include "spriteedit/animation_view.h"
+#include "spriteedit/drawing_tools.h"
 #include "spriteedit/sprite_history.h"
 
 namespace spriteedit {
@@ -67,6 +68,9 @@ public:
     display::FileFailureReport fileFailures;
     // The preview and the onion skin; load and new leave them as they are.
     AnimationView animation;
+    // The tool, mirror painting and a shape being drawn; load and new leave
+    // them as they are.
+    DrawingTools tools;
 
     // Where the editor stands in the sheet.
     SheetPlace place() const { return {spriteIndex, frameInSprite}; }

@@ -27,11 +27,21 @@ struct MouseMemory {
 // r + 1, and the shade-0 entry of a ramp joins the ramp before it.
 constexpr int colorGroup(int v) { return (v + 31) / 32; }
 
-// Acts on the point of a new press, or along a drag: in the paint and
-// change-colour modes on every pixel of the line from where the stroke last
-// acted to the pointer, so that a stroke is whole at any speed; elsewhere
-// at the pointer. Reports what it changed through the document's redraw
-// and modified flags.
+// What a pixel that a gesture covers becomes in the paint and change-colour
+// modes: the button's colour; or, when the pixel is in the other colour's
+// group, the same shade of the button colour's ramp. Other modes leave it.
+uint8_t coveredValue(uint8_t pixel, uint16_t mode, int buttonColor, int otherColor);
+
+// The current frame as the release of the shape gesture going on would
+// leave it: what the magnified frame shows while the shape is drawn.
+void previewFrame(const SpriteDocument& doc, display::Frame& out);
+
+// Acts on the point of a new press, or along a drag: with the pen, in the
+// paint and change-colour modes on every pixel of the line from where the
+// stroke last acted to the pointer, so that a stroke is whole at any speed;
+// elsewhere at the pointer. The line and the rectangles draw from the press
+// to the release, the fill acts on its press. Reports what it changed
+// through the document's redraw and modified flags.
 void handleMouse(SpriteDocument& doc, MouseMemory& memory);
 
 }  // namespace spriteedit

@@ -110,7 +110,7 @@ TEST_F(QuopixKeyboard, HelpStaysUntilTheNextRedraw) {
 }
 
 TEST_F(QuopixKeyboard, KeysOutsideTheCommandsAreIgnored) {
-    machine.key('x').key(display::KEY_HOME).key(display::KEY_DEL).key('1').key('=').key('q');
+    machine.key('w').key(display::KEY_HOME).key(display::KEY_DEL).key('1').key('=').key('q');
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(presented(), 1u);
 }
