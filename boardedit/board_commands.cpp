@@ -20,11 +20,11 @@ Command commandForKey(display::KeyCode key) {
     switch (key) {
     case '?': return Command::Help;
     case 'Q': case 'q': return Command::Quit;
-    case display::KEY_ESC: return Command::Redraw;
-    case display::KEY_PGUP: return Command::ScrollUp;
-    case display::KEY_PGDN: return Command::ScrollDown;
-    case display::KEY_INS: return Command::ValueUp;
-    case display::KEY_DEL: return Command::ValueDown;
+    case display::kKeyEsc: return Command::Redraw;
+    case display::kKeyPgUp: return Command::ScrollUp;
+    case display::kKeyPgDn: return Command::ScrollDown;
+    case display::kKeyIns: return Command::ValueUp;
+    case display::kKeyDel: return Command::ValueDown;
     case 'I': case 'i': return Command::InsertRow;
     case 'D': case 'd': return Command::DeleteRow;
     case 'N': case 'n': return Command::New;
@@ -32,14 +32,14 @@ Command commandForKey(display::KeyCode key) {
     case 'A': case 'a': return Command::SaveAs;
     case 'L': case 'l': return Command::Load;
     case 'Z': case 'z': return Command::Zoom;
-    case display::KEY_SPACE: return Command::DrawMode;
-    case display::KEY_LEFT: return Command::Left;
-    case display::KEY_RIGHT: return Command::Right;
-    case display::KEY_UP: return Command::Up;
-    case display::KEY_DOWN: return Command::Down;
+    case display::kKeySpace: return Command::DrawMode;
+    case display::kKeyLeft: return Command::Left;
+    case display::kKeyRight: return Command::Right;
+    case display::kKeyUp: return Command::Up;
+    case display::kKeyDown: return Command::Down;
     case 'P': case 'p': return Command::Powerup;
-    case display::KEY_CTRL_Z: return Command::Undo;
-    case display::KEY_CTRL_Y: return Command::Redo;
+    case display::kKeyCtrlZ: return Command::Undo;
+    case display::kKeyCtrlY: return Command::Redo;
     default: return Command::Unknown;
     }
 }

@@ -98,7 +98,7 @@ void movementStep(Quoboard& q) {
     int16_t x = 0, y = 0;
     const uint16_t buttons = display::readMouse(x, y);
     const pc::ScreenPoint at = pc::fromDriverUnits(x, y);
-    const bool leftHeld = (buttons & display::MOUSE_LEFT) != 0;
+    const bool leftHeld = (buttons & display::kMouseLeft) != 0;
     if (!leftHeld) q.pointer.stroking = false;
     if (at == q.pointer.moved) return;
     q.pointer.moved = at;
@@ -116,7 +116,7 @@ void movementStep(Quoboard& q) {
 void leftPressStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
-    if (!newEvent(display::readMousePress, display::MOUSE_BUTTON_LEFT, q.pointer.leftPress, at, buttons)) return;
+    if (!newEvent(display::readMousePress, display::kMouseButtonLeft, q.pointer.leftPress, at, buttons)) return;
     q.pointer.strokeFrom = at;
     q.pointer.stroking = true;
 
@@ -160,7 +160,7 @@ void leftPressStep(Quoboard& q) {
 void rightPressStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
-    if (!newEvent(display::readMousePress, display::MOUSE_BUTTON_RIGHT, q.pointer.rightPress, at, buttons)) return;
+    if (!newEvent(display::readMousePress, display::kMouseButtonRight, q.pointer.rightPress, at, buttons)) return;
     const BoardHit hit = hitBoard(q.board.get(), at);
     if (hit.inArea && (hit.part & kPartPad) && hit.cell()) {
         runState.editing.drawMode = 1;
@@ -172,7 +172,7 @@ void rightPressStep(Quoboard& q) {
 uint16_t leftReleaseStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
-    if (!newEvent(display::readMouseRelease, display::MOUSE_BUTTON_LEFT, q.pointer.leftRelease, at, buttons))
+    if (!newEvent(display::readMouseRelease, display::kMouseButtonLeft, q.pointer.leftRelease, at, buttons))
         return buttons;
     runState.editing.drawMode = 0;
     const BoardHit hit = hitBoard(q.board.get(), at);
@@ -198,7 +198,7 @@ uint16_t leftReleaseStep(Quoboard& q) {
 void rightReleaseStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
-    newEvent(display::readMouseRelease, display::MOUSE_BUTTON_RIGHT, q.pointer.rightRelease, at, buttons);
+    newEvent(display::readMouseRelease, display::kMouseButtonRight, q.pointer.rightRelease, at, buttons);
 }
 
 }  // namespace
@@ -274,7 +274,7 @@ Command Quoboard::handleMouse() {
     rightReleaseStep(*this);
     // A stroke, or a powerup's way from press to drop, is one step of the
     // history: it ends once no button is held and nothing is dragged.
-    const bool held = (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;
+    const bool held = (buttons & (display::kMouseLeft | display::kMouseRight)) != 0;
     history.setGestureActive(held || runState.editing.draggedPowerup != 0);
     return edgeScrollCommand(pointer.moved);
 }

@@ -41,11 +41,11 @@ constexpr std::string_view kNotABoard = "not a board file";
 
 int textWidth(size_t characters) { return static_cast<int>(characters) * kCharWidth; }
 
-bool isYes(display::KeyCode key) { return key == display::KEY_ENTER || key == 'Y' || key == 'y'; }
+bool isYes(display::KeyCode key) { return key == display::kKeyEnter || key == 'Y' || key == 'y'; }
 bool isNo(display::KeyCode key) { return key == 'N' || key == 'n'; }
 // A window closed while a question waits is answered like Esc.
 bool isEscape(display::KeyCode key) {
-    return key == display::KEY_ESC || key == display::KEY_CLOSE_REQUEST;
+    return key == display::kKeyEsc || key == display::kKeyCloseRequest;
 }
 
 }  // namespace
@@ -84,9 +84,9 @@ bool Editor::promptFileName(const char* label) {
         display::presentBackBuffer();
 
         const display::KeyCode key = display::readKeyCode();
-        if (key == display::KEY_BACKSPACE) {
+        if (key == display::kKeyBackspace) {
             if (!name.empty()) name.pop_back();
-        } else if (key == display::KEY_ENTER) {
+        } else if (key == display::kKeyEnter) {
             showPlainScreen();
             return true;
         } else if (isEscape(key)) {

@@ -12,10 +12,10 @@ int readRawKey() { return pc::getch(); }
 
 KeyCode readKeyCode() {
     int c = pc::getch();
-    if (c == pc::kCloseRequest) return KEY_CLOSE_REQUEST;
+    if (c == pc::kCloseRequest) return kKeyCloseRequest;
     if (c != 0) return static_cast<KeyCode>(c);
     int scan = pc::getch();
-    if (scan == pc::kCloseRequest) return KEY_CLOSE_REQUEST;
+    if (scan == pc::kCloseRequest) return kKeyCloseRequest;
     return static_cast<KeyCode>(256 + scan);
 }
 

@@ -15,31 +15,31 @@ namespace display {
 using KeyCode = uint16_t;
 
 // Ctrl+letter gives the letter's place in the alphabet, as the BIOS did.
-constexpr KeyCode KEY_CTRL_Y = 25;
-constexpr KeyCode KEY_CTRL_Z = 26;
-constexpr KeyCode KEY_BACKSPACE = 8;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_ESC = 27;
-constexpr KeyCode KEY_SPACE = 32;
-constexpr KeyCode KEY_UP = 256 + 72;
-constexpr KeyCode KEY_PGUP = 256 + 73;
-constexpr KeyCode KEY_LEFT = 256 + 75;
-constexpr KeyCode KEY_RIGHT = 256 + 77;
-constexpr KeyCode KEY_DOWN = 256 + 80;
-constexpr KeyCode KEY_PGDN = 256 + 81;
-constexpr KeyCode KEY_INS = 256 + 82;
-constexpr KeyCode KEY_DEL = 256 + 83;
-constexpr KeyCode KEY_F9 = 256 + 67;
+constexpr KeyCode kKeyCtrlY = 25;
+constexpr KeyCode kKeyCtrlZ = 26;
+constexpr KeyCode kKeyBackspace = 8;
+constexpr KeyCode kKeyEnter = 13;
+constexpr KeyCode kKeyEsc = 27;
+constexpr KeyCode kKeySpace = 32;
+constexpr KeyCode kKeyUp = 256 + 72;
+constexpr KeyCode kKeyPgUp = 256 + 73;
+constexpr KeyCode kKeyLeft = 256 + 75;
+constexpr KeyCode kKeyRight = 256 + 77;
+constexpr KeyCode kKeyDown = 256 + 80;
+constexpr KeyCode kKeyPgDn = 256 + 81;
+constexpr KeyCode kKeyIns = 256 + 82;
+constexpr KeyCode kKeyDel = 256 + 83;
+constexpr KeyCode kKeyF9 = 256 + 67;
 // The sprite editor's box of the keys its help box leaves out; the board
 // editor has no command on it.
-constexpr KeyCode KEY_F1 = 256 + 59;
+constexpr KeyCode kKeyF1 = 256 + 59;
 // Keys without a command, which the editors must pass over.
-constexpr KeyCode KEY_F10 = 256 + 68;
-constexpr KeyCode KEY_HOME = 256 + 71;
-constexpr KeyCode KEY_END = 256 + 79;
+constexpr KeyCode kKeyF10 = 256 + 68;
+constexpr KeyCode kKeyHome = 256 + 71;
+constexpr KeyCode kKeyEnd = 256 + 79;
 // Not a key: the window was closed while the program waited for one.
 // Every question takes it as its cancel answer.
-constexpr KeyCode KEY_CLOSE_REQUEST = 0xFFFF;
+constexpr KeyCode kKeyCloseRequest = 0xFFFF;
 
 bool keyWaiting();          // kbhit
 int readRawKey();           // getch: -1 for a close request
@@ -52,11 +52,11 @@ bool closeRequested();
 extern bool mousePresent;
 
 // The driver's button bits.
-constexpr uint16_t MOUSE_LEFT = 1;
-constexpr uint16_t MOUSE_RIGHT = 2;
+constexpr uint16_t kMouseLeft = 1;
+constexpr uint16_t kMouseRight = 2;
 // The driver's numbers of the buttons, for their press and release counts.
-constexpr int16_t MOUSE_BUTTON_LEFT = 0;
-constexpr int16_t MOUSE_BUTTON_RIGHT = 1;
+constexpr int16_t kMouseButtonLeft = 0;
+constexpr int16_t kMouseButtonRight = 1;
 
 // The driver's reset: true with the button count when a driver is there.
 // Sets mousePresent.

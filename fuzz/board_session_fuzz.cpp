@@ -33,14 +33,14 @@ namespace {
 constexpr const char* kTarget = "board session fuzz";
 
 constexpr std::array<int, 56> kKeys = {
-    display::KEY_CTRL_Z, display::KEY_CTRL_Y, display::KEY_CTRL_Z, display::KEY_CTRL_Y,
-    '?', 'Q', 'q', display::KEY_ESC, display::KEY_PGUP, display::KEY_PGDN, display::KEY_INS, display::KEY_DEL,
+    display::kKeyCtrlZ, display::kKeyCtrlY, display::kKeyCtrlZ, display::kKeyCtrlY,
+    '?', 'Q', 'q', display::kKeyEsc, display::kKeyPgUp, display::kKeyPgDn, display::kKeyIns, display::kKeyDel,
     'I', 'i', 'D', 'd', 'N', 'n', 'S', 's', 'A', 'a', 'L', 'l', 'Z', 'z', ' ',
-    display::KEY_LEFT, display::KEY_RIGHT, display::KEY_UP, display::KEY_DOWN, 'P', 'p',
+    display::kKeyLeft, display::kKeyRight, display::kKeyUp, display::kKeyDown, 'P', 'p',
     // Keys without a command, and the answers of the dialogues.
-    display::KEY_F1, display::KEY_F9, display::KEY_F10, display::KEY_HOME, display::KEY_END,
-    display::KEY_ENTER, display::KEY_BACKSPACE, 'Y', 'y', 'C', 'c', '0', '1', '7', 'b', 'e', 'x', '.', 'g',
-    display::KEY_UP, display::KEY_DOWN, display::KEY_LEFT, display::KEY_RIGHT};
+    display::kKeyF1, display::kKeyF9, display::kKeyF10, display::kKeyHome, display::kKeyEnd,
+    display::kKeyEnter, display::kKeyBackspace, 'Y', 'y', 'C', 'c', '0', '1', '7', 'b', 'e', 'x', '.', 'g',
+    display::kKeyUp, display::kKeyDown, display::kKeyLeft, display::kKeyRight};
 
 // Names the prompts may be given: the files below, a folder, new names, and
 // names as long as the file-name part holds and longer.

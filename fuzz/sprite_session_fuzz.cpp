@@ -37,17 +37,17 @@ namespace {
 constexpr const char* kTarget = "sprite session fuzz";
 
 constexpr std::array<int, 60> kKeys = {
-    display::KEY_CTRL_Z, display::KEY_CTRL_Y, display::KEY_CTRL_Z, display::KEY_CTRL_Y,
-    display::KEY_ENTER, display::KEY_ESC, ' ', '+', '-', '?', 'A', 'a', 'C', 'c', 'L', 'l', 'N', 'n',
-    'P', 'p', 'Q', 'q', 'S', 's', display::KEY_PGUP, display::KEY_PGDN,
+    display::kKeyCtrlZ, display::kKeyCtrlY, display::kKeyCtrlZ, display::kKeyCtrlY,
+    display::kKeyEnter, display::kKeyEsc, ' ', '+', '-', '?', 'A', 'a', 'C', 'c', 'L', 'l', 'N', 'n',
+    'P', 'p', 'Q', 'q', 'S', 's', display::kKeyPgUp, display::kKeyPgDn,
     // Keys without a command (but Up, Left, u and F1, now the animation
     // tools'), and the answers of the dialogues.
-    'Y', 'y', display::KEY_BACKSPACE, display::KEY_F9, display::KEY_UP, display::KEY_LEFT, display::KEY_INS,
-    display::KEY_HOME, display::KEY_F1, '0', '7', 'b', 'x', 'w', 'u', 't', '.', '+', '-', display::KEY_PGUP, display::KEY_PGDN,
+    'Y', 'y', display::kKeyBackspace, display::kKeyF9, display::kKeyUp, display::kKeyLeft, display::kKeyIns,
+    display::kKeyHome, display::kKeyF1, '0', '7', 'b', 'x', 'w', 'u', 't', '.', '+', '-', display::kKeyPgUp, display::kKeyPgDn,
     ' ',
     // The rest of the animation tools, after the keys above so that the
     // corpus keeps its meaning.
-    'V', 'v', '[', ']', 'O', 'o', 'H', 'h', 'U', display::KEY_RIGHT, display::KEY_DOWN, display::KEY_END};
+    'V', 'v', '[', ']', 'O', 'o', 'H', 'h', 'U', display::kKeyRight, display::kKeyDown, display::kKeyEnd};
 
 // Names the prompts may be given: the files below, a folder, new names, and
 // names as long as the name fields hold and one longer.

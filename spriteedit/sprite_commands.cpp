@@ -115,12 +115,12 @@ bool handleKey(SpriteDocument& doc) {
     if (!display::keyWaiting()) return false;
     const display::KeyCode key = display::readKeyCode();
     switch (key) {
-    case display::KEY_ENTER:
-    case display::KEY_ESC:
+    case display::kKeyEnter:
+    case display::kKeyEsc:
         redrawNow(doc);
         doc.redraw = 0;
         break;
-    case display::KEY_SPACE:
+    case display::kKeySpace:
         doc.mode = static_cast<uint16_t>((doc.mode + 1) % kColorModeCount);
         doc.redraw = 1;
         break;
@@ -168,16 +168,16 @@ bool handleKey(SpriteDocument& doc) {
         // the typed name stays on the screen until the next redraw.
         fileCommandDone(doc, doc.saveSheet(doc.fileName, doc.fileNameOrigin));
         break;
-    case display::KEY_PGUP:
+    case display::kKeyPgUp:
         stepSprite(doc, +1);
         break;
-    case display::KEY_PGDN:
+    case display::kKeyPgDn:
         stepSprite(doc, -1);
         break;
-    case display::KEY_CTRL_Z:
+    case display::kKeyCtrlZ:
         undoCommand(doc, false);
         break;
-    case display::KEY_CTRL_Y:
+    case display::kKeyCtrlY:
         undoCommand(doc, true);
         break;
     // The animation tools.
@@ -205,16 +205,16 @@ bool handleKey(SpriteDocument& doc) {
     case 'u':
         transformFrame(doc, FrameTransform::UpsideDown);
         break;
-    case display::KEY_LEFT:
+    case display::kKeyLeft:
         transformFrame(doc, FrameTransform::Left);
         break;
-    case display::KEY_RIGHT:
+    case display::kKeyRight:
         transformFrame(doc, FrameTransform::Right);
         break;
-    case display::KEY_UP:
+    case display::kKeyUp:
         transformFrame(doc, FrameTransform::Up);
         break;
-    case display::KEY_DOWN:
+    case display::kKeyDown:
         transformFrame(doc, FrameTransform::Down);
         break;
     // The drawing tools: none of them changes the sheet.
@@ -233,7 +233,7 @@ bool handleKey(SpriteDocument& doc) {
         std::swap(doc.leftColor, doc.rightColor);
         doc.redraw = 1;
         break;
-    case display::KEY_F1:
+    case display::kKeyF1:
         showMoreKeys(doc);
         doc.redraw = 0;
         break;

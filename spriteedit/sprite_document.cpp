@@ -160,13 +160,13 @@ void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::
 
         const display::KeyCode key = display::readKeyCode();
         switch (key) {
-        case display::KEY_BACKSPACE:
+        case display::kKeyBackspace:
             if (!buffer.empty()) buffer.pop_back();
             break;
-        case display::KEY_ENTER:
+        case display::kKeyEnter:
             return;
-        case display::KEY_ESC:
-        case display::KEY_CLOSE_REQUEST:
+        case display::kKeyEsc:
+        case display::kKeyCloseRequest:
             buffer.clear();
             return;
         default: {

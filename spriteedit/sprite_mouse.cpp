@@ -163,7 +163,7 @@ void drag(SpriteDocument& doc, pc::ScreenPoint from, pc::ScreenPoint to, bool le
 // release, where the button came up if that is on the frame, draws it.
 void followShape(SpriteDocument& doc, const MouseMemory& memory, uint16_t buttons, bool moved) {
     ShapeGesture& g = doc.tools.gesture;
-    if (buttons & (g.left ? display::MOUSE_LEFT : display::MOUSE_RIGHT)) {
+    if (buttons & (g.left ? display::kMouseLeft : display::kMouseRight)) {
         if (const int offset = zoomedPixelAt(memory.pointer.x, memory.pointer.y); moved && offset >= 0)
             g.to = pixelAtOffset(offset);
         // Also after a key changed the frame, the mode or the colours.
@@ -171,7 +171,7 @@ void followShape(SpriteDocument& doc, const MouseMemory& memory, uint16_t button
         return;
     }
     int16_t count, x, y;
-    display::readMouseRelease(g.left ? display::MOUSE_BUTTON_LEFT : display::MOUSE_BUTTON_RIGHT, count, x, y);
+    display::readMouseRelease(g.left ? display::kMouseButtonLeft : display::kMouseButtonRight, count, x, y);
     const pc::ScreenPoint released = pc::fromDriverUnits(x, y);
     if (const int offset = zoomedPixelAt(released.x, released.y); offset >= 0) g.to = pixelAtOffset(offset);
     finishShape(doc);
@@ -210,13 +210,13 @@ void handleMouse(SpriteDocument& doc, MouseMemory& memory) {
     display::readMouse(x, y);
     const bool moved = changed(memory.pointer, pc::fromDriverUnits(x, y));
 
-    display::readMousePress(display::MOUSE_BUTTON_LEFT, count, x, y);
+    display::readMousePress(display::kMouseButtonLeft, count, x, y);
     const bool newLeft = pressed(memory.leftPress, count, pc::fromDriverUnits(x, y));
 
-    const uint16_t buttons = display::readMousePress(display::MOUSE_BUTTON_RIGHT, count, x, y);
+    const uint16_t buttons = display::readMousePress(display::kMouseButtonRight, count, x, y);
     const bool newRight = pressed(memory.rightPress, count, pc::fromDriverUnits(x, y));
 
-    const bool held = (buttons & (display::MOUSE_LEFT | display::MOUSE_RIGHT)) != 0;
+    const bool held = (buttons & (display::kMouseLeft | display::kMouseRight)) != 0;
     // A shape being drawn takes the mouse until its button comes up; other
     // presses meanwhile are remembered as seen and never carried out.
     if (doc.tools.gesture.active) {
@@ -239,7 +239,7 @@ void handleMouse(SpriteDocument& doc, MouseMemory& memory) {
         // A button held since before anything was seen of it acts where the
         // pointer is.
         const pc::ScreenPoint from = memory.stroking ? memory.strokeFrom : memory.pointer;
-        drag(doc, from, memory.pointer, (buttons & display::MOUSE_LEFT) != 0);
+        drag(doc, from, memory.pointer, (buttons & display::kMouseLeft) != 0);
         memory.strokeFrom = memory.pointer;
     } else {
         acted = false;

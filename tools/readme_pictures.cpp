@@ -62,10 +62,10 @@ int main(int argc, char** argv) {
     board.gap(40)
         .wait(200)
         .snapshot(picture("quoboard-title.png"))
-        .key(display::KEY_ESC)
-        .key(display::KEY_UP)
-        .key(display::KEY_RIGHT)
-        .key(display::KEY_RIGHT)
+        .key(display::kKeyEsc)
+        .key(display::kKeyUp)
+        .key(display::kKeyRight)
+        .key(display::kKeyRight)
         .move(240, 150)
         .snapshot(picture("quoboard-zoomed-in.png"))
         .key('z')
@@ -79,12 +79,12 @@ int main(int argc, char** argv) {
 
     pc::HeadlessBackend pix;
     pix.gap(40).wait(200).snapshot(picture("quopix.png"));
-    for (int i = 0; i < 33; ++i) pix.key(display::KEY_PGUP);  // "Player 1 (kill)"
+    for (int i = 0; i < 33; ++i) pix.key(display::kKeyPgUp);  // "Player 1 (kill)"
     for (int i = 0; i < 2; ++i) pix.key('+');
     pix.snapshot(picture("quopix-animation.png")).key('?').snapshot(picture("quopix-help.png"));
     // The preview playing below the strip, the onion skin on.
-    pix.key(display::KEY_ESC).key('o').key('v').wait(300).snapshot(picture("quopix-preview.png"));
-    pix.key(display::KEY_F1).snapshot(picture("quopix-keys.png")).key('q');
+    pix.key(display::kKeyEsc).key('o').key('v').wait(300).snapshot(picture("quopix-preview.png"));
+    pix.key(display::kKeyF1).snapshot(picture("quopix-keys.png")).key('q');
     if (!run("quopix", pix, spriteedit::runQuopix, {"quopix", "default.pix"})) return 1;
 
     std::cout << "pictures written to " << output.string() << "\n";

@@ -21,8 +21,8 @@ namespace editortest {
 namespace {
 
 using display::Answer;
-using display::KEY_ENTER;
-using display::KEY_ESC;
+using display::kKeyEnter;
+using display::kKeyEsc;
 
 class Document : public EditorRun {
 protected:
@@ -64,7 +64,7 @@ TEST_F(Document, MessageBoxes) {
 
 TEST_F(Document, PromptTakesKeysIntoTheFileNamePart) {
     doc.setFileName("old");
-    machine.key('1').key('2').key(display::KEY_BACKSPACE).key('3').key(display::KEY_UP).key(KEY_ENTER);
+    machine.key('1').key('2').key(display::kKeyBackspace).key('3').key(display::kKeyUp).key(kKeyEnter);
     EXPECT_TRUE(doc.promptFileName("Save Filename: "));
     EXPECT_EQ(doc.fileName(), "13H");
     // The first picture shows the empty text: the old name is not offered.
@@ -80,7 +80,7 @@ TEST_F(Document, PromptTakesKeysIntoTheFileNamePart) {
 
 TEST_F(Document, PromptCancelledLeavesNoName) {
     doc.setFileName("old");
-    machine.text("abc").key(KEY_ESC);
+    machine.text("abc").key(kKeyEsc);
     EXPECT_FALSE(doc.promptFileName("Load Filename: "));
     EXPECT_EQ(doc.fileName(), "");
     EXPECT_EQ(boxText(machine.frames()[3]), "Load Filename: abc");
@@ -89,13 +89,13 @@ TEST_F(Document, PromptCancelledLeavesNoName) {
 
 TEST_F(Document, PromptTakesAnEmptyName) {
     doc.setFileName("old");
-    machine.key(display::KEY_BACKSPACE).key(KEY_ENTER);
+    machine.key(display::kKeyBackspace).key(kKeyEnter);
     EXPECT_TRUE(doc.promptFileName("Save Filename: "));
     EXPECT_EQ(doc.fileName(), "");
 }
 
 TEST_F(Document, PromptStopsWhenTheFileNamePartIsFull) {
-    machine.text(std::string(250, 'q')).key(display::KEY_BACKSPACE).text("zz").key(KEY_ENTER);
+    machine.text(std::string(250, 'q')).key(display::kKeyBackspace).text("zz").key(kKeyEnter);
     EXPECT_TRUE(doc.promptFileName("Save Filename: "));
     EXPECT_EQ(doc.fileName(), std::string(247, 'q') + "z");
     EXPECT_EQ(doc.filePath().size(), boardedit::Editor::kPathCapacity);
@@ -119,7 +119,7 @@ TEST_F(Document, PromptShowsThePictureBelowItsBoxForEveryKey) {
                          Case{"a powerup dragged", static_cast<int8_t>(display::powerupFrame(2)), {60, 150}}}) {
         boardedit::runState.editing.draggedPowerup = c.dragged;
         const size_t first = machine.frames().size();
-        machine.key('a').move(c.pointerTo.x, c.pointerTo.y).key('b').key(KEY_ENTER);
+        machine.key('a').move(c.pointerTo.x, c.pointerTo.y).key('b').key(kKeyEnter);
         ASSERT_TRUE(doc.promptFileName("Save Filename: ")) << c.what;
         // Before any key, after each, and the plain picture the answer shows.
         const auto& frames = machine.frames();
@@ -173,8 +173,8 @@ TEST_F(Document, QuestionAnswers) {
         int key;
         Answer overwrite;  // confirmOverwrite's answer
     };
-    for (const Case c : {Case{'y', Answer::Yes}, Case{'Y', Answer::Yes}, Case{KEY_ENTER, Answer::Yes},
-                         Case{'n', Answer::No}, Case{'N', Answer::No}, Case{KEY_ESC, Answer::No}}) {
+    for (const Case c : {Case{'y', Answer::Yes}, Case{'Y', Answer::Yes}, Case{kKeyEnter, Answer::Yes},
+                         Case{'n', Answer::No}, Case{'N', Answer::No}, Case{kKeyEsc, Answer::No}}) {
         machine.key('c').key(c.key);  // c is no answer here: ignored
         EXPECT_EQ(doc.confirmOverwrite(), c.overwrite) << c.key;
     }
@@ -276,7 +276,7 @@ TEST_F(Document, FailedSavesFailAndChangeNothing) {
 // the same prompt, and the same question before replacing a file.
 TEST_F(Document, PlainSaveWithoutANameAsksForOne) {
     doc.modified = 1;
-    machine.text("level1").key(KEY_ENTER);
+    machine.text("level1").key(kKeyEnter);
     EXPECT_TRUE(doc.saveFile(""));
     EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: level1"));
     EXPECT_EQ(boxText(last()), "Saved File");
@@ -288,7 +288,7 @@ TEST_F(Document, PlainSaveWithoutANameAsksForOne) {
 TEST_F(Document, PlainSaveWithoutANameAsksBeforeReplacingAFile) {
     putDatFile("level1", "old");
     doc.modified = 1;
-    machine.text("level1").key(KEY_ENTER).key('n');
+    machine.text("level1").key(kKeyEnter).key('n');
     EXPECT_FALSE(doc.saveFile(""));
     EXPECT_TRUE(framesShow(machine.frames(), "File Exists"));
     EXPECT_EQ(datFile("level1"), "old");
@@ -298,7 +298,7 @@ TEST_F(Document, PlainSaveWithoutANameAsksBeforeReplacingAFile) {
 
 TEST_F(Document, PlainSaveWithoutANameCancelledInThePromptSavesNothing) {
     doc.modified = 1;
-    machine.text("ab").key(KEY_ESC);
+    machine.text("ab").key(kKeyEsc);
     EXPECT_FALSE(doc.saveFile(""));
     EXPECT_EQ(doc.fileName(), "");
     EXPECT_EQ(doc.modified, 1);
@@ -325,7 +325,7 @@ TEST_F(Document, DeclinedOverwriteKeepsTheEarlierName) {
     putDatFile("level1", "old");
     doc.setFileName("mine");
     doc.modified = 1;
-    machine.text("level1").key(KEY_ENTER).key('n');
+    machine.text("level1").key(kKeyEnter).key('n');
     EXPECT_FALSE(doc.saveFile(nullptr)) << "nothing was saved";
     EXPECT_EQ(datFile("level1"), "old");
     EXPECT_EQ(doc.fileName(), "mine");
@@ -348,7 +348,7 @@ TEST_F(Document, FailedReadKeepsBoardNameAndModified) {
 TEST_F(Document, LoadCancelledInThePromptLeavesNoName) {
     doc.setFileName("level1");
     doc.modified = 1;
-    machine.text("ab").key(KEY_ESC);
+    machine.text("ab").key(kKeyEsc);
     EXPECT_FALSE(doc.loadFile(nullptr));
     EXPECT_EQ(doc.fileName(), "");
     EXPECT_EQ(doc.modified, 1);

@@ -26,8 +26,8 @@
 namespace editortest {
 namespace {
 
-using display::KEY_ENTER;
-using display::KEY_INS;
+using display::kKeyEnter;
+using display::kKeyIns;
 
 const std::string kOldContent = boardLine("3 0 2");  // a one-row board
 const std::string kStarted = "Mouse detected. Type=3.\nLoaded Sprite File.\n";
@@ -57,7 +57,7 @@ protected:
     // Ins on the cursor cell, S; the pictures up to here are counted (the
     // quit question then names the file as it was given).
     void editAndSave() {
-        machine.key(KEY_INS).key('s').then([this] { shownBeforeQuit = machine.frames().size(); });
+        machine.key(kKeyIns).key('s').then([this] { shownBeforeQuit = machine.frames().size(); });
         machine.key('q').key('n');
     }
     size_t shownBeforeQuit = 0;
@@ -94,8 +94,8 @@ TEST_F(HostPath, SaveAsAndLoadStillWorkInDat) {
     putBoard("level1", kOldContent);
     putDatFile("other", defaultBoardFile());
     const std::string path = hostSpellings("level1")[0];
-    machine.key(KEY_INS).key('a').text("copy").key(KEY_ENTER);
-    machine.key('l').text("other").key(KEY_ENTER).key(KEY_INS).key('s').key('q').key('n');
+    machine.key(kKeyIns).key('a').text("copy").key(kKeyEnter);
+    machine.key('l').text("other").key(kKeyEnter).key(kKeyIns).key('s').key('q').key('n');
     ASSERT_EQ(run({path}), 0);
     EXPECT_EQ(board("level1"), kOldContent) << "the file opened is left alone";
     EXPECT_NE(datFile("copy"), kOldContent);
@@ -111,8 +111,8 @@ TEST_F(HostPath, AFailedLoadOrADeclinedSaveAsKeepsTheHostPath) {
     const std::string path = hostSpellings("level1")[0];
     // L of a name not in dat/, then save as onto a file there, declined:
     // S still saves to the path the editor was started on.
-    machine.key('l').text("missing").key(KEY_ENTER).key(KEY_INS);
-    machine.key('a').text("taken").key(KEY_ENTER).key('n').key('s').key('q').key('n');
+    machine.key('l').text("missing").key(kKeyEnter).key(kKeyIns);
+    machine.key('a').text("taken").key(kKeyEnter).key('n').key('s').key('q').key('n');
     ASSERT_EQ(run({path}), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "File Exists"));
     EXPECT_NE(board("level1"), kOldContent);
@@ -184,7 +184,7 @@ TEST_F(HostNames, TheTitleAndTheRecoveryCopyShowTheNameAsTheShellGaveIt) {
         const std::string shownFolder = c.inDat ? "dat/" : folder.string() + "/";
 
         bool copyThere = false;
-        machine.key(KEY_INS).wait(3000).then([&] { copyThere = fs::exists(folder / (c.name + ".recover")); });
+        machine.key(kKeyIns).wait(3000).then([&] { copyThere = fs::exists(folder / (c.name + ".recover")); });
         machine.signal(SIGTERM);
         ASSERT_EQ(run({argument}), 143);
         EXPECT_TRUE(framesShow(machine.frames(), "Loaded File")) << "the file is found";
@@ -212,7 +212,7 @@ TEST_F(HostNames, ACopysNameIsCutBetweenCharacters) {
     // and ends in two-byte characters, so the cut would split one.
     const std::string name = std::string(239, 'x') + "\xC3\xA9";
     putDatFile(name, kOldContent);
-    machine.key(KEY_INS).signal(SIGTERM);
+    machine.key(kKeyIns).signal(SIGTERM);
     ASSERT_EQ(run({name}), 143);
     EXPECT_TRUE(datFileExists(std::string(239, 'x') + ".recover"));
     EXPECT_EQ(errors, "quoboard: unsaved work written to dat/" + std::string(239, 'x') + ".recover\n");
@@ -335,7 +335,7 @@ TEST_F(FileFailure, TheSpriteSheetAtStartUp) {
 
 TEST_F(FileFailure, TheLoadPromptAndSaveAsOntoAFolder) {
     fs::create_directories(workspace / "dat/sub");
-    machine.key('l').text("sub").key(KEY_ENTER).key('a').text("sub").key(KEY_ENTER).key('q').key('n');
+    machine.key('l').text("sub").key(kKeyEnter).key('a').text("sub").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     expectScreen("Error Opening File for Reading");
     expectScreen("Error Opening File for Writing");
@@ -345,7 +345,7 @@ TEST_F(FileFailure, TheLoadPromptAndSaveAsOntoAFolder) {
 TEST_F(FileFailure, ASaveWithoutAName) {
     // S on a new board, and Enter on no name in its prompt; then L, its
     // changes given up, and Enter on no name.
-    machine.key(KEY_INS).key('s').key(KEY_ENTER).key('l').key('n').key(KEY_ENTER).key('q').key('n');
+    machine.key(kKeyIns).key('s').key(kKeyEnter).key('l').key('n').key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     expectScreen("Error Opening File for Writing");
     EXPECT_EQ(errors, "quoboard: saving: no file name\nquoboard: loading: no file name\n");
@@ -354,7 +354,7 @@ TEST_F(FileFailure, ASaveWithoutAName) {
 TEST_F(FileFailure, SBackToAHostPathWhoseFileBecameAFolder) {
     putBoard("level1", kOldContent);
     const std::string path = hostSpellings("level1")[0];
-    machine.key(KEY_INS).then([this] {
+    machine.key(kKeyIns).then([this] {
         fs::remove(workspace / "boards/level1");
         fs::create_directory(workspace / "boards/level1");
     });
@@ -396,7 +396,7 @@ TEST_F(FileFailure, SaveAsOntoAFullDevice) {
         (void)part;
         toRoot += "../";
     }
-    machine.key(KEY_INS).key('a').text(toRoot + "dev/full").key(KEY_ENTER).key('y').key('q').key('n');
+    machine.key(kKeyIns).key('a').text(toRoot + "dev/full").key(kKeyEnter).key('y').key('q').key('n');
     ASSERT_EQ(run(), 0);
     expectScreen("Error Writing File");
     EXPECT_EQ(errors, "quoboard: saving dat/" + toRoot + "dev/full: No space left on device\n");
@@ -409,7 +409,7 @@ TEST_F(FileFailure, SAndTheRecoveryCopyInAReadOnlyFolder) {
     const std::string reason = folder.refusal();
     setenv("QUOBBLE_RECOVERY_SECONDS", "1", 1);
     // The copy fails at each interval, but is told about once.
-    machine.key(KEY_INS).wait(2500).key(KEY_INS).wait(2500).key('s').signal(SIGTERM);
+    machine.key(kKeyIns).wait(2500).key(kKeyIns).wait(2500).key('s').signal(SIGTERM);
     const int status = run({"level1"});
     unsetenv("QUOBBLE_RECOVERY_SECONDS");
     ASSERT_EQ(status, 143);

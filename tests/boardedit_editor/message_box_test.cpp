@@ -17,8 +17,8 @@
 namespace editortest {
 namespace {
 
-using display::KEY_ENTER;
-using display::KEY_INS;
+using display::kKeyEnter;
+using display::kKeyIns;
 using display::kShownBoxMs;
 
 const std::string kOldContent = boardLine("3 0 2");
@@ -67,7 +67,7 @@ TEST_P(HeldBox, StaysTwoSecondsWithoutInputThenTheRedrawReplacesIt) {
 }
 
 void typed(pc::HeadlessBackend& m, char command, const std::string& name) {
-    m.key(command).text(name).key(KEY_ENTER);
+    m.key(command).text(name).key(kKeyEnter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,12 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The save that quit asked for failed: the editor stays, and says why.
         BoxCase{"quit's save failed", "Error Opening File for Writing", {},
                 [](auto& m) {
-                    m.key(KEY_INS).key('q').key('y').key(KEY_ENTER);
+                    m.key(kKeyIns).key('q').key('y').key(kKeyEnter);
                 }},
         // New on a changed board, its save failed.
         BoxCase{"new's save failed", "Error Opening File for Writing", {},
                 [](auto& m) {
-                    m.key(KEY_INS).key('n').key('y').key(KEY_ENTER);
+                    m.key(kKeyIns).key('n').key('y').key(kKeyEnter);
                 }}),
     testsupport::NamedCase{});
 
@@ -122,7 +122,7 @@ TEST_P(HeldBoxEnded, ByTheNextInputWhichActs) {
 INSTANTIATE_TEST_SUITE_P(Inputs, HeldBoxEnded,
                          ::testing::Values(
                              // The next brush, on the cursor cell.
-                             EndingCase{"a key", [](auto& m) { m.key(KEY_INS); }, "1 0 0"},
+                             EndingCase{"a key", [](auto& m) { m.key(kKeyIns); }, "1 0 0"},
                              // The brush, an empty cell, on the pad clicked.
                              EndingCase{"a click", [](auto& m) { m.click(14, 32); }, "0 0 0"}),
                          testsupport::NamedCase{});
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HeldBoxEnded,
 TEST_F(EditorRun, ABoxThatNoRedrawFollowsIsNotHeld) {
     // The save that quit asked for ends the editor: nothing waits.
     putDatFile("level1", defaultBoardFile());
-    machine.key(KEY_INS).key('q').key('y');
+    machine.key(kKeyIns).key('q').key('y');
     ASSERT_EQ(run({"level1"}), 0);
     const BoxSeen box = findBox(machine.frames(), "Saved File");
     ASSERT_NE(box.shown, nullptr);

@@ -16,8 +16,8 @@
 namespace editortest {
 namespace {
 
-using display::KEY_ENTER;
-using display::KEY_INS;
+using display::kKeyEnter;
+using display::kKeyIns;
 
 constexpr uint32_t kInterval = 1000;  // QUOBBLE_RECOVERY_SECONDS=1
 
@@ -50,11 +50,11 @@ protected:
 
 TEST_F(Recovery, ACopyIsWrittenOnceTheIntervalHasPassedAndGoesWithTheSave) {
     std::string early, late, saved;
-    machine.key(KEY_INS);
+    machine.key(kKeyIns);
     look("untitled.recover", early);
     machine.wait(3 * kInterval);
     look("untitled.recover", late);
-    machine.key('a').text("level1").key(KEY_ENTER);
+    machine.key('a').text("level1").key(kKeyEnter);
     look("untitled.recover", saved);
     machine.key('q').key('n');
     ASSERT_EQ(run(), 0);
@@ -68,7 +68,7 @@ TEST_F(Recovery, ACopyIsWrittenOnceTheIntervalHasPassedAndGoesWithTheSave) {
 TEST_F(Recovery, QuitAnsweredNoRemovesTheCopy) {
     putDatFile("level1", defaultBoardFile());
     std::string during;
-    machine.key(KEY_INS).wait(3 * kInterval);
+    machine.key(kKeyIns).wait(3 * kInterval);
     look("level1.recover", during);
     machine.key('q').key('n');
     ASSERT_EQ(run({"level1"}), 0);
@@ -80,7 +80,7 @@ TEST_F(Recovery, QuitAnsweredNoRemovesTheCopy) {
 TEST_F(Recovery, NothingIsWrittenWithoutChanges) {
     putDatFile("level1", defaultBoardFile());
     // Moving about and scrolling change nothing.
-    machine.key(display::KEY_DOWN).key(display::KEY_PGDN).key('z').move(100, 100).wait(5 * kInterval);
+    machine.key(display::kKeyDown).key(display::kKeyPgDn).key('z').move(100, 100).wait(5 * kInterval);
     machine.then([this] { EXPECT_EQ(datListing(), std::vector<std::string>{"level1"}); });
     machine.key('q').key('n');
     ASSERT_EQ(run({"level1"}), 0);
@@ -88,9 +88,9 @@ TEST_F(Recovery, NothingIsWrittenWithoutChanges) {
 
 TEST_F(Recovery, LaterChangesGoIntoTheNextCopy) {
     std::string first, second;
-    machine.key(KEY_INS).wait(3 * kInterval);
+    machine.key(kKeyIns).wait(3 * kInterval);
     look("untitled.recover", first);
-    machine.key(KEY_INS).wait(3 * kInterval);
+    machine.key(kKeyIns).wait(3 * kInterval);
     look("untitled.recover", second);
     machine.signal(SIGTERM);
     ASSERT_EQ(run(), 143);
@@ -108,7 +108,7 @@ TEST_F(Recovery, TermAndHupWriteTheWorkAndEndWithoutAQuestion) {
         TearDown();
         SetUp();
         putDatFile("level1", defaultBoardFile());
-        machine.key(KEY_INS).signal(c.signal);
+        machine.key(kKeyIns).signal(c.signal);
         EXPECT_EQ(run({"level1"}), c.status);
         EXPECT_EQ(datFile("level1.recover"), editedLoadedBoard());
         EXPECT_EQ(datFile("level1"), defaultBoardFile());
@@ -120,7 +120,7 @@ TEST_F(Recovery, TermAndHupWriteTheWorkAndEndWithoutAQuestion) {
 
 TEST_F(Recovery, TermInTheSaveAsPromptKeepsTheCopyUnderTheBoardsName) {
     putDatFile("level1", defaultBoardFile());
-    machine.key(KEY_INS).key('a').text("other").signal(SIGTERM);
+    machine.key(kKeyIns).key('a').text("other").signal(SIGTERM);
     EXPECT_EQ(run({"level1"}), 143);
     EXPECT_EQ(datFile("level1.recover"), editedLoadedBoard());
     EXPECT_FALSE(datFileExists("other"));
@@ -128,14 +128,14 @@ TEST_F(Recovery, TermInTheSaveAsPromptKeepsTheCopyUnderTheBoardsName) {
 }
 
 TEST_F(Recovery, TermWithoutChangesWritesNothing) {
-    machine.key(display::KEY_DOWN).signal(SIGTERM);
+    machine.key(display::kKeyDown).signal(SIGTERM);
     EXPECT_EQ(run(), 143);
     EXPECT_TRUE(datListing().empty());
     EXPECT_EQ(errors, "");
 }
 
 TEST_F(Recovery, IntAsksTheSaveQuestionAsTheCloseButtonDoes) {
-    machine.key(KEY_INS).signal(SIGINT).wait(100).key('c').signal(SIGINT).wait(100).key('n');
+    machine.key(kKeyIns).signal(SIGINT).wait(100).key('c').signal(SIGINT).wait(100).key('n');
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(timesShown(machine.frames(), "Save ?(Y/n/c)"), 2);
     EXPECT_TRUE(datListing().empty());

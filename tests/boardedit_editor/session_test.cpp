@@ -11,19 +11,19 @@
 namespace editortest {
 namespace {
 
-using display::KEY_BACKSPACE;
-using display::KEY_DEL;
-using display::KEY_ENTER;
-using display::KEY_ESC;
-using display::KEY_INS;
-using display::KEY_RIGHT;
+using display::kKeyBackspace;
+using display::kKeyDel;
+using display::kKeyEnter;
+using display::kKeyEsc;
+using display::kKeyIns;
+using display::kKeyRight;
 
 class Session : public EditorRun {};
 
 const std::string kOldContent = boardLine("3 0 2");  // a one-row board
 
 TEST_F(Session, SaveAsWritesTheDefaultBoard) {
-    machine.key('a').text("level1").key(KEY_ENTER).key('q').key('n');
+    machine.key('a').text("level1").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
 
     const std::string bytes = datFile("level1");
@@ -40,13 +40,13 @@ TEST_F(Session, SaveAsOntoAnExistingFile) {
         int answer;
         bool replaced;
     };
-    for (const Case c : {Case{'n', false}, Case{'N', false}, Case{KEY_ESC, false}, Case{'y', true},
-                         Case{KEY_ENTER, true}}) {
+    for (const Case c : {Case{'n', false}, Case{'N', false}, Case{kKeyEsc, false}, Case{'y', true},
+                         Case{kKeyEnter, true}}) {
         SCOPED_TRACE(c.answer);
         TearDown();
         SetUp();
         putDatFile("level1", kOldContent);
-        machine.key('a').text("level1").key(KEY_ENTER).key(c.answer).key('q').key('n');
+        machine.key('a').text("level1").key(kKeyEnter).key(c.answer).key('q').key('n');
         ASSERT_EQ(run(), 0);
         EXPECT_EQ(datFile("level1"), c.replaced ? defaultBoardFile() : kOldContent);
         EXPECT_TRUE(framesShow(machine.frames(), "File Exists"));
@@ -60,7 +60,7 @@ TEST_F(Session, APlainSaveAfterADeclinedOverwriteLeavesTheRefusedFileAlone) {
     // so S writes level2 and level1 keeps what it held.
     putDatFile("level1", kOldContent);
     putDatFile("level2", kOldContent);
-    machine.key(KEY_INS).key('a').text("level1").key(KEY_ENTER).key('n').key('s').key('q').key('n');
+    machine.key(kKeyIns).key('a').text("level1").key(kKeyEnter).key('n').key('s').key('q').key('n');
     ASSERT_EQ(run({"level2"}), 0);
     EXPECT_EQ(datFile("level1"), kOldContent);
     EXPECT_NE(datFile("level2"), kOldContent);
@@ -71,8 +71,8 @@ TEST_F(Session, APlainSaveOfANewBoardAfterADeclinedOverwriteHasNoNameAndAsksAgai
     putDatFile("level1", kOldContent);
     // S asks for the name it does not have; Enter on level1 asks again
     // before replacing the file, and "n" still saves nothing.
-    machine.key('a').text("level1").key(KEY_ENTER).key('n');
-    machine.key('s').text("level1").key(KEY_ENTER).key('n').key('q').key('n');
+    machine.key('a').text("level1").key(kKeyEnter).key('n');
+    machine.key('s').text("level1").key(kKeyEnter).key('n').key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(datFile("level1"), kOldContent);
     EXPECT_EQ(timesShown(machine.frames(), "File Exists"), 2);
@@ -81,7 +81,7 @@ TEST_F(Session, APlainSaveOfANewBoardAfterADeclinedOverwriteHasNoNameAndAsksAgai
 
 TEST_F(Session, OverwriteQuestionShowsTheName) {
     putDatFile("level1", kOldContent);
-    machine.key('a').text("level1").key(KEY_ENTER).key('n').key('q').key('n');
+    machine.key('a').text("level1").key(kKeyEnter).key('n').key('q').key('n');
     ASSERT_EQ(run(), 0);
     bool seen = false;
     for (const auto& f : machine.frames())
@@ -95,7 +95,7 @@ TEST_F(Session, OverwriteQuestionShowsTheName) {
 
 TEST_F(Session, EscInThePromptLeavesTheDocumentWithoutAName) {
     // So the S that follows asks for a name anew (and is left with Esc).
-    machine.key('a').text("xy").key(KEY_ESC).key('s').text("zw").key(KEY_ESC).key('q').key('n');
+    machine.key('a').text("xy").key(kKeyEsc).key('s').text("zw").key(kKeyEsc).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(datListing().empty());
     EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: xy"));
@@ -107,8 +107,8 @@ TEST_F(Session, EscInThePromptLeavesTheDocumentWithoutAName) {
 TEST_F(Session, PromptEditing) {
     // Backspace on nothing does nothing; 1 2 Backspace 3 gives 13; an
     // extended key adds its scan code as a character (Right: "M").
-    machine.key('a').key(KEY_BACKSPACE).text("12").key(KEY_BACKSPACE).key('3').key(KEY_RIGHT);
-    machine.key(KEY_ENTER).key('q').key('n');
+    machine.key('a').key(kKeyBackspace).text("12").key(kKeyBackspace).key('3').key(kKeyRight);
+    machine.key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(datListing(), std::vector<std::string>{"13M"});
     EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: 1"));
@@ -132,7 +132,7 @@ TEST_F(Session, LoadErrorsShowTheirBoxAndRestoreTheName) {
         putDatFile("broken", "1 8 0  x");
         // After the failed load, Ins changes the board and S saves it under
         // the restored name.
-        machine.key('l').text(c.typed).key(KEY_ENTER).key(KEY_INS).key('s').key('q').key('n');
+        machine.key('l').text(c.typed).key(kKeyEnter).key(kKeyIns).key('s').key('q').key('n');
         ASSERT_EQ(run({"level1"}), 0);
         EXPECT_TRUE(framesShow(machine.frames(), c.message));
         EXPECT_NE(datFile("level1"), named);
@@ -144,7 +144,7 @@ TEST_F(Session, LoadErrorsShowTheirBoxAndRestoreTheName) {
 
 TEST_F(Session, LoadReplacesTheBoard) {
     putDatFile("one", boardLine("4 8 3"));
-    machine.key('l').text("one").key(KEY_ENTER).key('a').text("copy").key(KEY_ENTER).key('q').key('n');
+    machine.key('l').text("one").key(kKeyEnter).key('a').text("copy").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "Loaded File"));
     EXPECT_EQ(datFile("copy"), boardLine("4 8 3"));
@@ -153,7 +153,7 @@ TEST_F(Session, LoadReplacesTheBoard) {
 TEST_F(Session, LoadOnAModifiedBoardAnsweredCancel) {
     putDatFile("one", boardLine("4 8 3"));
     // Keys come 20 ms apart: Ins at 20, L at 40, c at 60, A at 260.
-    machine.key(KEY_INS).key('l').key('c').wait(180).key('a').text("out").key(KEY_ENTER).key('q').key('n');
+    machine.key(kKeyIns).key('l').key('c').wait(180).key('a').text("out").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "Save ?(Y/n/c)"));
     EXPECT_FALSE(framesShow(machine.frames(), "Load Filename:"));
@@ -176,10 +176,10 @@ TEST_F(Session, QuitAnswers) {
         {{'q', 'N'}, 1, false},
         {{'q', 'c', 'q', 'n'}, 2, false},
         {{'q', 'C', 'q', 'n'}, 2, false},
-        {{'q', KEY_ESC, 'q', 'n'}, 2, false},
+        {{'q', kKeyEsc, 'q', 'n'}, 2, false},
         // Yes on a named board saves it and ends.
         {{'q', 'y'}, 1, true},
-        {{'q', KEY_ENTER}, 1, true},
+        {{'q', kKeyEnter}, 1, true},
         // Other keys are ignored by the question.
         {{'q', 'x', 'z', 'n'}, 1, false},
     };
@@ -188,7 +188,7 @@ TEST_F(Session, QuitAnswers) {
         TearDown();
         SetUp();
         putDatFile("level1", kOldContent);
-        machine.key(KEY_INS);
+        machine.key(kKeyIns);
         for (int k : c.keys) machine.key(k);
         ASSERT_EQ(run({"level1"}), 0);
         EXPECT_EQ(timesShown(machine.frames(), "Save level1?(Y/n/c)"), c.questions);
@@ -200,7 +200,7 @@ TEST_F(Session, QuitAnswers) {
 
 TEST_F(Session, QuitWithYesOnABoardWithoutANameAsksForOneAndEscStays) {
     // Esc in the prompt is a cancelled quit.
-    machine.key('q').key('y').text("ab").key(KEY_ESC).key('q').key('n');
+    machine.key('q').key('y').text("ab").key(kKeyEsc).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "Save ?(Y/n/c)"));
     EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: ab"));
@@ -210,7 +210,7 @@ TEST_F(Session, QuitWithYesOnABoardWithoutANameAsksForOneAndEscStays) {
 }
 
 TEST_F(Session, QuitWithYesOnABoardWithoutANameSavesUnderTheNameTypedAndEnds) {
-    machine.key(KEY_INS).key('q').key('y').text("mine").key(KEY_ENTER);
+    machine.key(kKeyIns).key('q').key('y').text("mine").key(kKeyEnter);
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: mine"));
     EXPECT_EQ(datListing(), std::vector<std::string>{"mine"});
@@ -248,8 +248,8 @@ TEST_F(Session, SpaceTwice) {
 }
 
 TEST_F(Session, InsElevenTimesComesBackToTheEmptyBrush) {
-    for (int k = 0; k < 11; ++k) machine.key(KEY_INS);
-    machine.key('n').key('c').key('a').text("b").key(KEY_ENTER).key('q').key('n');
+    for (int k = 0; k < 11; ++k) machine.key(kKeyIns);
+    machine.key('n').key('c').key('a').text("b").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(askedBeforeNew(machine.frames()));
     // The last step selected entry 0 again, which empties the cursor cell.
@@ -257,7 +257,7 @@ TEST_F(Session, InsElevenTimesComesBackToTheEmptyBrush) {
 }
 
 TEST_F(Session, InsThenDelGivesThePaintedPadBack) {
-    machine.key(KEY_DEL).key('a').text("b").key(KEY_ENTER).key('q').key('n');
+    machine.key(kKeyDel).key('a').text("b").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     // Del from entry 0 selects entry 10, a painted pad of value 1.
     EXPECT_EQ(datFile("b"), defaultBoardFile());
@@ -266,21 +266,21 @@ TEST_F(Session, InsThenDelGivesThePaintedPadBack) {
 TEST_F(Session, PowerupOnAnEmptyCellStillMarksTheBoardChanged) {
     const std::string board = boardLine("0 0 0");
     putDatFile("empty", board);
-    machine.key('p').key('n').key('c').key('a').text("out").key(KEY_ENTER).key('q').key('n');
+    machine.key('p').key('n').key('c').key('a').text("out").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run({"empty"}), 0);
     EXPECT_TRUE(askedBeforeNew(machine.frames(), "empty"));
     EXPECT_EQ(datFile("out"), board);
 }
 
 TEST_F(Session, PowerupCyclesOnAPad) {
-    machine.key('p').key('p').key(KEY_RIGHT).key('p').key('a').text("out").key(KEY_ENTER).key('q').key('n');
+    machine.key('p').key('p').key(kKeyRight).key('p').key('a').text("out").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(datFile("out").substr(0, 12), "1 8 2  1 8 1");
 }
 
 TEST_F(Session, NewOnAnUnchangedBoardAsksNothing) {
     putDatFile("one", boardLine("4 8 3"));
-    machine.key('n').key('a').text("out").key(KEY_ENTER).key('q').key('n');
+    machine.key('n').key('a').text("out").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run({"one"}), 0);
     EXPECT_FALSE(askedBeforeNew(machine.frames(), "one"));
     EXPECT_EQ(datFile("out"), defaultBoardFile());
@@ -288,14 +288,14 @@ TEST_F(Session, NewOnAnUnchangedBoardAsksNothing) {
 
 TEST_F(Session, NewOnAChangedBoardAnsweredYesSavesFirst) {
     putDatFile("one", boardLine("4 8 3"));
-    machine.key(KEY_INS).key('n').key('y').key('q').key('n');
+    machine.key(kKeyIns).key('n').key('y').key('q').key('n');
     ASSERT_EQ(run({"one"}), 0);
     EXPECT_EQ(datFile("one"), boardLine("1 0 3").substr(0, 5) + boardLine("4 8 3").substr(5));
 }
 
 TEST_F(Session, HelpStaysUntilARedraw) {
     // ? at 20, Esc at 140.
-    machine.key('?').wait(100).key(KEY_ESC).key('q').key('n');
+    machine.key('?').wait(100).key(kKeyEsc).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(framesBetween(machine.frames(), 20, 139), 1);
     EXPECT_EQ(framesBetween(machine.frames(), 140, 159), 1);
@@ -303,7 +303,7 @@ TEST_F(Session, HelpStaysUntilARedraw) {
 
 TEST_F(Session, KeysWithoutACommandDrawNothing) {
     // F9, Home, End, x: read and dropped.
-    machine.key(display::KEY_F9).key(256 + 0x47).key(256 + 0x4F).key('x').wait(100).key('q').key('n');
+    machine.key(display::kKeyF9).key(256 + 0x47).key(256 + 0x4F).key('x').wait(100).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(framesBetween(machine.frames(), 1, 179), 0);
 }
@@ -312,7 +312,7 @@ TEST_F(Session, KeysWithoutACommandDrawNothing) {
 
 TEST_F(Session, ClosingTheWindowAsksLikeQuit) {
     putDatFile("level1", kOldContent);
-    machine.key(KEY_INS).close().key('y');
+    machine.key(kKeyIns).close().key('y');
     ASSERT_EQ(run({"level1"}), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "Save level1?(Y/n/c)"));
     EXPECT_NE(datFile("level1"), kOldContent);
@@ -328,7 +328,7 @@ TEST_F(Session, ClosingTheWindowAnsweredCancelKeepsRunning) {
 TEST_F(Session, ClosingTheWindowDuringAQuestionCancelsIt) {
     putDatFile("level1", kOldContent);
     // The close answers the question; the editor goes on and saves nothing.
-    machine.key(KEY_INS).key('q').close().wait(100).key('q').key('n');
+    machine.key(kKeyIns).key('q').close().wait(100).key('q').key('n');
     ASSERT_EQ(run({"level1"}), 0);
     EXPECT_EQ(datFile("level1"), kOldContent);
     EXPECT_TRUE(machine.scriptDone());
@@ -336,7 +336,7 @@ TEST_F(Session, ClosingTheWindowDuringAQuestionCancelsIt) {
 
 TEST_F(Session, ClosingTheWindowDuringThePromptCancelsIt) {
     // The document is left without a name: S asks for one.
-    machine.key('a').text("ab").close().wait(100).key('s').text("cd").key(KEY_ESC).key('q').key('n');
+    machine.key('a').text("ab").close().wait(100).key('s').text("cd").key(kKeyEsc).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(datListing().empty());
     EXPECT_TRUE(framesShow(machine.frames(), "Save Filename: cd"));
@@ -344,7 +344,7 @@ TEST_F(Session, ClosingTheWindowDuringThePromptCancelsIt) {
 
 TEST_F(Session, ClosingTheWindowDuringTheOverwriteQuestionDeclines) {
     putDatFile("level1", kOldContent);
-    machine.key('a').text("level1").key(KEY_ENTER).close().wait(100).key('q').key('n');
+    machine.key('a').text("level1").key(kKeyEnter).close().wait(100).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(datFile("level1"), kOldContent);
 }
@@ -354,7 +354,7 @@ TEST_F(Session, ClosingTheWindowDuringTheOverwriteQuestionDeclines) {
 TEST_F(Session, ThePromptStopsAtTheFileNamePartsCapacity) {
     const std::string folder(200, 'd');
     std::filesystem::create_directory(workspace / "dat" / folder);
-    machine.key('a').text(folder + "/" + std::string(100, 'x')).key(KEY_ENTER).key('q').key('n');
+    machine.key('a').text(folder + "/" + std::string(100, 'x')).key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(datFile(folder + "/" + std::string(47, 'x')), defaultBoardFile());
     EXPECT_FALSE(datFileExists(folder + "/" + std::string(48, 'x')));
@@ -428,7 +428,7 @@ TEST_F(Session, SavingOntoAFullFileSystemKeepsTheEarlierFile) {
     const Case cases[] = {
         {"S, then yes to quit", scriptTwoFailedSaves, 2},
         {"save as a new file",
-         [](pc::HeadlessBackend& m) { m.key('i').key('a').text("level2").key(KEY_ENTER).key('q').key('n'); },
+         [](pc::HeadlessBackend& m) { m.key('i').key('a').text("level2").key(kKeyEnter).key('q').key('n'); },
          1},
     };
     for (const Case& c : cases) {
@@ -458,7 +458,7 @@ TEST_F(Session, SavingOntoAFullDeviceReportsTheFailedWrite) {
         toRoot += "../";
     }
     // /dev/full exists, so the save as asks first.
-    machine.key(KEY_INS).key('a').text(toRoot + "dev/full").key(KEY_ENTER).key('y').key('q').key('n');
+    machine.key(kKeyIns).key('a').text(toRoot + "dev/full").key(kKeyEnter).key('y').key('q').key('n');
     ASSERT_EQ(run({"level1"}), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "File Exists"));
     expectFailedSaves(machine, "Error Writing File", 1);
@@ -470,7 +470,7 @@ TEST_F(Session, SavingOverAFolderFailsToOpen) {
     putDatFile("sub/inside", "kept");
     const auto before = folderContents(workspace / "dat");
     // A folder is no file: nothing asks to replace it.
-    machine.key(KEY_INS).key('a').text("sub").key(KEY_ENTER).key('q').key('n');
+    machine.key(kKeyIns).key('a').text("sub").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run({"level1"}), 0);
     EXPECT_FALSE(framesShow(machine.frames(), "File Exists"));
     expectFailedSaves(machine, "Error Opening File for Writing", 1);
@@ -512,7 +512,7 @@ protected:
     }
     // Brush entry 4 from the value column.
     void pickBrushFour() { machine.click(285, 4 + 14 * 4 + 2); }
-    void saveAndQuit() { machine.key('a').text("b1").key(KEY_ENTER).key('q').key('n'); }
+    void saveAndQuit() { machine.key('a').text("b1").key(kKeyEnter).key('q').key('n'); }
     // A cell of the saved board, "v p u"; rows from the top.
     std::string savedCell(int row, int column) const {
         const std::string bytes = datFile("b1");
@@ -525,7 +525,7 @@ protected:
 TEST_F(SamePixel, ClickUndoAndAClickOnTheSamePixelPaintsAgain) {
     pickBrushFour();
     clickPad(1, 1);
-    machine.key(display::KEY_CTRL_Z);
+    machine.key(display::kKeyCtrlZ);
     clickPad(1, 1);
     saveAndQuit();
     ASSERT_EQ(run(), 0);
@@ -559,7 +559,7 @@ TEST_F(SamePixel, APaintingDragEndingWhereTheLastEndedEndsDrawMode) {
         machine.release(0);
     }
     // With draw mode off the cursor moves without painting.
-    machine.key(KEY_RIGHT);
+    machine.key(kKeyRight);
     saveAndQuit();
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(savedCell(2, 0), "4 0 0");

@@ -16,8 +16,8 @@
 namespace editortest {
 namespace {
 
-using display::KEY_ENTER;
-using display::KEY_ESC;
+using display::kKeyEnter;
+using display::kKeyEsc;
 
 class Startup : public EditorRun {};
 
@@ -125,7 +125,7 @@ TEST_F(Startup, TitleScreenPicture) {
 
 TEST_F(Startup, HelpBoxPicture) {
     if (!haveShippedSheet()) GTEST_FAIL() << "the shipped sprite sheet is missing: " << shippedSheet();
-    machine.key(KEY_ESC).key('?').wait(100).key('q').key('n');
+    machine.key(kKeyEsc).key('?').wait(100).key('q').key('n');
     ASSERT_EQ(run(), 0);
     // Title, the redraw Esc asked for, then the help box over it.
     ASSERT_GE(machine.frames().size(), 3u);
@@ -134,7 +134,7 @@ TEST_F(Startup, HelpBoxPicture) {
 
 TEST_F(Startup, MessageBoxPicture) {
     if (!haveShippedSheet()) GTEST_FAIL() << "the shipped sprite sheet is missing: " << shippedSheet();
-    machine.key('a').text("level1").key(KEY_ENTER).wait(100).key('q').key('n');
+    machine.key('a').text("level1").key(kKeyEnter).wait(100).key('q').key('n');
     ASSERT_EQ(run(), 0);
     const pc::RecordedFrame* saved = nullptr;
     for (const auto& f : machine.frames())
@@ -148,8 +148,8 @@ TEST_F(Startup, MessageBoxPicture) {
 // and the question about unsaved work when the editor is left.
 TEST_F(Startup, NamePromptAndSaveQuestionPictures) {
     if (!haveShippedSheet()) GTEST_FAIL() << "the shipped sprite sheet is missing: " << shippedSheet();
-    machine.key('a').text("new1").wait(100).key(KEY_ESC);
-    machine.key('a').text("mine").key(KEY_ENTER).key(display::KEY_INS).key('q').wait(100).key('n');
+    machine.key('a').text("new1").wait(100).key(kKeyEsc);
+    machine.key('a').text("mine").key(kKeyEnter).key(display::kKeyIns).key('q').wait(100).key('n');
     ASSERT_EQ(run(), 0);
     const pc::RecordedFrame* prompt = nullptr;
     const pc::RecordedFrame* question = nullptr;
@@ -174,7 +174,7 @@ TEST_F(Startup, ANamedBoardIsLoadedFromBelowDat) {
 }
 
 TEST_F(Startup, AMissingBoardStartsANewOneWithoutAName) {
-    machine.key('s').text("zw").key(KEY_ESC).key('q').key('n');
+    machine.key('s').text("zw").key(kKeyEsc).key('q').key('n');
     ASSERT_EQ(run({"nothere"}), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "Error Opening File for Reading"));
     // S on the new board has no name to save to, and asks for one.
@@ -184,7 +184,7 @@ TEST_F(Startup, AMissingBoardStartsANewOneWithoutAName) {
 
 TEST_F(Startup, AnUnreadableBoardStartsANewOne) {
     putDatFile("bad", "9 9 9");
-    machine.key('a').text("out").key(KEY_ENTER).key('q').key('n');
+    machine.key('a').text("out").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run({"bad"}), 0);
     EXPECT_TRUE(framesShow(machine.frames(), "Error Reading File"));
     EXPECT_EQ(datFile("out"), defaultBoardFile());
@@ -192,7 +192,7 @@ TEST_F(Startup, AnUnreadableBoardStartsANewOne) {
 
 TEST_F(Startup, ASecondRunStartsFresh) {
     // Zoom and brush are the run's own: a second run starts as the first.
-    machine.key('z').key(display::KEY_INS).key('q').key('n');
+    machine.key('z').key(display::kKeyIns).key('q').key('n');
     ASSERT_EQ(run(), 0);
     const auto firstTitle = machine.frames().front().video;
     pc::HeadlessBackend second;

@@ -11,14 +11,14 @@
 namespace editortest {
 namespace {
 
-using display::KEY_ENTER;
-using display::KEY_INS;
+using display::kKeyEnter;
+using display::kKeyIns;
 using Titles = std::vector<std::string>;
 
 class WindowTitle : public EditorRun {};
 
 TEST_F(WindowTitle, FollowsTheNameAndTheUnsavedChanges) {
-    machine.key(KEY_INS).key('a').text("level1").key(KEY_ENTER).key(KEY_INS).key('n').key('n');
+    machine.key(kKeyIns).key('a').text("level1").key(kKeyEnter).key(kKeyIns).key('n').key('n');
     machine.key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(machine.titles(), (Titles{"untitled - quoboard", "untitled* - quoboard", "level1 - quoboard",
@@ -36,7 +36,7 @@ TEST_F(WindowTitle, NamesTheBoardFromTheCommandLineBeforeTheFirstKey) {
 
 TEST_F(WindowTitle, AFailedSaveKeepsTheMark) {
     // S, and Enter on no name: there is no file to save to.
-    machine.key(KEY_INS).key('s').key(KEY_ENTER).key('q').key('n');
+    machine.key(kKeyIns).key('s').key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(machine.title(), "untitled* - quoboard");
 }
@@ -44,7 +44,7 @@ TEST_F(WindowTitle, AFailedSaveKeepsTheMark) {
 TEST_F(WindowTitle, ShowsATypedNameBeyondAsciiAsTheSameCharacters) {
     // "café" typed: the keyboard gives code page 437's 0x82 for é. The
     // file on the host has the same name in UTF-8, and loads by it again.
-    machine.key('a').text("caf\x82").key(KEY_ENTER).key('l').text("caf\x82").key(KEY_ENTER).key('q').key('n');
+    machine.key('a').text("caf\x82").key(kKeyEnter).key('l').text("caf\x82").key(kKeyEnter).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(machine.title(), "caf\xC3\xA9 - quoboard");
     EXPECT_EQ(datListing(), std::vector<std::string>{"caf\xC3\xA9"});

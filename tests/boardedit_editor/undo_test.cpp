@@ -99,8 +99,8 @@ protected:
             pc::machine().keyChar(static_cast<uint8_t>(code));
         EXPECT_FALSE(runCommands(doc));
     }
-    void undo() { key(display::KEY_CTRL_Z); }
-    void redo() { key(display::KEY_CTRL_Y); }
+    void undo() { key(display::kKeyCtrlZ); }
+    void redo() { key(display::kKeyCtrlY); }
     // Takes the cursor elsewhere without changing the board.
     void wander() {
         if (runState.editing.drawMode) {
@@ -171,14 +171,14 @@ TEST_P(BoardUndoSteps, UndoGivesBackTheBoardBeforeAndRedoTheBoardAfter) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BoardUndoSteps,
     ::testing::Values(
-        StepCase{"IncreaseValue", [](BoardUndoSteps& editor) { editor.key(display::KEY_INS); }, {0, 0}, {0, 0}},
-        StepCase{"DecreaseValue", [](BoardUndoSteps& editor) { editor.key(display::KEY_DEL); }, {0, 0}, {0, 0}},
+        StepCase{"IncreaseValue", [](BoardUndoSteps& editor) { editor.key(display::kKeyIns); }, {0, 0}, {0, 0}},
+        StepCase{"DecreaseValue", [](BoardUndoSteps& editor) { editor.key(display::kKeyDel); }, {0, 0}, {0, 0}},
         StepCase{"Powerup", [](BoardUndoSteps& editor) { editor.key('p'); }, {0, 0}, {0, 0}},
         StepCase{"DrawModeOnPaints", [](BoardUndoSteps& editor) { editor.key(' '); }, {0, 0}, {0, 0}},
         StepCase{"ArrowInDrawModePaints",
                  [](BoardUndoSteps& editor) {
                      runState.editing.drawMode = 1;
-                     editor.key(display::KEY_UP);
+                     editor.key(display::kKeyUp);
                  },
                  {1, 0}, {1, 0}},
         StepCase{"InsertRow", [](BoardUndoSteps& editor) { editor.key('i'); }, {0, 0}, {0, 0}},
@@ -193,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"DeleteRow", [](BoardUndoSteps& editor) { editor.key('d'); }, {0, 0}, {0, 0}},
         StepCase{"DeleteRowInTheMiddle",
                  [](BoardUndoSteps& editor) {
-                     editor.key(display::KEY_UP);
-                     editor.key(display::KEY_UP);
-                     editor.key(display::KEY_RIGHT);
+                     editor.key(display::kKeyUp);
+                     editor.key(display::kKeyUp);
+                     editor.key(display::kKeyRight);
                      editor.key('D');
                  },
                  {2, 1}, {1, 1}},
@@ -258,7 +258,7 @@ TEST_F(BoardUndo, NothingToUndoOrRedoDoesNothing) {
 }
 
 TEST_F(BoardUndo, MovesZoomAndBrushChoiceAreNoSteps) {
-    for (int k : std::initializer_list<int>{display::KEY_UP, display::KEY_RIGHT, display::KEY_PGUP, display::KEY_PGDN, 'z', 'z'})
+    for (int k : std::initializer_list<int>{display::kKeyUp, display::kKeyRight, display::kKeyPgUp, display::kKeyPgDn, 'z', 'z'})
         key(k);
     moveTo({285, 4 + 14 * 3 + 6});  // value column
     press(0);
@@ -271,8 +271,8 @@ TEST_F(BoardUndo, MovesZoomAndBrushChoiceAreNoSteps) {
 }
 
 TEST_F(BoardUndo, ANewStepDropsTheStepsThatCouldBeRedone) {
-    key(display::KEY_INS);
-    key(display::KEY_INS);
+    key(display::kKeyIns);
+    key(display::kKeyIns);
     undo();
     key('p');
     const std::string now = content();
@@ -286,7 +286,7 @@ TEST_F(BoardUndo, ANewStepDropsTheStepsThatCouldBeRedone) {
 
 TEST_F(BoardUndo, UndoAndRedoAreRefusedWhileAButtonIsHeld) {
     const std::string before = content();
-    key(display::KEY_INS);
+    key(display::kKeyIns);
     const std::string afterKey = content();
     moveTo(padPoint(0, 0));
     press(0);
@@ -320,7 +320,7 @@ TEST_F(BoardUndo, UndoIsRefusedWhileAPowerupIsDragged) {
 
 TEST_F(BoardUndo, HoldsSixHundredSteps) {
     const std::string before = content();
-    for (int i = 0; i < 600; ++i) key(display::KEY_INS);
+    for (int i = 0; i < 600; ++i) key(display::kKeyIns);
     for (int i = 0; i < 600; ++i) undo();
     EXPECT_EQ(content(), before);
     EXPECT_EQ(doc.history.undoCount(), 0u);
@@ -357,7 +357,7 @@ TEST_F(BoardUndo, PastAThousandStepsTheOldestAreForgottenAndOutOfReach) {
 // ---- modified ------------------------------------------------------------------
 
 TEST_F(BoardUndo, ModifiedIsClearExactlyWhenTheBoardIsBackToTheSavedOne) {
-    key(display::KEY_INS);
+    key(display::kKeyIns);
     key('s');  // saved under "rows"
     ASSERT_EQ(doc.modified, 0);
     key('p');
@@ -374,7 +374,7 @@ TEST_F(BoardUndo, ModifiedIsClearExactlyWhenTheBoardIsBackToTheSavedOne) {
 
 TEST_F(BoardUndo, ADifferentWayBackToTheSavedBoardClearsModifiedToo) {
     // Five P's take a pad without a powerup round: none, 1, 2, 3, 4, none.
-    key(display::KEY_RIGHT);
+    key(display::kKeyRight);
     for (int i = 0; i < 5; ++i) key('p');
     EXPECT_EQ(doc.modified, 1);
     undo();
@@ -384,7 +384,7 @@ TEST_F(BoardUndo, ADifferentWayBackToTheSavedBoardClearsModifiedToo) {
 }
 
 TEST_F(BoardUndo, RowsInsertedAndDeletedBackToTheSavedBoard) {
-    key(display::KEY_UP);
+    key(display::kKeyUp);
     key('i');  // a new row of value-1 pads below row 1
     key('d');  // and it goes again
     undo();
@@ -396,7 +396,7 @@ TEST_F(BoardUndo, RowsInsertedAndDeletedBackToTheSavedBoard) {
 // ---- What clears the history ----------------------------------------------
 
 TEST_F(BoardUndo, NewAndLoadClearTheHistory) {
-    key(display::KEY_INS);
+    key(display::kKeyIns);
     machine.key('n');  // don't save
     key('N');
     const std::string fresh = content();
@@ -405,8 +405,8 @@ TEST_F(BoardUndo, NewAndLoadClearTheHistory) {
     EXPECT_EQ(content(), fresh);
     EXPECT_EQ(doc.redraw, 0);
 
-    key(display::KEY_INS);
-    machine.key('n').text("rows").key(display::KEY_ENTER);
+    key(display::kKeyIns);
+    machine.key('n').text("rows").key(display::kKeyEnter);
     key('L');
     const std::string loaded = content();
     ASSERT_EQ(loaded, distinctBoard());
@@ -418,8 +418,8 @@ TEST_F(BoardUndo, NewAndLoadClearTheHistory) {
 }
 
 TEST_F(BoardUndo, AFailedLoadKeepsTheHistory) {
-    key(display::KEY_INS);
-    machine.key('n').text("none").key(display::KEY_ENTER);
+    key(display::kKeyIns);
+    machine.key('n').text("none").key(display::kKeyEnter);
     key('L');
     EXPECT_EQ(doc.history.undoCount(), 1u);
 }

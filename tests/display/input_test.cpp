@@ -18,13 +18,13 @@ protected:
 };
 
 TEST_F(InputTest, KeysArriveAsKeyCodes) {
-    machine.key('h').key('H').key(KEY_UP).key(KEY_F9).key(KEY_ESC).key(KEY_DEL);
+    machine.key('h').key('H').key(kKeyUp).key(kKeyF9).key(kKeyEsc).key(kKeyDel);
     const KeyCode expected[] = {104, 72, 328, 323, 27, 339};
     for (KeyCode k : expected) EXPECT_EQ(readKeyCode(), k);
 }
 
 TEST_F(InputTest, ExtendedKeyReadRawIsZeroThenScanCode) {
-    machine.key(KEY_PGDN);
+    machine.key(kKeyPgDn);
     EXPECT_EQ(readRawKey(), 0);
     EXPECT_EQ(readRawKey(), 81);
 }
@@ -39,7 +39,7 @@ TEST_F(InputTest, KeyTestNeverWaits) {
 
 TEST_F(InputTest, ClosingTheWindowWhileWaitingAnswersCloseRequest) {
     machine.close();
-    EXPECT_EQ(readKeyCode(), KEY_CLOSE_REQUEST);
+    EXPECT_EQ(readKeyCode(), kKeyCloseRequest);
     // It was taken by the question; the main loop does not see it again.
     EXPECT_FALSE(closeRequested());
 }
@@ -105,11 +105,11 @@ TEST_F(InputTest, ButtonBitsWhileHeld) {
     detectMouse(buttons);
     machine.press(0).press(1).release(0);
     machine.delayMs(20 + 1);
-    EXPECT_EQ(readMouse(x, y), MOUSE_LEFT);
+    EXPECT_EQ(readMouse(x, y), kMouseLeft);
     machine.delayMs(20);
-    EXPECT_EQ(readMouse(x, y), MOUSE_LEFT | MOUSE_RIGHT);
+    EXPECT_EQ(readMouse(x, y), kMouseLeft | kMouseRight);
     machine.delayMs(20);
-    EXPECT_EQ(readMouse(x, y), MOUSE_RIGHT);
+    EXPECT_EQ(readMouse(x, y), kMouseRight);
 }
 
 TEST_F(InputTest, PointerIsVisibleOnlyWhenEveryHideWasMatched) {

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     machine.withoutRecording().gap(40).wait(200);
     if (program == "quoboard") {
         run = boardedit::runQuoboard;
-        machine.key(display::KEY_ESC).key(display::KEY_INS);
+        machine.key(display::kKeyEsc).key(display::kKeyIns);
     } else if (program == "quopix") {
         run = spriteedit::runQuopix;
         machine.click(1, 1);

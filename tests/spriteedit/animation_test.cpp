@@ -95,12 +95,12 @@ TEST_P(QuopixPreviewTiming, FrameKShowsAtKPeriodsThroughASpriteChangeAndAnEdit) 
     const int fps = GetParam().fps;
     write("a.pix", kSheet);
     machine.gap(20);
-    for (int i = 0; i < 18; ++i) machine.key(KEY_PGUP);  // "Player 1 (up)": frames 19..21
+    for (int i = 0; i < 18; ++i) machine.key(kKeyPgUp);  // "Player 1 (up)": frames 19..21
     for (int i = 8; i < fps; ++i) machine.key(']');
     for (int i = fps; i < 8; ++i) machine.key('[');
     machine.key('v');
     const Stretch first{machine.scriptTime(), 19, 3};
-    machine.wait(1500).key(KEY_PGUP);  // "Player 1 (down)": frames 22..24
+    machine.wait(1500).key(kKeyPgUp);  // "Player 1 (down)": frames 22..24
     const Stretch second{machine.scriptTime(), 22, 3};
     // A new colour, then a click on a pixel of the frame being edited, frame
     // 22: the preview shows it whenever frame 22 comes round.
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, QuopixPreviewTiming,
 TEST_F(QuopixPreviewTiming, TheRateStaysFromOneToThirtyAndAChangeKeepsTheFrameShown) {
     write("a.pix", kSheet);
     machine.gap(20);
-    for (int i = 0; i < 33; ++i) machine.key(KEY_PGUP);  // "Player 1 (kill)": frames 51..58
+    for (int i = 0; i < 33; ++i) machine.key(kKeyPgUp);  // "Player 1 (kill)": frames 51..58
     for (int i = 0; i < 10; ++i) machine.key('[');
     machine.key('v');
     const uint32_t started = machine.scriptTime();
@@ -210,7 +210,7 @@ TEST_F(QuopixPreviewTiming, StoppedTheScreenIsTheUsualOneAgain) {
 
 TEST_F(QuopixPreviewTiming, StoppedOnAnEightFrameSpriteTheScreenIsTheUsualOneAgain) {
     write("a.pix", makeSheet(framedBar));
-    for (int i = 0; i < 33; ++i) machine.key(KEY_PGUP);
+    for (int i = 0; i < 33; ++i) machine.key(kKeyPgUp);
     machine.key('v');
     for (int i = 0; i < 7; ++i) machine.key('+');
     machine.wait(700).key('v').key('q');
@@ -220,7 +220,7 @@ TEST_F(QuopixPreviewTiming, StoppedOnAnEightFrameSpriteTheScreenIsTheUsualOneAga
 
 TEST_F(QuopixPreviewTiming, AOneFrameSpriteStandsStillAndOnlyBoxesAndInputRedraw) {
     write("a.pix", kSheet);
-    machine.key(KEY_PGUP).key('v').wait(3000).key('?').wait(500).key(KEY_ESC).key('q');
+    machine.key(kKeyPgUp).key('v').wait(3000).key('?').wait(500).key(kKeyEsc).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     ASSERT_EQ(presented(), 5u) << "start, sprite, V, help, Esc: a still preview draws nothing more";
     EXPECT_TRUE(previewShows(frame(2), kSheet, 1));
@@ -229,12 +229,12 @@ TEST_F(QuopixPreviewTiming, AOneFrameSpriteStandsStillAndOnlyBoxesAndInputRedraw
 
 TEST_F(QuopixPreviewTiming, ABoxStaysOverThePreviewUntilTheNextWholePicture) {
     write("a.pix", kSheet);
-    for (int i = 0; i < 33; ++i) machine.key(KEY_PGUP);
+    for (int i = 0; i < 33; ++i) machine.key(kKeyPgUp);
     machine.key('v').wait(300).key('?');
     const uint32_t help = machine.scriptTime();
-    machine.wait(1000).key(display::KEY_F1);
+    machine.wait(1000).key(display::kKeyF1);
     const uint32_t moreKeys = machine.scriptTime();
-    machine.wait(1000).key(KEY_ENTER);
+    machine.wait(1000).key(kKeyEnter);
     const uint32_t redrawn = machine.scriptTime();
     machine.wait(300).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -250,7 +250,7 @@ TEST_F(QuopixPreviewTiming, ABoxStaysOverThePreviewUntilTheNextWholePicture) {
 // ---- The keys box -----------------------------------------------------------
 
 TEST_F(QuopixPreviewTiming, F1ShowsTheKeysOfTheAnimationToolsUntilTheNextRedraw) {
-    machine.key(display::KEY_F1).wait(100).move(150, 150).key(KEY_ESC).key('q');
+    machine.key(display::kKeyF1).wait(100).move(150, 150).key(kKeyEsc).key('q');
     EXPECT_EQ(run(), 0);
     ASSERT_EQ(presented(), 3u) << "start, keys box, Esc";
     expectGolden(frame(1), "quopix_more_keys");
@@ -278,7 +278,7 @@ TEST_P(QuopixOnionSkin, TransparentPixelsShowThePreviousFrameAsACross) {
     sheet[static_cast<size_t>(frame) * display::kFrameBytes + 2 * 24 + 5] = static_cast<char>(c.now);
     sheet[static_cast<size_t>(previous) * display::kFrameBytes + 2 * 24 + 5] = static_cast<char>(c.before);
     write("a.pix", sheet);
-    for (int i = 0; i < 18; ++i) machine.key(KEY_PGUP);
+    for (int i = 0; i < 18; ++i) machine.key(kKeyPgUp);
     for (int i = 0; i < c.frameInSprite; ++i) machine.key('+');
     machine.key('o').key('s').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QuopixOnionSkin, OffAgainTheScreenIsTheUsualOneAndTheStripNeverShowsIt) {
     write("a.pix", kSheet);
-    for (int i = 0; i < 18; ++i) machine.key(KEY_PGUP);
+    for (int i = 0; i < 18; ++i) machine.key(kKeyPgUp);
     machine.key('+').key('o').key('o').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     ASSERT_EQ(presented(), 22u);
@@ -344,9 +344,9 @@ TEST_P(QuopixFrameTransforms, MoveThePixelsOfTheFrameAsOneStepUndoneAndRedone) {
     write("a.pix", before);
     // Like painting, each step is a change that quit asks about (and the
     // answer "c" cancels).
-    machine.key(KEY_PGUP).key(KEY_PGUP).key(c.key).key('q').key('c').key('a').text("t.pix").key(KEY_ENTER);
-    machine.key(display::KEY_CTRL_Z).key('q').key('c').key('a').text("u.pix").key(KEY_ENTER);
-    machine.key(display::KEY_CTRL_Y).key('q').key('c').key('a').text("r.pix").key(KEY_ENTER);
+    machine.key(kKeyPgUp).key(kKeyPgUp).key(c.key).key('q').key('c').key('a').text("t.pix").key(kKeyEnter);
+    machine.key(display::kKeyCtrlZ).key('q').key('c').key('a').text("u.pix").key(kKeyEnter);
+    machine.key(display::kKeyCtrlY).key('q').key('c').key('a').text("r.pix").key(kKeyEnter);
     machine.key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(read("t.pix"), after);
@@ -364,10 +364,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TransformCase{"UpperH", 'H', {{23, 0, 40}, {18, 3, 41}, {0, 13, 42}}},
                       TransformCase{"UTurnsUpsideDown", 'u', {{0, 13, 40}, {5, 10, 41}, {23, 0, 42}}},
                       TransformCase{"UpperU", 'U', {{0, 13, 40}, {5, 10, 41}, {23, 0, 42}}},
-                      TransformCase{"LeftWrapsToTheRightEdge", display::KEY_LEFT, {{23, 0, 40}, {4, 3, 41}, {22, 13, 42}}},
-                      TransformCase{"RightWrapsToTheLeftEdge", display::KEY_RIGHT, {{1, 0, 40}, {6, 3, 41}, {0, 13, 42}}},
-                      TransformCase{"UpWrapsToTheBottom", display::KEY_UP, {{0, 13, 40}, {5, 2, 41}, {23, 12, 42}}},
-                      TransformCase{"DownWrapsToTheTop", display::KEY_DOWN, {{0, 1, 40}, {5, 4, 41}, {23, 0, 42}}}),
+                      TransformCase{"LeftWrapsToTheRightEdge", display::kKeyLeft, {{23, 0, 40}, {4, 3, 41}, {22, 13, 42}}},
+                      TransformCase{"RightWrapsToTheLeftEdge", display::kKeyRight, {{1, 0, 40}, {6, 3, 41}, {0, 13, 42}}},
+                      TransformCase{"UpWrapsToTheBottom", display::kKeyUp, {{0, 13, 40}, {5, 2, 41}, {23, 12, 42}}},
+                      TransformCase{"DownWrapsToTheTop", display::kKeyDown, {{0, 1, 40}, {5, 4, 41}, {23, 0, 42}}}),
     testsupport::NamedCase{});
 
 TEST_F(QuopixFrameTransforms, AFrameTheyDoNotChangeIsNoStepNoChangeAndNoPicture) {
@@ -375,7 +375,7 @@ TEST_F(QuopixFrameTransforms, AFrameTheyDoNotChangeIsNoStepNoChangeAndNoPicture)
     std::string sheet(display::kSheetBytes, '\0');
     for (int y = 0; y < 14; ++y) sheet[static_cast<size_t>(display::kFrameBytes + 24 * y + 11)] = sheet[static_cast<size_t>(display::kFrameBytes + 24 * y + 12)] = 9;
     write("a.pix", sheet);
-    machine.key('h').key('u').key(display::KEY_LEFT).key(KEY_PGUP).key('h').key(display::KEY_CTRL_Z).key('q');
+    machine.key('h').key('u').key(display::kKeyLeft).key(kKeyPgUp).key('h').key(display::kKeyCtrlZ).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(presented(), 2u) << "start, the next sprite; quit did not ask";
 }
@@ -383,9 +383,9 @@ TEST_F(QuopixFrameTransforms, AFrameTheyDoNotChangeIsNoStepNoChangeAndNoPicture)
 TEST_F(QuopixFrameTransforms, AMoveDuringAStrokeIsAStepOfItsOwn) {
     write("a.pix", sheetWith(kBefore, 0));
     // Paint (1, 1) with the button held, move the frame right, paint on.
-    machine.move(zoomX(1), zoomY(1)).press(kLeft).key(display::KEY_RIGHT).move(zoomX(9), zoomY(9)).release(kLeft);
-    machine.key(display::KEY_CTRL_Z).key('a').text("stroke.pix").key(KEY_ENTER);
-    machine.key(display::KEY_CTRL_Z).key('a').text("moved.pix").key(KEY_ENTER).key('q').key('n');
+    machine.move(zoomX(1), zoomY(1)).press(kLeft).key(display::kKeyRight).move(zoomX(9), zoomY(9)).release(kLeft);
+    machine.key(display::kKeyCtrlZ).key('a').text("stroke.pix").key(kKeyEnter);
+    machine.key(display::kKeyCtrlZ).key('a').text("moved.pix").key(kKeyEnter).key('q').key('n');
     EXPECT_EQ(run({"a.pix"}), 0);
     std::vector<Pixel> painted = kBefore;
     painted.push_back({1, 1, 31});

@@ -502,10 +502,10 @@ TEST_P(QuopixToolUndo, EachReleaseOrFillIsOneStep) {
     else
         gesture({1, 1}, {6, 4}, {{3, 3}, {9, 9}});
     machine.key('t').key('x').key('x').key('m').key('m');
-    machine.key('a').text("drawn.pix").key(KEY_ENTER);
-    machine.key(display::KEY_CTRL_Z).key('a').text("undone.pix").key(KEY_ENTER);
-    machine.key(display::KEY_CTRL_Z).key('a').text("first.pix").key(KEY_ENTER);
-    machine.key(display::KEY_CTRL_Y).key(display::KEY_CTRL_Y).key('a').text("redone.pix").key(KEY_ENTER).key('q');
+    machine.key('a').text("drawn.pix").key(kKeyEnter);
+    machine.key(display::kKeyCtrlZ).key('a').text("undone.pix").key(kKeyEnter);
+    machine.key(display::kKeyCtrlZ).key('a').text("first.pix").key(kKeyEnter);
+    machine.key(display::kKeyCtrlY).key(display::kKeyCtrlY).key('a').text("redone.pix").key(kKeyEnter).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     const std::string drawn = read("drawn.pix"), undone = read("undone.pix");
     EXPECT_GT(pixelsHolding(drawn, 31).size(), 2u);
@@ -555,7 +555,7 @@ TEST_F(QuopixTools, TheToolLineNamesTheToolAndMirror) {
     // The longest name, mirror on, in the change-colour mode: the tool line
     // under the mode line, clear of it and of the sprite name.
     write("bars.pix", makeSheet(framedBar));
-    for (int i = 0; i < 33; ++i) machine.key(KEY_PGUP);
+    for (int i = 0; i < 33; ++i) machine.key(kKeyPgUp);
     machine.key(' ').key('m');
     choose(Tool::FilledRectangle).key('q');
     EXPECT_EQ(run({"bars.pix"}), 0);
@@ -564,8 +564,8 @@ TEST_F(QuopixTools, TheToolLineNamesTheToolAndMirror) {
 
 TEST_F(QuopixTools, TheToolAndMirrorOutlastSpritesLoadsAndNewSheets) {
     write("b.pix", kPlain);
-    choose(Tool::Line).key('m').key(KEY_PGUP).key(KEY_PGDN).key('n').key('l');
-    machine.text("b.pix").key(KEY_ENTER);
+    choose(Tool::Line).key('m').key(kKeyPgUp).key(kKeyPgDn).key('n').key('l');
+    machine.text("b.pix").key(kKeyEnter);
     gesture({0, 0}, {2, 0});
     machine.key('s').key('q');
     EXPECT_EQ(run(), 0);

@@ -23,7 +23,7 @@ TEST_F(QuopixEditorScreen, StartScreenWithTheShippedSheet) {
 
 TEST_F(QuopixEditorScreen, EightFrameSpriteAtItsLastFrame) {
     write("bars.pix", makeSheet(framedBar));
-    for (int i = 0; i < 33; ++i) machine.key(KEY_PGUP);
+    for (int i = 0; i < 33; ++i) machine.key(kKeyPgUp);
     for (int i = 0; i < 7; ++i) machine.key('+');
     machine.key('q');
     EXPECT_EQ(run({"bars.pix"}), 0);

@@ -212,8 +212,8 @@ TEST_F(QuopixFileFailure, TheSheetAtStartUp) {
 
 TEST_F(QuopixFileFailure, TheLoadPromptSaveAsAndANameLeftEmpty) {
     fs::create_directory("sub");
-    machine.key('l').text("sub").key(KEY_ENTER).key('a').text("sub").key(KEY_ENTER);
-    machine.key('a').key(KEY_ESC).key('q');
+    machine.key('l').text("sub").key(kKeyEnter).key('a').text("sub").key(kKeyEnter);
+    machine.key('a').key(kKeyEsc).key('q');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(errorBoxes(), 3u);
     EXPECT_EQ(err.str(),
@@ -223,7 +223,7 @@ TEST_F(QuopixFileFailure, TheLoadPromptSaveAsAndANameLeftEmpty) {
 
 TEST_F(QuopixFileFailure, SaveAsOntoAFullDevice) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    machine.key('a').text("/dev/full").key(KEY_ENTER).key('q');
+    machine.key('a').text("/dev/full").key(kKeyEnter).key('q');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(errorBoxes(), 1u);
     EXPECT_EQ(err.str(), "quopix: saving /dev/full: No space left on device\n");

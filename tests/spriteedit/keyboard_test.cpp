@@ -20,7 +20,7 @@ std::string frameOf(const std::string& sheet, int k) {
 
 TEST_F(QuopixKeyboard, CopyThenNextSpriteThenPasteCopiesTheFrameWithoutMarkingAChange) {
     write("a.pix", kPattern);
-    machine.key('c').key(KEY_PGUP).key('p').key('q');
+    machine.key('c').key(kKeyPgUp).key('p').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(presented(), 3u) << "quit did not ask: a paste is no change to save";
     // The pasted frame is what the editor shows for sprite 1.
@@ -63,21 +63,21 @@ TEST_P(QuopixFrameAndSpriteKeys, WrapAroundAndStartSpritesAtTheirFirstFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, QuopixFrameAndSpriteKeys,
     ::testing::Values(
-        Navigation{"PgDnOnTheFirstSpriteWrapsToTheLast", {KEY_PGDN}, 111},
-        Navigation{"PgDnTwiceReachesTheOneBeforeTheLast", {KEY_PGDN, KEY_PGDN}, 103},
-        Navigation{"PgUpPastTheLastSpriteWrapsToTheFirst", repeat(KEY_PGUP, 44), 1},
+        Navigation{"PgDnOnTheFirstSpriteWrapsToTheLast", {kKeyPgDn}, 111},
+        Navigation{"PgDnTwiceReachesTheOneBeforeTheLast", {kKeyPgDn, kKeyPgDn}, 103},
+        Navigation{"PgUpPastTheLastSpriteWrapsToTheFirst", repeat(kKeyPgUp, 44), 1},
         // Sprite 17 has two frames: 17, 18.
-        Navigation{"PgUpStartsASpriteAtItsFirstFrame", repeat(KEY_PGUP, 17), 17},
-        Navigation{"PlusGoesToTheNextFrame", repeat(KEY_PGUP, 17, {'+'}), 18},
-        Navigation{"PlusWrapsWithinTheSprite", repeat(KEY_PGUP, 17, {'+', '+', '+'}), 18},
+        Navigation{"PgUpStartsASpriteAtItsFirstFrame", repeat(kKeyPgUp, 17), 17},
+        Navigation{"PlusGoesToTheNextFrame", repeat(kKeyPgUp, 17, {'+'}), 18},
+        Navigation{"PlusWrapsWithinTheSprite", repeat(kKeyPgUp, 17, {'+', '+', '+'}), 18},
         // Sprite 18 has three frames: 19, 20, 21.
-        Navigation{"MinusOnTheFirstFrameWrapsToTheLast", repeat(KEY_PGUP, 18, {'-'}), 21},
-        Navigation{"PlusTwiceReachesTheThirdFrame", repeat(KEY_PGUP, 18, {'+', '+'}), 21},
-        Navigation{"MinusWrapsWithinTheSprite", repeat(KEY_PGUP, 18, {'-', '-', '-', '-'}), 21},
-        Navigation{"PgUpFromALaterFrameStartsTheNextSpriteAtItsFirst", repeat(KEY_PGUP, 18, {'+', KEY_PGUP}), 22},
-        Navigation{"PgDnFromALaterFrameStartsThePreviousSpriteAtItsFirst", repeat(KEY_PGUP, 18, {'+', KEY_PGDN}), 17},
-        Navigation{"PlusAndMinusOnAOneFrameSpriteStay", {KEY_PGUP, '+', '-', '-'}, 1},
-        Navigation{"MinusOnTheEightFrameSpriteWrapsToItsLast", {KEY_PGDN, '-'}, 118}),
+        Navigation{"MinusOnTheFirstFrameWrapsToTheLast", repeat(kKeyPgUp, 18, {'-'}), 21},
+        Navigation{"PlusTwiceReachesTheThirdFrame", repeat(kKeyPgUp, 18, {'+', '+'}), 21},
+        Navigation{"MinusWrapsWithinTheSprite", repeat(kKeyPgUp, 18, {'-', '-', '-', '-'}), 21},
+        Navigation{"PgUpFromALaterFrameStartsTheNextSpriteAtItsFirst", repeat(kKeyPgUp, 18, {'+', kKeyPgUp}), 22},
+        Navigation{"PgDnFromALaterFrameStartsThePreviousSpriteAtItsFirst", repeat(kKeyPgUp, 18, {'+', kKeyPgDn}), 17},
+        Navigation{"PlusAndMinusOnAOneFrameSpriteStay", {kKeyPgUp, '+', '-', '-'}, 1},
+        Navigation{"MinusOnTheEightFrameSpriteWrapsToItsLast", {kKeyPgDn, '-'}, 118}),
     testsupport::NamedCase{});
 
 TEST_F(QuopixKeyboard, FrameKeysOnASingleFrameSpriteStillRedraw) {
@@ -99,7 +99,7 @@ TEST_F(QuopixKeyboard, SpaceCyclesTheModeLine) {
 }
 
 TEST_F(QuopixKeyboard, HelpStaysUntilTheNextRedraw) {
-    machine.key('?').wait(100).move(10, 10).move(250, 100).wait(100).key(KEY_ESC).key('?').key(KEY_ENTER).key('q');
+    machine.key('?').wait(100).move(10, 10).move(250, 100).wait(100).key(kKeyEsc).key('?').key(kKeyEnter).key('q');
     EXPECT_EQ(run(), 0);
     ASSERT_EQ(presented(), 5u) << "start, help, Esc, help, Enter; the pointer moves drew nothing";
     EXPECT_TRUE(testsupport::compareWithGolden(frame(1), "quopix_help").empty())
@@ -110,7 +110,7 @@ TEST_F(QuopixKeyboard, HelpStaysUntilTheNextRedraw) {
 }
 
 TEST_F(QuopixKeyboard, KeysOutsideTheCommandsAreIgnored) {
-    machine.key('w').key(display::KEY_HOME).key(display::KEY_DEL).key('1').key('=').key('q');
+    machine.key('w').key(display::kKeyHome).key(display::kKeyDel).key('1').key('=').key('q');
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(presented(), 1u);
 }
@@ -124,7 +124,7 @@ TEST_F(QuopixKeyboard, CopyShowsNothingAndChangesNothing) {
 
 TEST_F(QuopixKeyboard, UpperCaseLettersWorkAsLowerCase) {
     write("a.pix", kPattern);
-    machine.key('C').key(KEY_PGUP).key('P').key('S').key('Q');
+    machine.key('C').key(kKeyPgUp).key('P').key('S').key('Q');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(frameOf(read("a.pix"), 1), frameOf(kPattern, 0));
 }

@@ -153,7 +153,7 @@ TEST_F(QuopixMouse, ADragPaintsEveryPixelOnTheWayBetweenTwoMovesSeen) {
 
 TEST_F(QuopixMouse, ClickUndoAndAClickOnTheSamePixelPaintsItAgain) {
     write("a.pix", sheetWithPixels({}, 50));
-    machine.click(zoomX(4), zoomY(2)).key(display::KEY_CTRL_Z);
+    machine.click(zoomX(4), zoomY(2)).key(display::kKeyCtrlZ);
     machine.then([this] { EXPECT_EQ(pixelOf(last(), zoomX(4), zoomY(2)), 50) << "undone"; });
     machine.click(zoomX(4), zoomY(2)).key('s').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
@@ -177,7 +177,7 @@ TEST_P(QuopixFastStroke, PaintsTheWholeLineAsOneStep) {
     for (auto [k, r] : c.moves) machine.move(zoomX(k), zoomY(r));
     machine.release(kLeft).key('s');
     // The stroke is one step: one Ctrl+Z takes all of it back.
-    machine.key(display::KEY_CTRL_Z).key('a').text("b.pix").key(KEY_ENTER).key('q');
+    machine.key(display::kKeyCtrlZ).key('a').text("b.pix").key(kKeyEnter).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     const std::string saved = read("a.pix");
     // Every column of the frame has one painted pixel, each next to the one
@@ -278,7 +278,7 @@ TEST_F(QuopixMouse, OfTwoPressesBetweenTwoCallsOnlyTheLeftOneActs) {
 }
 
 TEST_F(QuopixMouse, PaintsTheCurrentFrameOfTheCurrentSprite) {
-    machine.key(KEY_PGDN).key('-').click(zoomX(0), zoomY(0)).key('s').text("a.pix").key(KEY_ENTER).key('q');
+    machine.key(kKeyPgDn).key('-').click(zoomX(0), zoomY(0)).key('s').text("a.pix").key(kKeyEnter).key('q');
     EXPECT_EQ(run(), 0);
     const std::string saved = read("a.pix");
     EXPECT_EQ(byteAt(saved, 118, 0, 0), 31);

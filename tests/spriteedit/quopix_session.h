@@ -28,11 +28,11 @@
 
 namespace quopixtest {
 
-using display::KEY_ENTER;
-using display::KEY_ESC;
-using display::KEY_F9;
-using display::KEY_PGDN;
-using display::KEY_PGUP;
+using display::kKeyEnter;
+using display::kKeyEsc;
+using display::kKeyF9;
+using display::kKeyPgDn;
+using display::kKeyPgUp;
 
 constexpr int kLeft = 0;
 constexpr int kRight = 1;

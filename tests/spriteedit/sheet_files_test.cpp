@@ -34,7 +34,7 @@ TEST_F(QuopixSheetFiles, AShortSheetLoadsWhatItHoldsAndKeepsTheRest) {
     write("full.pix", makeSheet([](size_t i) { return i % 3 == 0 ? 64 : 7; }));
     const std::string tenFrames = makeSheet([](size_t i) { return i % 256; }, 3360);
     write("ten.pix", tenFrames);
-    machine.key('l').text("ten.pix").key(KEY_ENTER).key('s').key('q');
+    machine.key('l').text("ten.pix").key(kKeyEnter).key('s').key('q');
     EXPECT_EQ(run({"full.pix"}), 0);
     EXPECT_FALSE(showsErrorBox(last()));
     const std::string saved = read("ten.pix");
@@ -46,7 +46,7 @@ TEST_F(QuopixSheetFiles, AShortSheetLoadsWhatItHoldsAndKeepsTheRest) {
 TEST_F(QuopixSheetFiles, ALongerFileLoadsItsFirstSheetOnly) {
     std::string sheet = makeSheet([](size_t i) { return i % 5 + 1; });
     write("long.pix", sheet + "extra");
-    machine.key('a').text("out.pix").key(KEY_ENTER).key('q');
+    machine.key('a').text("out.pix").key(kKeyEnter).key('q');
     EXPECT_EQ(run({"long.pix"}), 0);
     EXPECT_EQ(read("out.pix"), sheet);
 }
@@ -54,14 +54,14 @@ TEST_F(QuopixSheetFiles, ALongerFileLoadsItsFirstSheetOnly) {
 TEST_F(QuopixSheetFiles, PaintedShadeZeroIsSavedAsItIsAndGoesOnTheNextLoad) {
     write("a.pix", std::string(display::kSheetBytes, '\0'));
     machine.click(paletteX(64), paletteY(64)).click(zoomX(2), zoomY(1)).key('s');
-    machine.key('l').text("a.pix").key(KEY_ENTER).key('a').text("b.pix").key(KEY_ENTER).key('q');
+    machine.key('l').text("a.pix").key(kKeyEnter).key('a').text("b.pix").key(kKeyEnter).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(byteAt(read("a.pix"), 0, 2, 1), 64);
     EXPECT_EQ(byteAt(read("b.pix"), 0, 2, 1), 0);
 }
 
 TEST_F(QuopixSheetFiles, SaveOnANewSheetAsksForANameAndTheNextSaveUsesIt) {
-    machine.click(zoomX(0), zoomY(0)).key('s').text("new.pix").key(KEY_ENTER);
+    machine.click(zoomX(0), zoomY(0)).key('s').text("new.pix").key(kKeyEnter);
     machine.wait(100).click(zoomX(1), zoomY(0)).wait(100).key('s').wait(100).key('q');
     EXPECT_EQ(run(), 0);
     const std::string saved = read("new.pix");
@@ -84,7 +84,7 @@ TEST_F(QuopixSheetFiles, SaveOnANewSheetAsksForANameAndTheNextSaveUsesIt) {
 
 TEST_F(QuopixSheetFiles, SaveAsAlwaysAsksAndRemembersTheNewName) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
-    machine.key('a').text("b.pix").key(KEY_ENTER).click(zoomX(0), zoomY(0)).key('q').key('y');
+    machine.key('a').text("b.pix").key(kKeyEnter).click(zoomX(0), zoomY(0)).key('q').key('y');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(read("a.pix"), makeSheet([](size_t) { return 3; }));
     EXPECT_EQ(byteAt(read("b.pix"), 0, 0, 0), 31);
@@ -93,7 +93,7 @@ TEST_F(QuopixSheetFiles, SaveAsAlwaysAsksAndRemembersTheNewName) {
 TEST_F(QuopixSheetFiles, ThePromptEditsTheNameAndHoldsTwentyFourCharacters) {
     // Backspace on nothing does nothing; extended keys type their scan code
     // (F9 types "C"); characters past the 24th are not taken.
-    machine.key('s').key(8).text("ab").key(8).key(KEY_F9).text("defghijklmnopqrstuvwxyz0123").key(KEY_ENTER);
+    machine.key('s').key(8).text("ab").key(8).key(kKeyF9).text("defghijklmnopqrstuvwxyz0123").key(kKeyEnter);
     machine.key('q');
     EXPECT_EQ(run(), 0);
     const std::string expected = "aCdefghijklmnopqrstuvwxy";
@@ -105,7 +105,7 @@ TEST_F(QuopixSheetFiles, ThePromptEditsTheNameAndHoldsTwentyFourCharacters) {
 
 TEST_F(QuopixSheetFiles, ThePromptShowsTheEditorBelowItsBoxForEveryKey) {
     write("a.pix", makeSheet([](size_t i) { return i % 251; }));
-    machine.key('a').text("bc").key(KEY_ENTER).key('q');
+    machine.key('a').text("bc").key(kKeyEnter).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     // Below the box bar each picture of the prompt is the editor's first.
     const auto belowTheBox = [](const pc::RecordedFrame& f) {
@@ -123,7 +123,7 @@ TEST_F(QuopixSheetFiles, ThePromptShowsTheEditorBelowItsBoxForEveryKey) {
 
 TEST_F(QuopixSheetFiles, EscapeInThePromptGivesTheErrorBoxAndTheBoxStays) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
-    machine.key('a').text("b.pix").key(KEY_ESC).wait(200).move(150, 150).wait(200).key('q');
+    machine.key('a').text("b.pix").key(kKeyEsc).wait(200).move(150, 150).wait(200).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_TRUE(showsErrorBox(last())) << "a pointer move does not redraw";
     EXPECT_EQ(names(), std::vector<std::string>{"a.pix"});
@@ -147,7 +147,7 @@ protected:
         return {nullptr, nullptr};
     }
     void failTheAskedSave() {
-        machine.click(zoomX(2), zoomY(2)).key(GetParam().command).key('y').key(KEY_ENTER);
+        machine.click(zoomX(2), zoomY(2)).key(GetParam().command).key('y').key(kKeyEnter);
     }
 };
 
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, QuopixHeldErrorBox,
 TEST_F(QuopixSheetFiles, LoadWithChangesAnsweredNoThenEscapeKeepsTheChanges) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
     write("b.pix", makeSheet([](size_t) { return 4; }));
-    machine.click(zoomX(0), zoomY(0)).key('l').key('n').key(KEY_ESC).wait(100);
+    machine.click(zoomX(0), zoomY(0)).key('l').key('n').key(kKeyEsc).wait(100);
     machine.key('q').key('y');
     EXPECT_EQ(run({"a.pix"}), 0);
     const auto& frames = machine.frames();
@@ -209,7 +209,7 @@ TEST_F(QuopixSheetFiles, LoadWithChangesAnsweredNoThenEscapeKeepsTheChanges) {
 TEST_F(QuopixSheetFiles, LoadWithChangesAnsweredYesSavesThenLoads) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
     write("b.pix", makeSheet([](size_t) { return 4; }));
-    machine.click(zoomX(0), zoomY(0)).key('l').key('y').text("b.pix").key(KEY_ENTER).wait(100).key('q');
+    machine.click(zoomX(0), zoomY(0)).key('l').key('y').text("b.pix").key(kKeyEnter).wait(100).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(byteAt(read("a.pix"), 0, 0, 0), 31);
     EXPECT_EQ(pixelOf(last(), zoomX(0), zoomY(0)), 4) << "b.pix is shown";
@@ -233,7 +233,7 @@ TEST_F(QuopixSheetFiles, LoadOrNewCancelledChangesNothing) {
 
 TEST_F(QuopixSheetFiles, NewEmptiesTheSheetAndForgetsTheNameButKeepsTheClipboard) {
     write("a.pix", makeSheet([](size_t i) { return i % 9 + 1; }));
-    machine.key('c').key('n').key('p').key('s').text("b.pix").key(KEY_ENTER).key('q');
+    machine.key('c').key('n').key('p').key('s').text("b.pix").key(kKeyEnter).key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     const std::string saved = read("b.pix");
     const std::string original = makeSheet([](size_t i) { return i % 9 + 1; });
@@ -258,7 +258,7 @@ protected:
     // both saves are meant to fail.
     void scriptTwoFailedSaves() {
         machine.click(zoomX(0), zoomY(0)).key('s').wait(100).key('q').key('y');
-        machine.wait(kReadTime).key(KEY_ESC).key('q').key('n');
+        machine.wait(kReadTime).key(kKeyEsc).key('q').key('n');
     }
 
     void expectTwoFailedSaves(const std::string& name) const {
@@ -280,7 +280,7 @@ protected:
 
 TEST_F(QuopixFailedSaves, SaveToAFullDiskShowsTheErrorAndKeepsTheChanges) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
-    machine.click(zoomX(0), zoomY(0)).key('a').text("/dev/full").key(KEY_ENTER).wait(100);
+    machine.click(zoomX(0), zoomY(0)).key('a').text("/dev/full").key(kKeyEnter).wait(100);
     machine.key('q').key('y');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(errorBoxes(), 1u);
@@ -337,7 +337,7 @@ TEST_F(QuopixFailedSaves, SaveAsOntoAFolderKeepsTheFolderAndTheChanges) {
     std::filesystem::create_directory("sub");
     write("sub/inside.pix", "kept");
     const auto before = folderContents(".");
-    machine.click(zoomX(0), zoomY(0)).key('a').text("sub").key(KEY_ENTER).wait(100).key('q').key('n');
+    machine.click(zoomX(0), zoomY(0)).key('a').text("sub").key(kKeyEnter).wait(100).key('q').key('n');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(errorBoxes(), 1u);
     EXPECT_TRUE(showsErrorBox(frame(presented() - 2))) << "the box stays until the question";

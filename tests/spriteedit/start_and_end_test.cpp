@@ -127,7 +127,7 @@ TEST_F(QuopixStartAndEnd, ALongerFileNameIsRefusedBeforeGraphicsStart) {
 
 TEST_F(QuopixStartAndEnd, AFileThatCannotBeOpenedShowsTheErrorOnTheFirstScreenAndKeepsNoName) {
     // S then has no name to save under and asks for one.
-    machine.key('s').text("new.pix").key(KEY_ENTER).key('q');
+    machine.key('s').text("new.pix").key(kKeyEnter).key('q');
     EXPECT_EQ(run({"missing.pix"}), 0);
     ASSERT_GE(presented(), 2u);
     EXPECT_TRUE(showsErrorBox(frame(0)));
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitAnswer{"NoLeavesTheFile", {'n'}, false, 1},
                       QuitAnswer{"UpperNoLeavesTheFile", {'N'}, false, 1},
                       // F9's scan code is 67, "C": it must not cancel. Other keys are ignored.
-                      QuitAnswer{"OtherKeysAreIgnored", {KEY_F9, 'x', KEY_ENTER, 'n'}, false, 1},
+                      QuitAnswer{"OtherKeysAreIgnored", {kKeyF9, 'x', kKeyEnter, 'n'}, false, 1},
                       // Cancel: the editor stays and redraws; the next quit asks again.
                       QuitAnswer{"CancelThenQuitAsksAgain", {'c', 'q', 'y'}, true, 2},
                       QuitAnswer{"UpperCancelThenQuitAsksAgain", {'C', 'Q', 'n'}, false, 2}),

@@ -11,7 +11,7 @@ class QuopixTitle : public QuopixSession {};
 
 TEST_F(QuopixTitle, FollowsTheNameAndTheUnsavedChanges) {
     write("a.pix", makeSheet([](size_t) { return 3; }));
-    machine.click(zoomX(0), zoomY(0)).key('s').key('a').text("b.pix").key(KEY_ENTER).key('n').key('q');
+    machine.click(zoomX(0), zoomY(0)).key('s').key('a').text("b.pix").key(kKeyEnter).key('n').key('q');
     EXPECT_EQ(run({"a.pix"}), 0);
     EXPECT_EQ(machine.titles(), (Titles{"a.pix - quopix", "a.pix* - quopix", "a.pix - quopix", "b.pix - quopix",
                                         "untitled - quopix"}));

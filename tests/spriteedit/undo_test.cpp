@@ -56,8 +56,8 @@ public:
         press(button);
         release(button);
     }
-    void undo() { key(display::KEY_CTRL_Z); }
-    void redo() { key(display::KEY_CTRL_Y); }
+    void undo() { key(display::kKeyCtrlZ); }
+    void redo() { key(display::kKeyCtrlY); }
 
     std::string sheet() const { return {doc->frames.begin(), doc->frames.end()}; }
     SheetPlace place() const { return doc->place(); }
@@ -85,8 +85,8 @@ TEST_P(SpriteUndoSteps, UndoGivesBackTheSheetBeforeAndRedoTheSheetAfter) {
     ASSERT_TRUE(after != before) << "the step changed nothing";
     EXPECT_EQ(doc->history.undoCount(), 1u) << "one step";
     // Somewhere else before undoing.
-    key(display::KEY_PGDN);
-    key(display::KEY_PGDN);
+    key(display::kKeyPgDn);
+    key(display::kKeyPgDn);
 
     doc->redraw = 0;
     undo();
@@ -96,7 +96,7 @@ TEST_P(SpriteUndoSteps, UndoGivesBackTheSheetBeforeAndRedoTheSheetAfter) {
     EXPECT_EQ(doc->modified, 0) << "back to the loaded sheet";
     EXPECT_EQ(doc->redraw, 1);
 
-    key(display::KEY_PGDN);
+    key(display::kKeyPgDn);
     doc->redraw = 0;
     redo();
     EXPECT_TRUE(sheet() == after);
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"RightClick", [](SpriteUndo& editor) { editor.clickPixel(10, 7, kRight); }, {0, 0}, {0, 0}},
         StepCase{"StrokeAcrossAFrameChange",
                  [](SpriteUndo& editor) {
-                     for (int i = 0; i < 18; ++i) editor.key(display::KEY_PGUP);  // a sprite of 3 frames
+                     for (int i = 0; i < 18; ++i) editor.key(display::kKeyPgUp);  // a sprite of 3 frames
                      editor.moveTo(zoomX(1), zoomY(1));
                      editor.press(kLeft);
                      editor.key('+');
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"Paste",
                  [](SpriteUndo& editor) {
                      editor.key('c');
-                     editor.key(display::KEY_PGUP);
-                     editor.key(display::KEY_PGUP);
+                     editor.key(display::kKeyPgUp);
+                     editor.key(display::kKeyPgUp);
                      editor.key('p');
                  },
                  {2, 0}, {2, 0}}),
@@ -164,7 +164,7 @@ TEST_F(SpriteUndo, ColorsModesPlacesAndSamePixelsAreNoSteps) {
     press(kLeft);
     release(kLeft);
     key('+');
-    key(display::KEY_PGUP);
+    key(display::kKeyPgUp);
     key(' ');
     key(' ');
     clickPixel(4, 4);  // get colour mode: takes the pixel's colour
@@ -210,7 +210,7 @@ TEST_F(SpriteUndo, UndoAndRedoAreRefusedWhileAButtonIsHeld) {
 
 TEST_F(SpriteUndo, APasteInTheMiddleOfAStrokeIsAStepOfItsOwn) {
     key('c');
-    key(display::KEY_PGUP);
+    key(display::kKeyPgUp);
     moveTo(zoomX(5), zoomY(5));
     press(kLeft);
     key('p');
@@ -301,7 +301,7 @@ TEST_F(SpriteUndo, ADifferentWayBackToTheSavedSheetClearsModifiedToo) {
 
 TEST_F(SpriteUndo, APasteStillDoesNotSetModified) {
     key('c');
-    key(display::KEY_PGUP);
+    key(display::kKeyPgUp);
     key('p');
     EXPECT_EQ(doc->modified, 0);
     clickPixel(0, 1);
@@ -323,7 +323,7 @@ TEST_F(SpriteUndo, NewAndLoadClearTheHistory) {
     EXPECT_EQ(doc->redraw, 0);
 
     clickPixel(1, 2);
-    machine.key('n').text("a.pix").key(KEY_ENTER);
+    machine.key('n').text("a.pix").key(kKeyEnter);
     key('L');
     doc->redraw = 0;
     undo();
@@ -333,7 +333,7 @@ TEST_F(SpriteUndo, NewAndLoadClearTheHistory) {
 
 TEST_F(SpriteUndo, AFailedLoadKeepsTheHistory) {
     clickPixel(1, 1);
-    machine.key('n').text("none.pix").key(KEY_ENTER);
+    machine.key('n').text("none.pix").key(kKeyEnter);
     key('L');
     EXPECT_EQ(doc->history.undoCount(), 1u);
 }
