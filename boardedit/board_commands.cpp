@@ -40,6 +40,15 @@ Command commandForKey(display::KeyCode key) {
     case 'P': case 'p': return Command::Powerup;
     case display::kKeyCtrlZ: return Command::Undo;
     case display::kKeyCtrlY: return Command::Redo;
+    case 'B': case 'b': return Command::MarkBlock;
+    case 'C': case 'c': return Command::CopyRows;
+    case 'X': case 'x': return Command::CutRows;
+    case 'V': case 'v': return Command::PasteRows;
+    case 'M': case 'm': return Command::MirrorRows;
+    case 'G': case 'g': return Command::GoToRow;
+    case 'H': case 'h': return Command::Keys;
+    case display::kKeyCtrlPgUp: return Command::TopRow;
+    case display::kKeyCtrlPgDn: return Command::BottomRow;
     default: return Command::Unknown;
     }
 }
@@ -82,6 +91,10 @@ private:
 void Quoboard::undoCommand(bool redoing) {
     Board* b = board.get();
     if (!b || !(redoing ? history.redo(*b) : history.undo(*b))) return;
+    // The rows changed; a step that moved whole rows puts its block back.
+    block.unmark();
+    if (const Placement* place = history.restoredPlacement(); place && place->blockAnchor)
+        block.markAt(place->blockAnchor, place->blockAnchorNumber);
     modified = history.matchesSaved(*b) ? 0 : 1;
     redraw = 1;
 }
@@ -159,7 +172,10 @@ bool Quoboard::executeCommand(Command command) {
     case Command::InsertRow:
         history.endStep();
         // The new row is recorded with the cell draw mode painted on it.
-        if (Row* row = insertRowCommand(b)) history.rowInserted(row, b->cursorColumn);
+        if (Row* row = insertRowCommand(b)) {
+            history.rowInserted(row, b->cursorColumn);
+            block.unmark();
+        }
         history.endStep();
         changed();
         break;
@@ -169,6 +185,7 @@ bool Quoboard::executeCommand(Command command) {
             history.endStep();
             history.rowDeleted(removed, b->cursorColumn);
             history.endStep();
+            block.unmark();
             changed();
         }
         break;
@@ -222,6 +239,17 @@ bool Quoboard::executeCommand(Command command) {
         break;
     case Command::Redo:
         undoCommand(true);
+        break;
+    case Command::MarkBlock:
+    case Command::CopyRows:
+    case Command::CutRows:
+    case Command::PasteRows:
+    case Command::MirrorRows:
+    case Command::GoToRow:
+    case Command::TopRow:
+    case Command::BottomRow:
+    case Command::Keys:
+        blockCommand(command);
         break;
     default:
         break;

@@ -118,26 +118,35 @@ bool readRow(pc::TextReader& in, Row& row, LineReport* report) {
 }  // namespace
 
 bool writeBoard(const Board* board, pc::TextWriter& out) {
+    return board ? writeRows(board->lastRow, board->rowCount, out) : out.flush() && out.good();
+}
+
+bool writeRows(const Row* top, int32_t count, pc::TextWriter& out) {
     RowLine line;
-    for (const Row* row = board ? board->lastRow : nullptr; row; row = row->prev) {
-        out.write(std::string_view(line.data(), putRow(line, *row, row->prev != nullptr)));
-        if (row->prev) out.flush();
+    for (const Row* row = top; row && count > 0; row = row->prev) {
+        const bool more = --count > 0 && row->prev;
+        out.write(std::string_view(line.data(), putRow(line, *row, more)));
+        if (more) out.flush();
         if (!out.good()) return false;
     }
     // The last line is not flushed by the loop: make its errors show too.
     return out.flush() && out.good();
 }
 
-bool readBoard(pc::TextReader& in, std::unique_ptr<Board>& board, int windowCapacity) {
-    std::unique_ptr<Board> fresh(new (std::nothrow) Board(windowCapacity));
-    if (!fresh) return false;
+RowsRead readRows(pc::TextReader& in, Board& into) {
     BoardLineReader lines(in);
     while (lines.more()) {
-        Row* row = fresh->currentRow ? fresh->insertRow() : fresh->appendRow();
-        if (!row || !lines.next(*row)) return false;
+        Row* row = into.currentRow ? into.insertRow() : into.appendRow();
+        if (!row) return RowsRead::kNoMemory;
+        if (!lines.next(*row)) return RowsRead::kNotABoard;
     }
     // A read error ends the input early; what came before it is no board.
-    if (lines.failed()) return false;
+    return lines.failed() ? RowsRead::kNotABoard : RowsRead::kRead;
+}
+
+bool readBoard(pc::TextReader& in, std::unique_ptr<Board>& board, int windowCapacity) {
+    std::unique_ptr<Board> fresh(new (std::nothrow) Board(windowCapacity));
+    if (!fresh || readRows(in, *fresh) != RowsRead::kRead) return false;
     board = std::move(fresh);
     return true;
 }

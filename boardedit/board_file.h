@@ -20,6 +20,9 @@ namespace boardedit {
 // byte was handed to the stream without error, false on a stream error
 // (disk full, a failed write); writing stops at the first error.
 [[nodiscard]] bool writeBoard(const Board* board, pc::TextWriter& out);
+// Writes count rows from top downwards as a board file holds them: the
+// lines of those rows, no line end after the last.
+[[nodiscard]] bool writeRows(const Row* top, int32_t count, pc::TextWriter& out);
 
 // Reads a whole board into a new Board. On success (true) it replaces
 // board, whose old rows are freed then; on any malformed input, a read
@@ -35,6 +38,12 @@ namespace boardedit {
 // and a window of that capacity at the bottom of the board.
 [[nodiscard]] bool readBoard(pc::TextReader& in, std::unique_ptr<Board>& board,
                              int windowCapacity = kStartWindowRows);
+
+// How reading rows into a board went.
+enum class RowsRead : uint8_t { kRead, kNotABoard, kNoMemory };
+// Reads a whole input by readBoard's rules into an empty board. Unless it
+// answers kRead, the board holds some of the rows: its owner throws it away.
+RowsRead readRows(pc::TextReader& in, Board& into);
 
 // Why a line is no row of a board.
 enum class LineFault : uint8_t {

@@ -1,5 +1,6 @@
 #include "boardedit/board_history.h"
 
+#include <algorithm>
 #include <array>
 
 #include "boardedit/view_state.h"
@@ -55,17 +56,33 @@ void BoardHistory::cellChanged(Row* row, int column, const Cell& before) {
     std::array<Cell, kColumns> earlier = row->cells;
     earlier[column] = before;
     rowSum += rowContentHash(*row) - cellsHash(earlier);
-    pending.push_back({row, Kind::Cell, static_cast<uint8_t>(column), before, after});
+    pending.edits.push_back({row, Kind::Cell, static_cast<uint8_t>(column), before, after});
 }
 
 void BoardHistory::rowInserted(Row* row, int column) {
     rowSum += rowContentHash(*row);
-    pending.push_back({row, Kind::InsertRow, static_cast<uint8_t>(column), {}, {}});
+    pending.edits.push_back({row, Kind::InsertRow, static_cast<uint8_t>(column), {}, {}});
 }
 
 void BoardHistory::rowDeleted(Row* row, int column) {
     rowSum -= rowContentHash(*row);
-    pending.push_back({row, Kind::DeleteRow, static_cast<uint8_t>(column), {}, {}});
+    pending.edits.push_back({row, Kind::DeleteRow, static_cast<uint8_t>(column), {}, {}});
+}
+
+void BoardHistory::rowMirrored(Row* row, int column) {
+    // The cells are already traded: the hash before is that of the mirror.
+    std::array<Cell, kColumns> earlier = row->cells;
+    std::reverse(earlier.begin(), earlier.end());
+    rowSum += rowContentHash(*row) - cellsHash(earlier);
+    pending.edits.push_back({row, Kind::MirrorRow, static_cast<uint8_t>(column), {}, {}});
+}
+
+void BoardHistory::reserve(size_t edits) { pending.edits.reserve(pending.edits.size() + edits); }
+
+void BoardHistory::place(const Placement& before, const Placement& after) {
+    pending.placed = true;
+    pending.before = before;
+    pending.after = after;
 }
 
 void BoardHistory::endStep() {
@@ -96,6 +113,11 @@ Row* BoardHistory::apply(Board& board, const Edit& edit, bool forward) {
         row->cells[edit.column] = forward ? edit.after : edit.before;
         rowSum += rowContentHash(*row);
         return row;
+    case Kind::MirrorRow:
+        rowSum -= rowContentHash(*row);
+        mirrorCells(*row);
+        rowSum += rowContentHash(*row);
+        return row;
     case Kind::InsertRow:
     case Kind::DeleteRow:
         break;
@@ -116,37 +138,46 @@ Row* BoardHistory::apply(Board& board, const Edit& edit, bool forward) {
     return neighbour;
 }
 
+void BoardHistory::replay(Board& board, const Step& step, bool forward) {
+    bool rowsChanged = false;
+    Row* focus = nullptr;
+    const auto one = [&](const Edit& edit) {
+        focus = apply(board, edit, forward);
+        board.cursorColumn = edit.column;
+        rowsChanged |= edit.kind == Kind::InsertRow || edit.kind == Kind::DeleteRow;
+    };
+    if (forward)
+        for (const Edit& edit : step.edits) one(edit);
+    else
+        for (auto edit = step.edits.rbegin(); edit != step.edits.rend(); ++edit) one(*edit);
+    if (!step.placed) {
+        showCursorAt(board, focus, !rowsChanged);
+        return;
+    }
+    const Placement& place = forward ? step.after : step.before;
+    board.cursorColumn = place.column;
+    showCursorAt(board, place.cursor, false);
+    board.scrollOffset = 0;
+    restored = &place;
+}
+
 bool BoardHistory::undo(Board& board) {
+    restored = nullptr;
     if (gesture) return false;
     endStep();
     if (done == 0) return false;
-    const Step& step = steps[done - 1];
-    bool rowsChanged = false;
-    Row* focus = nullptr;
-    for (auto edit = step.rbegin(); edit != step.rend(); ++edit) {
-        focus = apply(board, *edit, false);
-        board.cursorColumn = edit->column;
-        rowsChanged |= edit->kind != Kind::Cell;
-    }
+    replay(board, steps[done - 1], false);
     --done;
-    showCursorAt(board, focus, !rowsChanged);
     return true;
 }
 
 bool BoardHistory::redo(Board& board) {
+    restored = nullptr;
     if (gesture) return false;
     endStep();
     if (done == steps.size()) return false;
-    const Step& step = steps[done];
-    bool rowsChanged = false;
-    Row* focus = nullptr;
-    for (const Edit& edit : step) {
-        focus = apply(board, edit, true);
-        board.cursorColumn = edit.column;
-        rowsChanged |= edit.kind != Kind::Cell;
-    }
+    replay(board, steps[done], true);
     ++done;
-    showCursorAt(board, focus, !rowsChanged);
     return true;
 }
 
@@ -154,7 +185,7 @@ bool BoardHistory::redo(Board& board) {
 
 void BoardHistory::freeOwnedRows(const Step& step, bool applied) {
     const Kind owning = applied ? Kind::DeleteRow : Kind::InsertRow;
-    for (const Edit& edit : step)
+    for (const Edit& edit : step.edits)
         if (edit.kind == owning) freeDetachedRow(edit.row);
 }
 
@@ -176,8 +207,9 @@ void BoardHistory::clearSteps() {
     for (size_t i = 0; i < steps.size(); ++i) freeOwnedRows(steps[i], i < done);
     freeOwnedRows(pending, true);
     steps.clear();
-    pending.clear();
+    pending = Step{};
     done = 0;
+    restored = nullptr;
 }
 
 // ---- The saved content ------------------------------------------------------
@@ -206,11 +238,11 @@ bool BoardHistory::matchesSaved(const Board& board) const {
 // ---- Measures ----------------------------------------------------------------
 
 size_t BoardHistory::memoryBytes() const {
-    size_t bytes = sizeof(*this) + pending.capacity() * sizeof(Edit);
+    size_t bytes = sizeof(*this) + pending.edits.capacity() * sizeof(Edit);
     for (size_t i = 0; i < steps.size(); ++i) {
-        bytes += sizeof(Step) + steps[i].capacity() * sizeof(Edit);
+        bytes += sizeof(Step) + steps[i].edits.capacity() * sizeof(Edit);
         const Kind owning = i < done ? Kind::DeleteRow : Kind::InsertRow;
-        for (const Edit& edit : steps[i])
+        for (const Edit& edit : steps[i].edits)
             if (edit.kind == owning) bytes += sizeof(Row);
     }
     return bytes;

@@ -39,6 +39,16 @@ BoardFingerprint fingerprintOf(const Board* board);
 // The same content as a board file holds.
 bool sameContent(const Cell& a, const Cell& b);
 
+// Where the cursor and a marked block were, around a step that moves rows
+// as a whole: undo puts back the one before, redo the one after. A row
+// named here is in the board whenever the step is at that side.
+struct Placement {
+    Row* cursor = nullptr;
+    uint16_t column = 0;
+    Row* blockAnchor = nullptr;  // null: no block
+    int32_t blockAnchorNumber = 0;
+};
+
 class BoardHistory {
 public:
     static constexpr size_t kMaxSteps = 1000;
@@ -58,6 +68,13 @@ public:
     void rowInserted(Row* row, int column);
     // The row was detached from the board; the history now owns it.
     void rowDeleted(Row* row, int column);
+    // The row was mirrored left to right (cell k and cell 6 - k traded).
+    void rowMirrored(Row* row, int column);
+    // Room for that many more edits in the step being recorded; throws
+    // std::bad_alloc before anything is recorded when there is none.
+    void reserve(size_t edits);
+    // The step being recorded puts the cursor and block at these places.
+    void place(const Placement& before, const Placement& after);
     // Closes the step being recorded; an empty one is no step.
     void endStep();
 
@@ -74,6 +91,9 @@ public:
     // gesture is going on.
     [[nodiscard]] bool undo(Board& board);
     [[nodiscard]] bool redo(Board& board);
+    // Where the last undo or redo put the cursor and block, when its step
+    // was placed; null otherwise.
+    const Placement* restoredPlacement() const { return restored; }
 
     // ---- The saved content ------------------------------------------------
     // A board was loaded or made: no steps, and its content is the saved one.
@@ -99,14 +119,19 @@ public:
     bool rowSumMatches(const Board* board) const;
 
 private:
-    enum class Kind : uint8_t { Cell, InsertRow, DeleteRow };
+    enum class Kind : uint8_t { Cell, InsertRow, DeleteRow, MirrorRow };
     struct Edit {
         Row* row;
         Kind kind;
         uint8_t column;  // of the cell, or of the cursor at a row's edit
         Cell before, after;
     };
-    using Step = std::vector<Edit>;
+    struct Step {
+        std::vector<Edit> edits;
+        bool placed = false;
+        Placement before, after;
+        bool empty() const { return edits.empty(); }
+    };
 
     // Puts an edit's effect in or takes it out, keeping rowSum; the row the
     // cursor goes to afterwards (null for an empty board).
@@ -122,6 +147,9 @@ private:
     size_t done = 0;      // steps[0, done) are applied
     Step pending;         // applied, not yet closed
     bool gesture = false;
+    const Placement* restored = nullptr;
+    // Undo and redo: the edits, then the cursor where it belongs.
+    void replay(Board& board, const Step& step, bool forward);
 
     uint64_t rowSum = 0;  // of the board as it is now
     BoardFingerprint saved;

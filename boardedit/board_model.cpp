@@ -1,5 +1,6 @@
 #include "boardedit/board_model.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <new>
 
@@ -41,6 +42,8 @@ void Row::setRowValues(int8_t v) {
     for (Cell& cell : cells) setCellValue(cell, v);
 }
 
+void mirrorCells(Row& row) { std::reverse(row.cells.begin(), row.cells.end()); }
+
 void Row::setRowPainted(uint8_t p) {
     for (Cell& cell : cells) cell.painted = p;
 }
@@ -57,7 +60,11 @@ Board::~Board() {
 
 Row* Board::appendRow() {
     auto* row = new (std::nothrow) Row;
-    if (!row) return nullptr;
+    if (row) appendDetachedRow(row);
+    return row;
+}
+
+void Board::appendDetachedRow(Row* row) {
     if (lastRow) {
         lastRow->next = row;
         row->prev = lastRow;
@@ -72,13 +79,20 @@ Row* Board::appendRow() {
     ++rowCount;
     // The window keeps its capacity by letting its lowest row go.
     if (rowCount > capacity_) bottomRow = bottomRow->next;
-    return row;
 }
 
 Row* Board::insertRow() {
     if (!currentRow) return appendRow();
     auto* row = new (std::nothrow) Row;
-    if (!row) return nullptr;
+    if (row) insertDetachedRow(row);
+    return row;
+}
+
+void Board::insertDetachedRow(Row* row) {
+    if (!currentRow) {
+        appendDetachedRow(row);
+        return;
+    }
     ++rowCount;
 
     row->next = currentRow;
@@ -96,7 +110,6 @@ Row* Board::insertRow() {
         bottomRow = bottomRow->next;
     }
     currentRow = row;
-    return row;
 }
 
 bool Board::deleteRow() {

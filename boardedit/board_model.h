@@ -55,6 +55,9 @@ public:
 // that the destructor does not write into rows of a board.
 void freeDetachedRow(Row* row);
 
+// Cell k and cell 6 - k trade places, with all they hold.
+void mirrorCells(Row& row);
+
 // The value rule of setRowValues for one cell.
 void setCellValue(Cell& cell, int8_t v);
 // Writes the brush into a cell: setCellValue with the brush entry, then
@@ -96,6 +99,9 @@ public:
     // On an empty board, appendRow. Null (board unchanged) when the row
     // can't be allocated.
     Row* insertRow();
+    // appendRow and insertRow with a row made elsewhere, in no list.
+    void appendDetachedRow(Row* row);
+    void insertDetachedRow(Row* row);
     // Removes the cursor row, keeping the window filled and the cursor in
     // it. False on an empty board. A cursor row outside the window
     // (where the mouse can put it) is removed without moving the window.

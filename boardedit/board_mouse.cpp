@@ -6,6 +6,7 @@
 #include "display/input.h"
 #include "display/line_path.h"
 #include "display/screen.h"
+#include "pc/pc.h"
 
 namespace boardedit {
 
@@ -127,6 +128,16 @@ void leftPressStep(Quoboard& q) {
         return;
     }
     const BoardHit hit = hitBoard(q.board.get(), at);
+    if (hit.inArea && pc::mousePressShifted(display::kMouseButtonLeft)) {
+        // Shift + click moves the block's moving end, the cursor row, there:
+        // nothing is painted, and draw mode stays as it was.
+        if (hit.row) {
+            if (!q.block.marked()) q.block.mark(*q.board);
+            q.board->currentRow = hit.row;
+            q.redraw = 1;
+        }
+        return;
+    }
     if (hit.inArea) {
         if (hit.part & kPartPad) {
             paintCell(q, hit, true);

@@ -36,7 +36,29 @@ void drawCellSprites(const SpriteSheet& sheet, const Cell& cell, int x, int y) {
         transparent(sheet, display::powerupFrame(cell.powerup), x + kCellPowerupDx, y + kCellPowerupDy);
 }
 
-void drawZoomedIn(const Board& board, const SpriteSheet& sheet) {
+// The band of a block's row, drawn before any cell: a tint behind the
+// cells and a bar at the left edge. Its height is the row pitch, from
+// bandTop, so the bands of a block's rows join.
+void drawMarkedBand(int bandTop, int pitch, int right) {
+    display::fillRect(0, bandTop, kBlockBarWidth, pitch, kBlockBar);
+    display::fillRect(kBlockBarWidth, bandTop, right - kBlockBarWidth, pitch, kBlockTint);
+}
+
+// What a zoomed-in row draws starts at the top of its powerup's icon.
+constexpr int kZoomedInBandDy = kCursorDy + 2;
+// The tint reaches past the last column by a column gap, short of the
+// powerup column.
+constexpr int kZoomedInBandRight = kBoardLeft + kColumns * 32;
+constexpr int kZoomedOutBandRight = kBoardLeft + kColumns * 7;
+
+void drawZoomedIn(const Board& board, const SpriteSheet& sheet, const MarkedRows& marked) {
+    if (marked.any()) {
+        int y = board.scrollOffset + kZoomedInTop;
+        int32_t number = marked.topNumber;
+        for (const Row* r = board.topRow; r && r->next != board.bottomRow && y < display::kScreenHeight;
+             r = r->prev, y += kZoomedIn.rowPitch(), --number)
+            if (marked.holds(number)) drawMarkedBand(y + kZoomedInBandDy, kZoomedIn.rowPitch(), kZoomedInBandRight);
+    }
     int y = board.scrollOffset + kZoomedInTop;
     // From the window's top row down to its bottom row. A row starting at the
     // screen's bottom edge or lower has nothing on screen.
@@ -53,12 +75,15 @@ uint8_t blockColor(const Cell& cell, bool isCursor) {
     return 0;
 }
 
-void drawZoomedOut(const Board& board) {
+void drawZoomedOut(const Board& board, const MarkedRows& marked) {
     // As many rows as fit on the screen from the window's top row: the
     // window's capacity, so the picture and the window agree.
     int y = kZoomedOutTop;
     const ViewSettings& level = kZoomedOut;
-    for (const Row* r = board.topRow; r && y < display::kScreenHeight; r = r->prev, y += level.rowPitch()) {
+    int32_t number = marked.topNumber;
+    for (const Row* r = board.topRow; r && y < display::kScreenHeight; r = r->prev, y += level.rowPitch(), --number) {
+        // The band starts in the gap above the row's blocks.
+        if (marked.holds(number)) drawMarkedBand(y - level.rowGap / 2, level.rowPitch(), kZoomedOutBandRight);
         for (int j = 0; j < kColumns; ++j) {
             const uint8_t color = blockColor(r->cells[j], j == board.cursorColumn && r == board.currentRow);
             if (color != 0)
@@ -99,12 +124,12 @@ void drawValueColumn(const SpriteSheet& sheet, int8_t brushValue) {
     }
 }
 
-void drawBoardPicture(const Board* board, const SpriteSheet& sheet, bool zoomedOut) {
+void drawBoardPicture(const Board* board, const SpriteSheet& sheet, bool zoomedOut, const MarkedRows& marked) {
     if (!board || !board->topRow) return;
     if (zoomedOut)
-        drawZoomedOut(*board);
+        drawZoomedOut(*board, marked);
     else
-        drawZoomedIn(*board, sheet);
+        drawZoomedIn(*board, sheet, marked);
 }
 
 void drawDragIcon(const SpriteSheet& sheet, int8_t draggedPowerup, int x, int y) {
@@ -112,18 +137,23 @@ void drawDragIcon(const SpriteSheet& sheet, int8_t draggedPowerup, int x, int y)
 }
 
 void drawBoardEditorScreen(const Board* board, const SpriteSheet& sheet, const ViewSettings& view,
-                           const EditingState& editing, pc::ScreenPoint pointer) {
+                           const EditingState& editing, pc::ScreenPoint pointer, const MarkedRows& marked) {
     display::clearBackBuffer();
     drawPowerupColumn(sheet);
     drawValueColumn(sheet, editing.brushValue);
-    drawBoardPicture(board, sheet, view.zoomedOut != 0);
+    drawBoardPicture(board, sheet, view.zoomedOut != 0, marked);
     if (editing.draggedPowerup != 0) drawDragIcon(sheet, editing.draggedPowerup, pointer.x, pointer.y);
 }
 
 void Quoboard::drawScreen() {
     // Only a dragged powerup's icon needs to know where the pointer is.
     const pc::ScreenPoint at = dragIconShown() ? display::pointerPosition() : pc::ScreenPoint{};
-    drawBoardEditorScreen(board.get(), sheet, runState.view, runState.editing, at);
+    MarkedRows marked;
+    if (block.marked() && board && board->topRow) {
+        const BlockSpan span = block.span(*board);
+        marked = {block.numberOf(*board, board->topRow), span.low, span.high};
+    }
+    drawBoardEditorScreen(board.get(), sheet, runState.view, runState.editing, at, marked);
 }
 
 bool Quoboard::pictureFollowsPointer() const { return dragIconShown(); }

@@ -45,6 +45,21 @@ constexpr uint8_t kBlockPowerup = display::kBrightBlue;
 constexpr uint8_t kBlockPainted = display::kGreyBright;
 constexpr uint8_t kBlockPad = display::kGreyMid;
 
+// A marked block: its rows' bands are tinted behind the cells, with a bar
+// at the board's left edge, where no sprite goes.
+constexpr uint8_t kBlockTint = 160 + 10;  // dark magenta
+constexpr uint8_t kBlockBar = 160 + 31;   // bright magenta
+constexpr int kBlockBarWidth = 2;
+
+// Which rows of the picture belong to a marked block, by their numbers
+// (counted from 1 at the first row). Empty: no block.
+struct MarkedRows {
+    int32_t topNumber = 0;  // of the window's top row
+    int32_t low = 1, high = 0;
+    bool holds(int32_t number) const { return number >= low && number <= high; }
+    bool any() const { return low <= high; }
+};
+
 // The drag icon's corner lies this far left of and above the pointer.
 constexpr int kDragIconDx = -4, kDragIconDy = -5;
 
@@ -61,7 +76,8 @@ void drawPowerupColumn(const display::SpriteSheet& sheet);
 void drawValueColumn(const display::SpriteSheet& sheet, int8_t brushValue);
 // The window of the board at that zoom level; nothing without a board or on
 // an empty one.
-void drawBoardPicture(const Board* board, const display::SpriteSheet& sheet, bool zoomedOut);
+void drawBoardPicture(const Board* board, const display::SpriteSheet& sheet, bool zoomedOut,
+                      const MarkedRows& marked = {});
 // The icon of frame draggedPowerup with the pointer at screen (x, y).
 void drawDragIcon(const display::SpriteSheet& sheet, int8_t draggedPowerup, int x, int y);
 
@@ -69,6 +85,6 @@ void drawDragIcon(const display::SpriteSheet& sheet, int8_t draggedPowerup, int 
 // board at the view's zoom level, and, while a powerup is dragged, its icon
 // at the pointer.
 void drawBoardEditorScreen(const Board* board, const display::SpriteSheet& sheet, const ViewSettings& view,
-                           const EditingState& editing, pc::ScreenPoint pointer);
+                           const EditingState& editing, pc::ScreenPoint pointer, const MarkedRows& marked = {});
 
 }  // namespace boardedit

@@ -65,9 +65,16 @@ void Editor::messageBox(std::string_view text) {
 }
 
 bool Editor::promptFileName(const char* label) {
-    name.clear();
     nameOrigin = pc::PathOrigin::kTyped;
-    // The picture below the box stays as it is while the name is typed: it
+    // Once the file-name part is full, further characters are not taken:
+    // the path must keep its terminating zero.
+    return promptLine(label, name, fileNameCapacity(), [](char c) { return c != '\0'; });
+}
+
+bool Editor::promptLine(std::string_view label, std::string& text, size_t capacity, bool (*takes)(char)) {
+    text.clear();
+    const int textX = kBoxX + textWidth(label.size());
+    // The picture below the box stays as it is while the text is typed: it
     // is drawn once and put back for each key, unless it follows the pointer.
     bool kept = false;
     for (;;) {
@@ -78,27 +85,27 @@ bool Editor::promptFileName(const char* label) {
             kept = !pictureFollowsPointer();
             if (kept) display::keepPicture();
         }
-        display::fillRect(kBoxX, kBoxY, textWidth(16 + name.size()), kLineHeight, display::kBoxBackground);
+        display::fillRect(kBoxX, kBoxY, textWidth(label.size() + 1 + text.size()), kLineHeight,
+                          display::kBoxBackground);
         display::drawString(kBoxX, kBoxY, label, display::kBoxText);
-        display::drawString(kPromptTextX, kBoxY, name, display::kBoxText);
+        display::drawString(textX, kBoxY, text, display::kBoxText);
         display::presentBackBuffer();
 
         const display::KeyCode key = display::readKeyCode();
         if (key == display::kKeyBackspace) {
-            if (!name.empty()) name.pop_back();
+            if (!text.empty()) text.pop_back();
         } else if (key == display::kKeyEnter) {
             showPlainScreen();
             return true;
         } else if (isEscape(key)) {
-            name.clear();
+            text.clear();
             showPlainScreen();
             return false;
         } else {
             // An extended key adds its scan code as a character (Up gives
-            // "H"). Once the file-name part is full, further characters are
-            // not taken: the path must keep its terminating zero.
+            // "H").
             const auto character = static_cast<char>(key & 0xFF);
-            if (character != '\0' && name.size() < fileNameCapacity()) name.push_back(character);
+            if (takes(character) && text.size() < capacity) text.push_back(character);
         }
     }
 }

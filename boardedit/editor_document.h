@@ -46,6 +46,11 @@ public:
     display::Answer confirmOverwrite();
     // False when cancelled; the file-name part is then empty.
     [[nodiscard]] bool promptFileName(const char* label);
+    // The prompt itself: the label, then what is typed into text, of the
+    // characters takes accepts and at most capacity of them. False when
+    // cancelled (text is then empty).
+    [[nodiscard]] bool promptLine(std::string_view label, std::string& text, size_t capacity,
+                                  bool (*takes)(char));
     // A one-line box over the current picture; no key is awaited.
     void messageBox(std::string_view message);
 

@@ -22,13 +22,17 @@ bool Quoboard::writeDocument(pc::TextWriter& out) { return writeBoard(board.get(
 // steps of the old board go with it.
 bool Quoboard::readDocument(pc::TextReader& in) {
     const bool read = readBoard(in, board, runState.view.visibleRows);
-    if (read) history.reset(board.get());
+    if (read) {
+        history.reset(board.get());
+        block.unmark();
+    }
     return read;
 }
 
 void Quoboard::newDocument() {
     newDefaultBoard(board, runState.view.visibleRows);
     history.reset(board.get());
+    block.unmark();
 }
 
 void Quoboard::documentSaved() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "boardedit/board_history.h"
 #include "boardedit/board_model.h"
 #include "boardedit/editor_document.h"
+#include "boardedit/row_block.h"
 #include "display/input.h"
 #include "display/spritesheet.h"
 #include "pc/screen_point.h"
@@ -44,6 +46,15 @@ enum class Command : uint8_t {
     Powerup = 27,
     Undo = 28,  // Ctrl+Z
     Redo = 29,  // Ctrl+Y
+    MarkBlock = 30,  // B: mark or unmark a block of rows
+    CopyRows = 31,   // C
+    CutRows = 32,    // X
+    PasteRows = 33,  // V
+    MirrorRows = 34, // M
+    GoToRow = 35,    // G
+    TopRow = 36,     // Ctrl+PgUp
+    BottomRow = 37,  // Ctrl+PgDn
+    Keys = 38,       // H: the keys the help box does not list
     Unknown = 255,  // a key without a command
 };
 
@@ -79,6 +90,8 @@ public:
     PointerHistory pointer;
     // The steps of this board that can be undone and redone.
     BoardHistory history;
+    // The marked rows; every change of the rows themselves unmarks them.
+    RowBlock block;
 
 private:
     const display::SpriteSheet& sheet;
@@ -88,6 +101,18 @@ private:
     // happened, modified tells whether the board differs from the saved one.
     // Nothing at all happens when there is no step or a gesture is going on.
     void undoCommand(bool redoing);
+
+    // block_commands.cpp: the block's commands. Without a block they act
+    // on the cursor row.
+    void blockCommand(Command command);
+    Placement placement() const;
+    std::optional<BlockSpan> selectedRows();
+    void copyRows(const BlockSpan& rows);
+    void cutRows(const BlockSpan& rows);
+    void pasteRows();
+    void mirrorRows(const BlockSpan& rows);
+    void goToRow();
+    void showKeys();
 };
 
 // The board editor's main routine, from the command line to the end of the

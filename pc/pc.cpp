@@ -92,6 +92,7 @@ void Machine::buttonPressed(int button) {
     if (c.count < INT16_MAX) ++c.count;
     c.x = mouse.x;
     c.y = mouse.y;
+    c.shifted = shiftHeld_;
     inputArrived();
 }
 
@@ -130,6 +131,7 @@ bool Machine::takeActivity() {
 void Machine::resetInput() {
     keyHead_ = keyTail_ = 0;
     closeFlag_ = false;
+    shiftHeld_ = false;
     activity_ = false;
     mouse = MouseDriver{};
 }
@@ -247,6 +249,16 @@ uint16_t mousePressInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y) 
 
 uint16_t mouseReleaseInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y) {
     return counterInfo(theMachine.mouse.releases, button, count, x, y);
+}
+
+bool mousePressShifted(int16_t button) {
+    return button >= 0 && button < 3 && theMachine.mouse.presses[static_cast<size_t>(button)].shifted;
+}
+
+std::string clipboardText() { return current->clipboardText(); }
+
+void setClipboardText(const std::string& text) {
+    current->setClipboardText(text);
 }
 
 int mousePressesWaiting() {

@@ -43,6 +43,7 @@ using VideoMemory = std::array<uint8_t, kScreenBytes>;
 struct ButtonCounter {
     int16_t count = 0;  // since the last query of this kind
     int16_t x = 0, y = 0;  // driver units at the last event
+    bool shifted = false;  // a Shift key was held at the last event
 };
 struct MouseDriver {
     int16_t x = 320, y = 100;  // driver units: x 0..639, y 0..199
@@ -90,6 +91,13 @@ public:
     // Whether the program holds work not yet saved (a page asks before it
     // is closed then). Called only when it changes.
     virtual void unsavedWork(bool /*unsaved*/) {}
+    // The host's clipboard as text. A host without one keeps the text here,
+    // so that it still travels between the program's own commands.
+    virtual std::string clipboardText() { return clipboard_; }
+    virtual void setClipboardText(const std::string& text) { clipboard_ = text; }
+
+private:
+    std::string clipboard_;
 };
 
 // The machine itself: the state that the BIOS, the VGA and the drivers keep.
@@ -107,6 +115,9 @@ public:
     void buttonPressed(int button);   // 0 left, 1 right, 2 middle
     void buttonReleased(int button);
     void closeRequested();  // the user closed the window
+    // Whether a Shift key is held, as the BIOS's shift flags tell; a press
+    // notes it (the board editor's Shift + click).
+    void shiftChanged(bool held) { shiftHeld_ = held; }
     // The pointer went out of the window. A pointer resting on the top or
     // bottom row scrolls the board editor; one that has left the window
     // must not go on doing so while the user works elsewhere, so it steps
@@ -134,6 +145,7 @@ private:
     std::array<uint8_t, kKeyRing> keys_{};
     unsigned keyHead_ = 0, keyTail_ = 0;
     bool closeFlag_ = false;
+    bool shiftHeld_ = false;
     bool activity_ = false;
     uint32_t inputCount_ = 0;
     void pushKeyByte(uint8_t b);
@@ -172,6 +184,12 @@ uint16_t mouseReleaseInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y
 // How many presses, of all buttons, the press counts hold that function 5
 // has not yet been asked for. Takes nothing: they are still there for it.
 int mousePressesWaiting();
+// Whether a Shift key was held at the button's last press.
+bool mousePressShifted(int16_t button);
+
+// The host's clipboard, as text. Empty when it holds no text.
+std::string clipboardText();
+void setClipboardText(const std::string& text);
 
 // Console. getch returns kCloseRequest when the window was closed while it
 // waited, or when the program is asked to end (pc/signals.h); dialogues

@@ -43,6 +43,11 @@ HeadlessBackend& HeadlessBackend::press(int button) {
     return add({scriptTime_, Kind::Press, button});
 }
 
+HeadlessBackend& HeadlessBackend::shift(bool held) {
+    scriptTime_ += eventGap_;
+    return add({scriptTime_, Kind::Shift, held ? 1 : 0});
+}
+
 HeadlessBackend& HeadlessBackend::release(int button) {
     scriptTime_ += eventGap_;
     return add({scriptTime_, Kind::Release, button});
@@ -121,6 +126,7 @@ void HeadlessBackend::deliver(Machine& machine, const Event& e) {
     case Kind::Extended: machine.keyExtended(static_cast<uint8_t>(e.a)); break;
     case Kind::Move: machine.pointerMoved(e.a, e.b); break;
     case Kind::Press: machine.buttonPressed(e.a); break;
+    case Kind::Shift: machine.shiftChanged(e.a != 0); break;
     case Kind::Release: machine.buttonReleased(e.a); break;
     case Kind::Close: machine.closeRequested(); break;
     case Kind::Signal: noteSignal(e.a); break;

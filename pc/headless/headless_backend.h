@@ -28,7 +28,7 @@ struct RecordedFrame {
 
 class HeadlessBackend final : public Backend {
 public:
-    enum class Kind { Char, Extended, Move, Press, Release, Close, Snapshot, Signal, Call };
+    enum class Kind { Char, Extended, Move, Press, Release, Close, Snapshot, Signal, Call, Shift };
     struct Event {
         uint32_t at;
         Kind kind;
@@ -49,6 +49,8 @@ public:
     HeadlessBackend& press(int button);
     HeadlessBackend& release(int button);
     HeadlessBackend& click(int x, int y, int button = 0);
+    // A Shift key goes down (true) or up.
+    HeadlessBackend& shift(bool held);
     HeadlessBackend& close();
     // The host sends the program a signal (SIGTERM, SIGHUP, SIGINT).
     HeadlessBackend& signal(int number);

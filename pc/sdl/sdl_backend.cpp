@@ -240,6 +240,7 @@ void SdlBackend::handle(Machine& machine, const SDL_Event& event) {
             if (button < 0) break;
             // The driver records the position of each press and release.
             pointerTo(machine, event.button.x, event.button.y);
+            machine.shiftChanged((SDL_GetModState() & KMOD_SHIFT) != 0);
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 machine.buttonPressed(button);
             else
@@ -248,6 +249,18 @@ void SdlBackend::handle(Machine& machine, const SDL_Event& event) {
         }
         default: break;
     }
+}
+
+std::string SdlBackend::clipboardText() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return Backend::clipboardText();
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void SdlBackend::setClipboardText(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(text.c_str()) != 0) Backend::setClipboardText(text);
 }
 
 void SdlBackend::handleKeyDown(Machine& machine, const SDL_Event& event) {

@@ -56,6 +56,9 @@ public:
     void delayMs(uint32_t ms) override;
     const char* lastError() const override { return error_.c_str(); }
     void setTitle(const std::string& utf8) override;
+    // The desktop's clipboard (before the window opens, the program's own).
+    std::string clipboardText() override;
+    void setClipboardText(const std::string& text) override;
 
     // For tests and tools.
     SDL_Window* window() const { return window_; }

@@ -50,7 +50,7 @@ TEST_F(Commands, KeysAndTheirCodes) {
         {'P', Command::Powerup},        {'p', Command::Powerup},        {26, Command::Undo},
         {25, Command::Redo},
         // Keys without a command.
-        {'/', Command::Unknown},        {'x', Command::Unknown},        {13, Command::Unknown},
+        {'/', Command::Unknown},        {'w', Command::Unknown},        {13, Command::Unknown},
         {8, Command::Unknown},          {256 + 0x3B, Command::Unknown}, {256 + 0x47, Command::Unknown},
         {256 + 0x4F, Command::Unknown}, {256 + 0x10, Command::Unknown}, {'1', Command::Unknown},
     };

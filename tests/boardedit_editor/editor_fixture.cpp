@@ -80,8 +80,7 @@ int barWidth(const pc::RecordedFrame& frame, int x, int y, int h) {
     return width;
 }
 
-std::string boxText(const pc::RecordedFrame& frame, int x, int y) {
-    const int chars = barWidth(frame, x, y) / 8;
+std::string textAt(const pc::RecordedFrame& frame, int x, int y, int chars) {
     std::string text;
     for (int c = 0; c < chars && x + 8 * c + 8 <= pc::kScreenWidth; ++c) {
         std::array<uint8_t, 8> rows{};
@@ -96,6 +95,11 @@ std::string boxText(const pc::RecordedFrame& frame, int x, int y) {
             }
         text += found;
     }
+    return text;
+}
+
+std::string boxText(const pc::RecordedFrame& frame, int x, int y) {
+    std::string text = textAt(frame, x, y, barWidth(frame, x, y) / 8);
     // The bar runs one character past a message; questions fill theirs.
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;

@@ -25,6 +25,9 @@ std::string boardLine(const std::string& cell);
 std::string readBytes(const fs::path& path);
 void writeBytes(const fs::path& path, const std::string& bytes);
 
+// chars characters drawn in the message colour from (x, y), read back
+// through the character set ('#' where none is drawn).
+std::string textAt(const pc::RecordedFrame& frame, int x, int y, int chars);
 // The text drawn in the message colour on a box bar at (x, y), read back
 // through the character set; empty when no bar starts there.
 std::string boxText(const pc::RecordedFrame& frame, int x = 20, int y = 20);

@@ -302,8 +302,8 @@ TEST_F(Session, HelpStaysUntilARedraw) {
 }
 
 TEST_F(Session, KeysWithoutACommandDrawNothing) {
-    // F9, Home, End, x: read and dropped.
-    machine.key(display::kKeyF9).key(256 + 0x47).key(256 + 0x4F).key('x').wait(100).key('q').key('n');
+    // F9, Home, End, w: read and dropped.
+    machine.key(display::kKeyF9).key(256 + 0x47).key(256 + 0x4F).key('w').wait(100).key('q').key('n');
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(framesBetween(machine.frames(), 1, 179), 0);
 }

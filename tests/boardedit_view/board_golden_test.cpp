@@ -57,4 +57,30 @@ TEST_F(BoardGoldenTest, PowerupDraggedOverTheBoard) {
     expectPicture("quoboard_drag");
 }
 
+// A block of rows 10 to 13 of the default board (the cursor on 13, two
+// rows below the top), holding a powerup, an empty cell and an unpainted
+// row; drawn zoomed in and out it must hide none of them.
+class MarkedBlockGolden : public BoardGoldenTest {
+protected:
+    void SetUp() override {
+        BoardGoldenTest::SetUp();
+        Row* r13 = q.board->lastRow->prev->prev;
+        Row* r10 = r13->prev->prev->prev;
+        r13->cells[1].powerup = 3;
+        r13->prev->cells[5].value = 0;
+        r13->prev->prev->cells[0].powerup = 5;
+        q.board->currentRow = r10;
+        q.block.mark(*q.board);
+        q.board->currentRow = r13;
+        q.board->cursorColumn = 2;
+    }
+};
+
+TEST_F(MarkedBlockGolden, ZoomedIn) { expectPicture("quoboard_block_zoomed_in"); }
+
+TEST_F(MarkedBlockGolden, ZoomedOut) {
+    toggleZoom(q.board.get());
+    expectPicture("quoboard_block_zoomed_out");
+}
+
 }  // namespace
