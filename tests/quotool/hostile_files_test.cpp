@@ -29,6 +29,16 @@ long startupPeakKiB() {
     return peak;
 }
 
+// Under AddressSanitizer the program reserves terabytes of address space
+// and keeps freed memory aside: no limit of its own, and no peak to compare.
+constexpr bool kMemoryMeasured = !QUOBBLE_ADDRESS_SANITIZER;
+constexpr std::size_t kHalfGiB = kMemoryMeasured ? std::size_t{512} << 20 : 0;
+
+// The peak is below the bound, where memory is measured at all.
+void expectPeakBelow(long peakKiB, long boundKiB) {
+    if (kMemoryMeasured) EXPECT_LT(peakKiB, boundKiB);
+}
+
 class HostileFiles : public testing::Test {
 protected:
     quotooltest::Run quotool(const std::vector<std::string>& args, const Limits& limits = {.cpuSeconds = 60}) {
@@ -55,18 +65,18 @@ TEST_F(HostileFiles, GigabytesOfNothingAreRefusedUnread) {
     constexpr std::uintmax_t kSize = std::uintmax_t{6} << 30;
     dir.write("m.tmx", "");
     std::filesystem::resize_file(dir.path("m.tmx"), kSize);
-    auto run = quotool({"board", "import", "m.tmx", "-o", "out"}, {.addressSpace = std::size_t{512} << 20, .cpuSeconds = 20});
+    auto run = quotool({"board", "import", "m.tmx", "-o", "out"}, {.addressSpace = kHalfGiB, .cpuSeconds = 20});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quotool: m.tmx: not a Tiled map (neither XML nor JSON)\n");
-    EXPECT_LT(run.peakKiB, startupPeakKiB() + 16 * kMiB);
+    expectPeakBelow(run.peakKiB, startupPeakKiB() + 16 * kMiB);
 
     dir.write("t.tmx", "<map width=\"7\" height=\"1\"><tileset firstgid=\"1\" source=\"big.tsx\"/></map>");
     dir.write("big.tsx", "");
     std::filesystem::resize_file(dir.path("big.tsx"), kSize);
-    run = quotool({"board", "import", "t.tmx", "-o", "out"}, {.addressSpace = std::size_t{512} << 20, .cpuSeconds = 20});
+    run = quotool({"board", "import", "t.tmx", "-o", "out"}, {.addressSpace = kHalfGiB, .cpuSeconds = 20});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quotool: big.tsx: not a Tiled tileset (neither XML nor JSON)\n");
-    EXPECT_LT(run.peakKiB, startupPeakKiB() + 16 * kMiB);
+    expectPeakBelow(run.peakKiB, startupPeakKiB() + 16 * kMiB);
     EXPECT_FALSE(std::filesystem::exists(dir.path("out")));
 }
 
@@ -87,7 +97,7 @@ TEST_F(HostileFiles, APackedLayerTakesTheMemoryOfWhatItHolds) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.substr(0, 41), "quotool: m.tmx: layer 'pads': the zlib ti") << run.err;
     // The text, pugixml's copy of nothing, the base64 decoded: a few times the file.
-    EXPECT_LT(run.peakKiB, startupPeakKiB() + 4 * fileKiB + 16 * kMiB) << "file " << fileKiB << " KiB";
+    expectPeakBelow(run.peakKiB, startupPeakKiB() + 4 * fileKiB + 16 * kMiB);
 }
 
 // A malformed JSON text of tens of megabytes is placed, line and column,
@@ -102,7 +112,7 @@ TEST_F(HostileFiles, AMalformedLongTextIsPlacedWithoutATreeOfIt) {
     EXPECT_EQ(run.err.substr(0, said.size()), said);
     // The text and the parser's index of it, four bytes for each number
     // and each comma: here eight bytes a byte.
-    EXPECT_LT(run.peakKiB, startupPeakKiB() + 8 * fileKiB + 16 * kMiB) << "file " << fileKiB << " KiB";
+    expectPeakBelow(run.peakKiB, startupPeakKiB() + 8 * fileKiB + 16 * kMiB);
     EXPECT_FALSE(std::filesystem::exists(dir.path("out")));
 }
 
@@ -120,7 +130,7 @@ void PrintTo(const Command& c, std::ostream* os) { *os << c.name; }
 class ShortOfMemory : public HostileFiles, public testing::WithParamInterface<Command> {};
 
 TEST_P(ShortOfMemory, EndsWithOneLineAndWritesNothing) {
-    if (QUOBBLE_ADDRESS_SANITIZER) GTEST_SKIP() << "the sanitizer reserves terabytes of address space";
+    if (!kMemoryMeasured) GTEST_SKIP() << "the sanitizer reserves terabytes of address space";
     std::filesystem::copy_file(kContent + "default.pix", dir.path("default.pix"));
     std::filesystem::copy_file(kContent + "dat/showcase", dir.path("b"));
     writeJsonMap("m.tmj", 200'000, "]}]}");
