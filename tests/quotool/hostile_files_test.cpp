@@ -36,7 +36,9 @@ constexpr std::size_t kHalfGiB = kMemoryMeasured ? std::size_t{512} << 20 : 0;
 
 // The peak is below the bound, where memory is measured at all.
 void expectPeakBelow(long peakKiB, long boundKiB) {
-    if (kMemoryMeasured) EXPECT_LT(peakKiB, boundKiB);
+    if (kMemoryMeasured) {
+        EXPECT_LT(peakKiB, boundKiB);
+    }
 }
 
 class HostileFiles : public testing::Test {
