@@ -46,6 +46,15 @@ const Refusal kRefusals[] = {
     {"ScaledBlockOfTwoIndices", "convert D/s.png -scale 200% -fill '#00fb00' -draw 'point 11,0' PNG24:D/in.png",
      {"sheet", "import", "D/in.png", "-o", "D/out.pix"}, 1,
      "quotool: D/in.png: pixel (11, 0) differs from the other pixels of its 2 x 2 block\n"},
+    // The header of a grey picture of 100000 x 100000 pixels, then a few
+    // bytes (octal escapes: the shell's printf knows no others): its size
+    // is told, not taken for damage.
+    {"AHugePictureHeader",
+     "printf '\\211\\120\\116\\107\\015\\012\\032\\012\\000\\000\\000\\015\\111\\110\\104\\122\\000\\001\\206\\240\\000\\001\\206"
+     "\\240\\010\\000\\000\\000\\000\\215\\071\\124\\024\\000\\000\\000\\013\\111\\104\\101\\124\\170\\234\\143\\140\\100\\005\\000"
+     "\\000\\020\\000\\001\\071\\275\\217\\145\\000\\000\\000\\000\\111\\105\\116\\104\\256\\102\\140\\202' > D/in.png",
+     {"sheet", "import", "D/in.png", "-o", "D/out.pix"}, 1,
+     "quotool: D/in.png: the picture is 100000 x 100000 pixels; expected 240 x 168 " + kExpectedSize},
     {"NotAPicture", "echo hello > D/in.png", {"sheet", "import", "D/in.png", "-o", "D/out.pix"}, 1,
      "quotool: D/in.png: not a PNG file\n"},
     {"CutShort", "head -c 300 D/s.png > D/in.png", {"sheet", "import", "D/in.png", "-o", "D/out.pix"}, 1,
