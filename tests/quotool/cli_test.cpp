@@ -35,6 +35,8 @@ const CliCase kCases[] = {
     {"HelpSwitchOfASubcommand", {"board", "check", "-h"}, 0, "usage: quotool board check FILE...", ""},
     {"HelpOnAnUnknownCommand", {"help", "paint"}, 2, "", "quotool: no help for 'paint': it is not a command\n"},
     {"HelpOnAnUnknownSubcommand", {"help", "board", "paint"}, 2, "", "quotool: no help for 'board paint'\n"},
+    {"HelpOnMoreWordsThanACommand", {"help", "board", "import", "extra"}, 2, "",
+     "quotool: no help for 'board import extra'\n"},
     {"UnknownCommand", {"paint"}, 2, "", "quotool: 'paint' is not a quotool command\nusage: quotool COMMAND"},
     {"GroupAlone", {"board"}, 2, "", "quotool: 'board' needs a command\nusage: quotool board COMMAND [ARGS...]\n"},
     {"UnknownSubcommand", {"board", "paint"}, 2, "", "quotool: 'paint' is not a board command\n"},
