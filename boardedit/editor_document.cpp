@@ -25,8 +25,6 @@ using display::kBoxX;
 using display::kBoxY;
 using display::kCharWidth;
 constexpr int kLineHeight = display::kCharHeight;
-// Where the prompt's typed text starts: behind the 15-character label.
-constexpr int kPromptTextX = kBoxX + 15 * kCharWidth;
 // "Save " takes five characters before the name in both questions.
 constexpr int kQuestionNameX = kBoxX + 5 * kCharWidth;
 
