@@ -109,10 +109,17 @@ void Quoboard::blockCommand(Command command) {
     }
 }
 
-void Quoboard::copyRows(const BlockSpan& rows) {
-    pc::StringSink sink;
-    pc::TextWriter out(sink);
-    if (writeRows(rows.top, rows.rows(), out)) pc::setClipboardText(sink.bytes());
+bool Quoboard::copyRows(const BlockSpan& rows) {
+    // Without memory for the text, the clipboard keeps what it held.
+    try {
+        pc::StringSink sink;
+        pc::TextWriter out(sink);
+        if (!writeRows(rows.top, rows.rows(), out)) return false;
+        pc::setClipboardText(sink.bytes());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void Quoboard::cutRows(const BlockSpan& rows) {
@@ -123,7 +130,8 @@ void Quoboard::cutRows(const BlockSpan& rows) {
     } catch (const std::bad_alloc&) {
         return;  // nothing cut, as an insert that finds no memory makes nothing
     }
-    copyRows(rows);
+    // Rows that did not reach the clipboard stay where they are.
+    if (!copyRows(rows)) return;
     const Placement before = placement();
     Row* const below = rows.bottom->prev;
     Row* const above = rows.top->next;
@@ -147,7 +155,12 @@ void Quoboard::pasteRows() {
     if (!b) return;
     // Every row is read, and made, before the board is touched: a paste
     // that finds no memory leaves the board as it was.
-    const std::string text = pc::clipboardText();
+    std::string text;
+    try {
+        text = pc::clipboardText();
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     std::unique_ptr<Board> rows(new (std::nothrow) Board(b->windowCapacity()));
     if (!rows) return;
     pc::TextReader in(text);

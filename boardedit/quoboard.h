@@ -107,7 +107,7 @@ private:
     void blockCommand(Command command);
     Placement placement() const;
     std::optional<BlockSpan> selectedRows();
-    void copyRows(const BlockSpan& rows);
+    bool copyRows(const BlockSpan& rows);  // false when the rows could not be copied
     void cutRows(const BlockSpan& rows);
     void pasteRows();
     void mirrorRows(const BlockSpan& rows);

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xdotool imagemagick x11-utils clang libclang-rt-14-dev llvm
+          xvfb xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev llvm
           libpugixml-dev nlohmann-json3-dev libsimdjson-dev zlib1g-dev tiled strace)
 bash scripts/install-packages.sh "${packages[@]}"
 

@@ -58,6 +58,13 @@ Module.quobbleHost = (function () {
   // The driver's buttons: 0 left, 1 right, 2 middle.
   var driverButton = { 0: 0, 2: 1, 1: 2 };
 
+  // A button's press or release with the Shift key's state at that moment
+  // (the board editor's Shift + click).
+  function buttonEvent(type, e, button) {
+    var p = stagePoint(e);
+    return { type: type, a: button, b: p[0], c: p[1], d: e.shiftKey ? 1 : 0 };
+  }
+
   function attach() {
     var canvas = page.canvas, stage = page.stage;
     if (!canvas || !stage) return;
@@ -83,15 +90,13 @@ Module.quobbleHost = (function () {
       var b = driverButton[e.button];
       if (b === undefined) return;
       held |= 1 << b;
-      var p = stagePoint(e);
-      push({ type: 3, a: b, b: p[0], c: p[1] });
+      push(buttonEvent(3, e, b));
     });
     window.addEventListener('mouseup', function (e) {
       var b = driverButton[e.button];
       if (b === undefined || !(held & (1 << b))) return;
       held &= ~(1 << b);
-      var p = stagePoint(e);
-      push({ type: 4, a: b, b: p[0], c: p[1] });
+      push(buttonEvent(4, e, b));
     });
     window.addEventListener('mousemove', function (e) {
       if (e.target !== canvas && e.target !== stage && !held) return;
@@ -132,6 +137,48 @@ Module.quobbleHost = (function () {
     v.split(' ').forEach(function (w) { if (w) words.push(w); });
   });
   Module.arguments = query.has('args') ? words : (page.defaultArguments || []);
+
+  // ---- The clipboard ---------------------------------------------------------
+  // The page's clipboard is the system's: rows copied here paste in another
+  // tab, in the desktop editor and in a text editor, and back. The browser
+  // lets a page read it only when the user allows it (chromium asks at the
+  // first read) and only while the page has the focus; when it will not,
+  // the program answers from its own copy. The program asks within moments
+  // of the key press, so the browser still counts the press as the user's.
+
+  // Resolves to the clipboard's text ('' when it holds none), or to null
+  // when the browser would not read it.
+  function readPageClipboard() {
+    if (!navigator.clipboard || !navigator.clipboard.readText) return Promise.resolve(null);
+    return navigator.clipboard.readText().then(function (text) { return text; }, function () { return null; });
+  }
+
+  // Writing goes through the Clipboard API where there is one (a secure
+  // page); elsewhere, or when it is refused, through the copy command, which
+  // any page may give while the user's key press counts.
+  function writePageClipboard(text) {
+    var byCommand = function () { return copyByCommand(text); };
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return Promise.resolve(byCommand());
+    return navigator.clipboard.writeText(text).then(function () { return true; }, byCommand);
+  }
+
+  function copyByCommand(text) {
+    var copied = false;
+    var put = function (e) {
+      e.clipboardData.setData('text/plain', text);
+      e.preventDefault();
+      copied = true;
+    };
+    document.addEventListener('copy', put, true);
+    try {
+      document.execCommand('copy');
+    } catch (e) {
+      /* no copy command: the program's own copy is all there is */
+    } finally {
+      document.removeEventListener('copy', put, true);
+    }
+    return copied;
+  }
 
   // ---- Stored files ----------------------------------------------------------
   // The whole folder into storage (the first visit's shipped files).
@@ -236,6 +283,7 @@ Module.quobbleHost = (function () {
       HEAP32[(fields >> 2) + 1] = e.a | 0;
       HEAP32[(fields >> 2) + 2] = e.b | 0;
       HEAP32[(fields >> 2) + 3] = e.c | 0;
+      HEAP32[(fields >> 2) + 4] = e.d | 0;
       stringToUTF8(e.code || '', code, size);
       stringToUTF8(e.key || '', key, size);
       return e.type;
@@ -279,6 +327,27 @@ Module.quobbleHost = (function () {
       unsaved = false;
       if (page.onEnded) page.onEnded(status);
     },
+
+    // The clipboard's text as UTF-8 in memory the program frees, its
+    // length at lengthOut; null with -1 there when the browser would not
+    // read it, with -2 when there is no memory for it.
+    readClipboard: async function (lengthOut) {
+      var text = await readPageClipboard();
+      if (text === null) {
+        HEAP32[lengthOut >> 2] = -1;
+        return 0;
+      }
+      var length = lengthBytesUTF8(text);
+      var bytes = _malloc(length + 1);
+      if (!bytes) {
+        HEAP32[lengthOut >> 2] = -2;
+        return 0;
+      }
+      stringToUTF8(text, bytes, length + 1);
+      HEAP32[lengthOut >> 2] = length;
+      return bytes;
+    },
+    writeClipboard: writePageClipboard,
 
     // Puts a written file in place and stores the folder; on refusal the
     // target gets its old content back.

@@ -2,6 +2,10 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+#include <memory>
+#include <new>
+
 #include "pc/signals.h"
 #include "pc/window_picture.h"
 
@@ -28,6 +32,13 @@ EM_JS(void, quobble_set_title, (const char* utf8), {
 EM_JS(void, quobble_unsaved_work, (int unsaved), {
     Module.quobbleHost.unsavedWork(unsaved);
 });
+// The page's clipboard (host.js tells the meaning of the length).
+EM_ASYNC_JS(char*, quobble_read_clipboard, (int* length), {
+    return await Module.quobbleHost.readClipboard(length);
+});
+EM_ASYNC_JS(void, quobble_write_clipboard, (const char* utf8, int length), {
+    await Module.quobbleHost.writeClipboard(UTF8ToString(utf8, length));
+});
 // Resolves after ms, or at once when an event comes.
 EM_ASYNC_JS(void, quobble_wait_for_input, (int ms), {
     await Module.quobbleHost.waitForInput(ms);
@@ -48,6 +59,8 @@ enum EventType : int {
     kPointerLeft = 5,
     kStageResized = 6,
 };
+// What host.js says instead of a clipboard's length.
+constexpr int kClipboardRefused = -1, kClipboardTooLarge = -2;
 // A key event's modifier bits.
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kCapsLock = 8, kNumLock = 16;
 
@@ -106,7 +119,7 @@ void WebBackend::pump(Machine& machine, bool wait) {
 
 bool WebBackend::takeEvents(Machine& machine) {
     bool any = false;
-    int fields[4] = {};
+    int fields[5] = {};
     while (int type = quobble_next_event(fields, code_.data(), key_.data(), static_cast<int>(code_.size()))) {
         any = true;
         lastBusy_ = emscripten_get_now();
@@ -114,14 +127,7 @@ bool WebBackend::takeEvents(Machine& machine) {
             case kKeyDown: handleKey(machine, fields[1]); break;
             case kPointerMove: pointerTo(machine, fields[1], fields[2]); break;
             case kButtonDown:
-            case kButtonUp:
-                // The driver records the position of each press and release.
-                pointerTo(machine, fields[2], fields[3]);
-                if (type == kButtonDown)
-                    machine.buttonPressed(fields[1]);
-                else
-                    machine.buttonReleased(fields[1]);
-                break;
+            case kButtonUp: buttonEvent(machine, type == kButtonDown, fields); break;
             case kPointerLeft: machine.pointerLeftWindow(); break;
             case kStageResized: layout(); break;
             default: break;
@@ -138,6 +144,17 @@ void WebBackend::handleKey(Machine& machine, int flags) {
     s.capsLock = (flags & kCapsLock) != 0;
     s.numLock = (flags & kNumLock) != 0;
     deliver(machine, KeyTranslator::keyDownWithText(keyPlaceFromCode(code_.data()), s, key_.data()));
+}
+
+void WebBackend::buttonEvent(Machine& machine, bool down, const int* fields) {
+    // The driver records the position of each press and release, and
+    // whether Shift was held.
+    pointerTo(machine, fields[2], fields[3]);
+    machine.shiftChanged((fields[4] & kShift) != 0);
+    if (down)
+        machine.buttonPressed(fields[1]);
+    else
+        machine.buttonReleased(fields[1]);
 }
 
 void WebBackend::pointerTo(Machine& machine, int stageX, int stageY) {
@@ -182,5 +199,21 @@ void WebBackend::delayMs(uint32_t ms) {
 void WebBackend::setTitle(const std::string& utf8) { quobble_set_title(utf8.c_str()); }
 
 void WebBackend::unsavedWork(bool unsaved) { quobble_unsaved_work(unsaved ? 1 : 0); }
+
+std::string WebBackend::clipboardText() {
+    int length = 0;
+    char* bytes = quobble_read_clipboard(&length);
+    if (length == kClipboardRefused) return Backend::clipboardText();
+    if (length == kClipboardTooLarge) throw std::bad_alloc();
+    std::unique_ptr<char, decltype(&std::free)> held(bytes, &std::free);
+    return std::string(bytes, static_cast<size_t>(length));
+}
+
+void WebBackend::setClipboardText(const std::string& text) {
+    // The program's own copy answers when the page may not read the
+    // clipboard.
+    Backend::setClipboardText(text);
+    quobble_write_clipboard(text.data(), static_cast<int>(text.size()));
+}
 
 }  // namespace pc

@@ -36,10 +36,15 @@ public:
     void delayMs(uint32_t ms) override;
     void setTitle(const std::string& utf8) override;
     void unsavedWork(bool unsaved) override;
+    // The page's clipboard; the program's own copy when the browser would
+    // not read it.
+    std::string clipboardText() override;
+    void setClipboardText(const std::string& text) override;
 
 private:
     bool takeEvents(Machine& machine);  // true when there were any
     void handleKey(Machine& machine, int flags);
+    void buttonEvent(Machine& machine, bool down, const int* fields);
     void pointerTo(Machine& machine, int stageX, int stageY);
     void layout();
     // Bring the canvas up to date.

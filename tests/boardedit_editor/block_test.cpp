@@ -1,12 +1,19 @@
 // Blocks of rows in the whole editor: keys in, the saved file and the
 // clipboard out, checked against a model of the rows as lines.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "display/input.h"
+#include "pc/sanitizers.h"
 #include "tests/boardedit_editor/editor_fixture.h"
 
 namespace editortest {
@@ -317,6 +324,113 @@ TEST_F(Blocks, AClipboardWithoutBoardRowsGivesTheBoxAndChangesNothing) {
         machine.key('v');
         EXPECT_EQ(saveAndQuit(), fileOf(startLines()));
         EXPECT_TRUE(framesShow(machine.frames(), "Clipboard holds no board rows"));
+    }
+}
+
+// ---- Short of memory --------------------------------------------------------------
+
+// An address space limit that leaves `room` bytes for what the process
+// maps from now on.
+rlim_t limitLeaving(size_t room) {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + room;
+}
+
+// How a run in a child process ended, as its exit status tells.
+enum RunEnd : int {
+    kFailed = 1,           // the run's own status was not 0
+    kJunkBox = 2,          // "Clipboard holds no board rows" was shown
+    kWroteErrors = 4,      // on standard error
+    kThrew = 8,            // an exception left the editor, which would have ended the program
+    kClipboardDone = 16,   // the clipboard holds what the command puts there
+    kClipboardBefore = 32, // the clipboard holds what it held before
+};
+
+TEST_F(Blocks, ACutOrPasteShortOfMemoryChangesAllOrNothing) {
+    if (QUOBBLE_ADDRESS_SANITIZER) GTEST_SKIP() << "the sanitizer reserves terabytes of address space";
+    // Large blocks each mapped on their own and given back when freed, so
+    // that the test's own megabytes of text, once freed, leave no room in
+    // the heap that the limited run could use instead.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // Rows enough that the clipboard's text, the rows made of it and the
+    // undo step each take megabytes: as the room left after the board is
+    // loaded grows, the command runs out of memory at each of them in
+    // turn, then succeeds.
+    Lines many;
+    for (int i = 0; i < 150000; ++i) many.push_back(rowLine(i % kRows + 1));
+    const std::string manyText = fileOf(many);
+    struct Case {
+        const char* name;
+        std::string board, clipboard;
+        std::vector<int> keys;
+        std::string boardDone, clipboardDone;
+    };
+    const Case cases[] = {
+        {"paste", fileOf(startLines()), manyText, {'v'}, fileOf(pasteBelow(startLines(), 1, many)), manyText},
+        // All rows but the first, from the cursor's row 2 to the top.
+        {"cut", manyText, "", {kKeyUp, 'b', kKeyCtrlPgUp, 'x'}, fileOf({many.back()}),
+         fileOf(Lines(many.begin(), many.end() - 1))},
+    };
+    constexpr size_t kMiB = size_t{1} << 20;
+    for (const Case& c : cases) {
+        int done = 0, untouched = 0;
+        for (size_t room = kMiB; room <= 48 * kMiB; room += 2 * kMiB) {
+            SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(room / 1024) + " KiB");
+            TearDown();
+            SetUp();
+            putDatFile("rows", c.board);
+            machine.setClipboardText(c.clipboard);
+            // The room counts from the moment the board is there.
+            machine.then([room] {
+                const rlim_t limit = limitLeaving(room);
+                const rlimit most{limit, limit};
+                if (setrlimit(RLIMIT_AS, &most) != 0) _exit(kFailed);
+            });
+            for (int key : c.keys) machine.key(key);
+            machine.key('s').key('q').key('n');
+            std::fflush(nullptr);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // The child never returns into the test: its end is its status.
+                try {
+                    const int status = run({"rows"});
+                    const std::string clipboard = machine.clipboardText();
+                    _exit((status ? kFailed : 0) |
+                          (framesShow(machine.frames(), "Clipboard holds no board rows") ? kJunkBox : 0) |
+                          (errors.empty() ? 0 : kWroteErrors) | (clipboard == c.clipboardDone ? kClipboardDone : 0) |
+                          (clipboard == c.clipboard ? kClipboardBefore : 0));
+                } catch (...) {
+                    _exit(kThrew);
+                }
+            }
+            int waitStatus = 0;
+            ASSERT_EQ(waitpid(child, &waitStatus, 0), child);
+            ASSERT_TRUE(WIFEXITED(waitStatus)) << "ended by signal " << WTERMSIG(waitStatus);
+            const int end = WEXITSTATUS(waitStatus);
+            EXPECT_EQ(end & kThrew, 0) << "an exception left the editor";
+            EXPECT_EQ(end & kFailed, 0);
+            EXPECT_EQ(end & kJunkBox, 0) << "being short of memory is no reason to say the clipboard holds no rows";
+            EXPECT_EQ(end & kWroteErrors, 0);
+            // The save after the command holds all of it or none of it, and
+            // so does the clipboard: no half paste, no rows cut that the
+            // clipboard does not hold.
+            const std::string saved = datFile("rows");
+            if (saved == c.boardDone) {
+                ++done;
+                EXPECT_NE(end & kClipboardDone, 0);
+            } else if (saved == c.board) {
+                ++untouched;
+                EXPECT_NE(end & kClipboardBefore, 0);
+            } else {
+                ADD_FAILURE() << "a board of " << saved.size() << " bytes, neither the old one nor the new one";
+            }
+        }
+        // The rooms went from too little for any of it to enough for all.
+        EXPECT_GT(untouched, 0) << c.name;
+        EXPECT_GT(done, 0) << c.name;
     }
 }
 
