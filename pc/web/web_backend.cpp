@@ -47,6 +47,8 @@ enum EventType : int {
     kButtonUp = 4,
     kPointerLeft = 5,
     kStageResized = 6,
+    kFilesChangedElsewhere = 20,  // another page of the site stored or removed a file
+    kWheel = 21,                  // notches, towards the user positive
 };
 // A key event's modifier bits.
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kCapsLock = 8, kNumLock = 16;
@@ -124,6 +126,8 @@ bool WebBackend::takeEvents(Machine& machine) {
                 break;
             case kPointerLeft: machine.pointerLeftWindow(); break;
             case kStageResized: layout(); break;
+            case kFilesChangedElsewhere: machine.filesChangedElsewhere(); break;
+            case kWheel: machine.wheelTurned(fields[1]); break;
             default: break;
         }
     }
