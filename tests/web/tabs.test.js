@@ -55,13 +55,15 @@ test('a board saved in one page is listed in another at once, and its load promp
     await typeName(other, 'fresh1');
     await other.waitForFunction(() => document.title === 'fresh1 - quoboard');
     assert.deepStrictEqual(await b.storedFile(other, 'dat/fresh1'), await b.storedFile(saving, 'dat/fresh1'));
-    // The same board, the same picture (both pointers parked alike).
-    await b.parkPointer(saving);
-    await b.parkPointer(other);
-    await b.keys(saving, 'Escape');
-    await b.keys(other, 'Escape');
-    await b.settle(other);
-    assert.strictEqual(b.difference(await b.canvasPixels(other), await b.canvasPixels(saving), 'loaded board'), '');
+    // The board it loaded is the one a page started on it from storage shows.
+    const fresh = await b.openEditor(browser, visitor, 'quoboard.html?args=fresh1');
+    for (const page of [other, fresh]) {
+      await b.parkPointer(page);
+      await b.keys(page, 'Escape');
+      await b.settle(page);
+    }
+    assert.strictEqual(b.difference(await b.canvasPixels(other), await b.canvasPixels(fresh), 'loaded board'), '');
+    await fresh.close();
 
     // A removal reaches the other page too.
     other.on('dialog', (d) => d.accept());
@@ -188,33 +190,35 @@ test('the wheel scrolls the board as PgUp and PgDn, and steps the sprite editor\
   const browser = await b.startBrowser();
   try {
     const visitor = await browser.visitor();
+    // Each editor twice from its start, once by keys and once by the wheel
+    // (a notch of 100 pixels, as chromium gives one), the pointer resting
+    // in the middle of the picture.
     const cases = [
-      { address: 'quoboard.html?args=level1', away: 'PageUp', towards: 'PageDown', start: ['Escape'] },
+      { address: 'quoboard.html?args=level1', start: ['Escape'], keys: ['PageUp', 'PageUp', 'PageDown'] },
       // Sprite 18 has three frames.
-      { address: 'quopix.html', away: 'Minus', towards: 'Equal', start: Array(18).fill('PageUp') },
+      { address: 'quopix.html', start: Array(18).fill('PageUp'), keys: ['Minus', 'Minus', 'Shift+Equal'] },
     ];
     for (const c of cases) {
-      const page = await b.openEditor(browser, visitor, c.address);
-      await b.keys(page, ...c.start);
-      const middle = await b.pagePoint(page, 160, 100);
-      await page.mouse.move(middle.x, middle.y);
-      await b.settle(page);
-      const before = await b.canvasPixels(page);
-      await page.mouse.wheel(0, -100);  // one notch away from the user
-      await b.settle(page);
-      const turned = await b.canvasPixels(page);
-      assert.notStrictEqual(b.difference(turned, before, c.address), '', `${c.address}: the wheel did something`);
-      await b.keys(page, c.towards === 'Equal' ? 'Shift+Equal' : c.towards);
-      await b.settle(page);
-      assert.strictEqual(b.difference(await b.canvasPixels(page), before, `${c.address} back by key`), '');
-      await b.keys(page, c.away);
-      await b.settle(page);
-      assert.strictEqual(b.difference(await b.canvasPixels(page), turned, `${c.address} the key's way`), '');
-      await page.mouse.wheel(0, 100);
-      await b.settle(page);
-      assert.strictEqual(b.difference(await b.canvasPixels(page), before, `${c.address} back by wheel`), '');
-      assert.deepStrictEqual(page.quobbleErrors, []);
-      await page.close();
+      const pictures = {};
+      for (const way of ['start', 'keys', 'wheel']) {
+        const page = await b.openEditor(browser, visitor, c.address);
+        await b.keys(page, ...c.start);
+        const middle = await b.pagePoint(page, 160, 100);
+        await page.mouse.move(middle.x, middle.y);
+        if (way === 'keys') await b.keys(page, ...c.keys);
+        if (way === 'wheel') {
+          for (const deltaY of [-100, -100, 100]) {
+            await page.mouse.wheel(0, deltaY);
+            await page.waitForTimeout(60);
+          }
+        }
+        await b.settle(page);
+        pictures[way] = await b.canvasPixels(page);
+        assert.deepStrictEqual(page.quobbleErrors, []);
+        await page.close();
+      }
+      assert.notStrictEqual(b.difference(pictures.wheel, pictures.start, c.address), '', `${c.address}: the wheel did nothing`);
+      assert.strictEqual(b.difference(pictures.wheel, pictures.keys, `${c.address}, wheel against keys`), '');
     }
     await visitor.close();
   } finally {

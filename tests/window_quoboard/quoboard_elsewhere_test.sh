@@ -8,6 +8,9 @@
 # usage: quoboard_elsewhere_test.sh PATH/TO/quoboard PATH/TO/default.pix [WORK_DIR]
 . "$(dirname "$0")/quoboard_window.sh"
 sleep 0.2
+eval "$(xdotool getwindowgeometry --shell "$win")"
+W=$WIDTH
+H=$HEIGHT
 
 shot() {
     import -window "$win" "$work/$1.png" || fail "no screenshot $1"
@@ -15,29 +18,6 @@ shot() {
 same() {
     [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = "0" ]
 }
-
-# The wheel, the pointer resting in the middle of the picture.
-read -r wx wy <<<"$(window_point 160 100)"
-xdotool mousemove --window "$win" --sync "$wx" "$wy"
-xdotool key Escape
-sleep 0.4
-shot start
-xdotool click 4    # a notch away from the user
-sleep 0.4
-shot wheel-up
-xdotool key Next
-sleep 0.4
-shot back-by-key
-xdotool key Prior
-sleep 0.4
-shot up-by-key
-xdotool click 5
-sleep 0.4
-shot back-by-wheel
-same start wheel-up && fail "the wheel did not scroll"
-same start back-by-key || fail "PgDn after the wheel's notch up is not where the board started"
-same wheel-up up-by-key || fail "PgUp does not scroll where the wheel did"
-same start back-by-wheel || fail "a notch towards the user does not scroll back"
 
 # The sheet saved by another process: the pads of the top row (the third
 # cell at x 68..91, y 28..39) are drawn with the new sprites.
@@ -67,6 +47,38 @@ grep -q 'another program' "$work/run/dat/win1" && fail "\"y\" did not write the 
 
 xdotool key --delay 60 q n
 await_program_end 100 || fail "quoboard did not end on Q, n"
+
+# The wheel: a new board from its first picture, once scrolled by keys and
+# once by the wheel, the pointer resting in the middle of the picture.
+# steps NAME XDOTOOL-STEP...: a run of quoboard with those steps, its last
+# picture in NAME.png.
+steps() {
+    local name=$1 step
+    shift
+    launch_program "$work/run" "$work/out-$name.txt" "$work/err-$name.txt" ' - quoboard$' "$program" ||
+        { fail "no window for $name"; return; }
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    W=$WIDTH
+    H=$HEIGHT
+    read -r wx wy <<<"$(window_point 160 100)"
+    xdotool mousemove --window "$win" --sync "$wx" "$wy"
+    xdotool key Escape
+    sleep 0.4
+    for step in "$@"; do
+        xdotool $step
+        sleep 0.3
+    done
+    sleep 0.3
+    shot "$name"
+    xdotool key --delay 60 q n
+    await_program_end 100 || fail "quoboard did not end on Q, n after $name"
+}
+steps start
+steps by-keys "key Next" "key Next" "key Prior"
+steps by-wheel "click 5" "click 5" "click 4"
+same start by-wheel && fail "the wheel did not scroll"
+same by-keys by-wheel || fail "the wheel did not scroll as PgDn, PgDn, PgUp do"
+
 if [ "$failures" -ne 0 ]; then
     cat "$work/err.txt"
     exit 1
