@@ -194,6 +194,12 @@ Module.quobbleHost = (function () {
     try { FS.stat(path); return true; } catch (e) { return false; }
   }
 
+  // A file set aside under a hidden name goes back under its own.
+  function putBack(kept, path) {
+    if (!kept) return;
+    try { FS.rename(kept, path); } catch (e) { /* the folder in memory is all there is then */ }
+  }
+
   // ---- Other pages of the site ----------------------------------------------
   // Every page holds the folder in memory as storage had it when it started.
   // A page that stores or removes a file says so to the others, which take
@@ -380,21 +386,29 @@ Module.quobbleHost = (function () {
     },
 
     // Puts a written file in place and stores the folder; on refusal the
-    // target gets its old content back.
+    // target is the old file again, the very same one (an editor that
+    // remembers the file it read must find it unchanged).
     replaceFile: async function (from, to) {
-      var old = null;
+      var kept = null;
       try {
         to = PATH_FS.resolve(to);
-        if (exists(to)) old = FS.readFile(to);
+        if (exists(to)) {
+          kept = PATH.dirname(to) + '/.' + PATH.basename(to) + '.kept';
+          FS.rename(to, kept);
+        }
         FS.rename(from, to);
       } catch (e) {
+        putBack(kept, to);
         return e.errno || 1;
       }
-      if (await storeFile(to)) return 0;
-      try {
-        if (old) FS.writeFile(to, old);
-        else FS.unlink(to);
-      } catch (e) { /* the folder in memory is all there is then */ }
+      if (await storeFile(to)) {
+        if (kept) FS.unlink(kept);
+        return 0;
+      }
+      if (!kept) {
+        try { FS.unlink(to); } catch (e) { /* the folder in memory is all there is then */ }
+      }
+      putBack(kept, to);
       return -1;
     },
     removeFile: async function (path) {
