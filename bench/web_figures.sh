@@ -23,3 +23,5 @@ paste -d'|' <(echo "$native") <(echo "$web") | while IFS='|' read -r n w; do
 done
 echo "== The pages in chromium"
 node "$root/bench/web_page_figures.js"
+echo "== Pages side by side"
+node "$root/bench/web_tabs_figures.js"

@@ -14,35 +14,13 @@ const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const b = require('../tests/web/browser');
+const { browserCpuSeconds } = require('./browser_cpu');
 
 const site = process.env.QUOBBLE_SITE || path.join(b.root, 'build-web', 'site');
 const idleSeconds = Number(process.env.QUOBBLE_IDLE_SECONDS || 30);
 const presses = Number(process.env.QUOBBLE_KEY_PRESSES || 200);
 const starts = Number(process.env.QUOBBLE_STARTS || 7);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// CPU seconds used so far by this process's descendants (the browser).
-function browserCpuSeconds() {
-  const parent = new Map(), ticks = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parent.set(Number(pid), Number(fields[1]));
-      ticks.set(Number(pid), Number(fields[11]) + Number(fields[12]));
-    } catch (e) { /* gone meanwhile */ }
-  }
-  let total = 0;
-  for (const [pid, t] of ticks) {
-    for (let p = parent.get(pid); p; p = parent.get(p)) {
-      if (p === process.pid) {
-        total += t;
-        break;
-      }
-    }
-  }
-  return total / 100;  // clock ticks of 10 ms
-}
 
 function percentile(sorted, p) { return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))]; }
 

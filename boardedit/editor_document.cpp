@@ -200,6 +200,7 @@ bool Editor::loadFile(const char* given, pc::PathOrigin origin) {
         return false;
     }
     in.close();
+    knownFile.note(documentPath());
     modified = 0;
     messageBox(kLoadedFile);
     return true;
@@ -235,6 +236,11 @@ bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
         return false;
     }
 
+    if (!typed && !mayReplaceChangedFile()) {
+        putBack(kept);
+        return false;
+    }
+
     // The new content goes into a file of its own beside the old one, which
     // is replaced only once the whole board is on disk: a failed save leaves
     // the earlier file as it was.
@@ -253,10 +259,21 @@ bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
         putBack(kept);
         return false;
     }
+    knownFile.note(documentPath());
     documentSaved();
     messageBox(kSavedFile);
     modified = 0;
     return true;
+}
+
+bool Editor::mayReplaceChangedFile() {
+    // A typed name that exists has had its own question; this one is for
+    // the document's own file, which another program or page wrote since
+    // the editor read or saved it.
+    if (!knownFile.changedElsewhere(documentPath())) return true;
+    return display::askSaveOverChange(
+               display::kBoardEditorChangeQuestion, name, [this] { drawScreen(); },
+               [this] { showPlainScreen(); }) == display::Answer::Yes;
 }
 
 pc::Path Editor::pathFor(std::string_view fileName, pc::PathOrigin origin) const {
@@ -277,6 +294,7 @@ std::string Editor::recoveryNameFor(std::string_view fileName, pc::PathOrigin or
 bool Editor::newFile() {
     if (modified && !confirmSave()) return false;
     newDocument();
+    knownFile.forget();
     modified = 0;
     name.clear();
     nameOrigin = pc::PathOrigin::kTyped;

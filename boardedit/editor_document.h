@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "display/answer.h"
+#include "display/changed_file.h"
 #include "display/file_failure.h"
 #include "pc/dos_file.h"
 
@@ -88,6 +89,9 @@ public:
     uint8_t modified = 0;
     // Where failed loads and saves are told, with the system's reason.
     display::FileFailureReport fileFailures;
+    // The document's file as it was read or last saved: a save over what
+    // something else wrote there since asks first.
+    display::KnownFile knownFile;
 
 protected:
     std::string prefix;  // the directory part of filePath
@@ -116,6 +120,9 @@ private:
     void showPlainScreen();
     // "Save name?(Y/n/c)"
     display::Answer askSave();
+    // True unless the file was changed elsewhere and the user would not
+    // replace it.
+    bool mayReplaceChangedFile();
 };
 
 }  // namespace boardedit

@@ -10,6 +10,7 @@
 #include "boardedit/quoboard.h"
 #include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
+#include "display/changed_file.h"
 #include "display/font.h"
 #include "display/input.h"
 #include "display/palette.h"
@@ -53,8 +54,17 @@ display::RecoveryCopy::Writer boardWriter(Quoboard& document) {
 
 // Runs until the quit command is confirmed (0) or TERM or HUP ends the run
 // (128 + the signal's number).
-int mainLoop(Quoboard& document, std::ostream& err) {
+// The sheet the editor started with, read again whenever the sprite editor
+// (in another tab, or another program) has written it, so the board shows
+// the sprites as they are now. Board, cursor and undo stay as they are; a
+// sheet that can't be read keeps the sprites shown.
+void followSheet(display::FileWatch& watch, const pc::Path& sheet, Quoboard& document) {
+    if (watch.changed() && display::loadSpriteSheet(sheet, runState.frameStore)) document.redraw = 1;
+}
+
+int mainLoop(Quoboard& document, const pc::Path& sheet, std::ostream& err) {
     display::RecoveryCopy recovery(display::recoveryIntervalMs(), document.fileFailures);
+    display::FileWatch sheetWatch(sheet, display::kFileWatchIntervalMs);
     const auto writer = boardWriter(document);
     // Saved, or the changes given up: the copy has done its work.
     const auto quitDone = [&recovery] {
@@ -70,6 +80,7 @@ int mainLoop(Quoboard& document, std::ostream& err) {
         }
         showTitle(document);
         if (runCommands(document)) return quitDone();
+        followSheet(sheetWatch, sheet, document);
         recovery.pass(document.recoveryPath(), document.modified != 0, writer);
         // A message box the redraw would replace is seen first, with the
         // title already telling what the command did.
@@ -140,7 +151,7 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
     showTitleScreen(document);
     if (display::mousePresent) display::showMouse();
 
-    return mainLoop(document, err);
+    return mainLoop(document, sheet, err);
 }
 
 }  // namespace boardedit

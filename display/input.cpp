@@ -46,4 +46,6 @@ uint16_t readMouseRelease(int16_t button, int16_t& count, int16_t& x, int16_t& y
     return pc::mouseReleaseInfo(button, count, x, y);
 }
 
+int readMouseWheel() { return mousePresent ? pc::mouseWheelNotches() : 0; }
+
 }  // namespace display

@@ -70,5 +70,8 @@ uint16_t readMouse(int16_t& x, int16_t& y);
 pc::ScreenPoint pointerPosition();
 uint16_t readMousePress(int16_t button, int16_t& count, int16_t& x, int16_t& y);
 uint16_t readMouseRelease(int16_t button, int16_t& count, int16_t& x, int16_t& y);
+// The wheel's notches since the last call: positive towards the user
+// (down), negative away (up); 0 without a mouse.
+int readMouseWheel();
 
 }  // namespace display

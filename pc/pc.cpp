@@ -106,6 +106,17 @@ void Machine::buttonReleased(int button) {
     inputArrived();
 }
 
+void Machine::wheelTurned(int notches) {
+    if (notches == 0) return;
+    mouse.wheel = static_cast<int16_t>(clampInt(mouse.wheel + notches, INT16_MIN, INT16_MAX));
+    inputArrived();
+}
+
+void Machine::filesChangedElsewhere() {
+    ++filesChanged_;
+    activity_ = true;
+}
+
 void Machine::inputArrived() {
     activity_ = true;
     ++inputCount_;
@@ -193,6 +204,7 @@ int16_t mouseReset(int16_t& buttons) {
     m.y = 100;
     m.presses = {};
     m.releases = {};
+    m.wheel = 0;
     buttons = current->mouseButtonCount();
     return -1;
 }
@@ -261,6 +273,12 @@ void setClipboardText(const std::string& text) {
     current->setClipboardText(text);
 }
 
+int16_t mouseWheelNotches() {
+    pollInput();
+    if (!mouseVectorInstalled()) return 0;
+    return std::exchange(theMachine.mouse.wheel, int16_t{0});
+}
+
 int mousePressesWaiting() {
     pollInput();
     int presses = 0;
@@ -292,6 +310,9 @@ int getch() {
         if (theMachine.keyWaiting()) return theMachine.takeKey();
         if (theMachine.takeClose()) return kCloseRequest;
         current->pump(theMachine, true);
+        // A question or prompt has no use for the wheel, and the board must
+        // not jump after it for a turn made while it waited.
+        theMachine.mouse.wheel = 0;
     }
 }
 

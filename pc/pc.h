@@ -51,6 +51,9 @@ struct MouseDriver {
     int16_t cursorLevel = -1;  // visible when 0; reset leaves it hidden
     std::array<ButtonCounter, 3> presses{};
     std::array<ButtonCounter, 3> releases{};
+    // Wheel notches since the last query, as wheel drivers count them:
+    // positive towards the user (down), negative away (up).
+    int16_t wheel = 0;
 };
 
 // What a backend reports back into the machine. Positions are screen
@@ -115,6 +118,12 @@ public:
     void buttonPressed(int button);   // 0 left, 1 right, 2 middle
     void buttonReleased(int button);
     void closeRequested();  // the user closed the window
+    // The wheel turned by that many notches: positive towards the user.
+    void wheelTurned(int notches);
+    // Something outside the program (another page of the site) stored or
+    // removed a file of the working folder, which already holds the new
+    // state: whoever watches a file looks at it now.
+    void filesChangedElsewhere();
     // Whether a Shift key is held, as the BIOS's shift flags tell; a press
     // notes it (the board editor's Shift + click).
     void shiftChanged(bool held) { shiftHeld_ = held; }
@@ -137,6 +146,8 @@ public:
     // How many key presses, pointer moves and button changes have come;
     // the count wraps around.
     uint32_t inputCount() const { return inputCount_; }
+    // How many notices of files changed elsewhere have come; wraps around.
+    uint32_t filesChangedCount() const { return filesChanged_; }
 
     void resetInput();
 
@@ -148,6 +159,7 @@ private:
     bool shiftHeld_ = false;
     bool activity_ = false;
     uint32_t inputCount_ = 0;
+    uint32_t filesChanged_ = 0;
     void pushKeyByte(uint8_t b);
     void inputArrived();
 };
@@ -186,6 +198,11 @@ uint16_t mouseReleaseInfo(int16_t button, int16_t& count, int16_t& x, int16_t& y
 int mousePressesWaiting();
 // Whether a Shift key was held at the button's last press.
 bool mousePressShifted(int16_t button);
+// The wheel's notches since the last call (positive towards the user), as
+// the wheel drivers' extension of function 3 reports them; 0 without a
+// mouse. Questions and prompts take no wheel: notches turned while one
+// waits for a key are dropped.
+int16_t mouseWheelNotches();
 
 // The host's clipboard, as text. Empty when it holds no text.
 std::string clipboardText();

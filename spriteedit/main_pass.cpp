@@ -12,6 +12,7 @@ namespace spriteedit {
 bool runCommands(SpriteDocument& doc, MouseMemory& mouse) {
     // Mouse first, then keyboard.
     handleMouse(doc, mouse);
+    handleWheel(doc);
     if (handleKey(doc)) return true;
     // The window's close button asks as the quit key does.
     return display::closeRequested() && quitCommand(doc);

@@ -111,6 +111,11 @@ bool quitCommand(SpriteDocument& doc) {
     return true;
 }
 
+void handleWheel(SpriteDocument& doc) {
+    const int notches = display::readMouseWheel();
+    if (notches != 0) stepFrame(doc, notches % display::spriteTable[doc.spriteIndex].frameCount);
+}
+
 bool handleKey(SpriteDocument& doc) {
     if (!display::keyWaiting()) return false;
     const display::KeyCode key = display::readKeyCode();

@@ -10,6 +10,10 @@ namespace spriteedit {
 // Executes at most one waiting key. True when the editor is to end.
 [[nodiscard]] bool handleKey(SpriteDocument& doc);
 
+// The wheel steps through the sprite's frames as + (a notch towards the
+// user) and - (away) do.
+void handleWheel(SpriteDocument& doc);
+
 // The quit command: offers to save unsaved changes first. True when the
 // editor is to end, false when the question was cancelled.
 [[nodiscard]] bool quitCommand(SpriteDocument& doc);

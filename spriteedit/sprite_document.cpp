@@ -64,6 +64,7 @@ void SpriteDocument::newSheet() {
     fileName.clear();
     fileNameOrigin = pc::PathOrigin::kTyped;
     history.reset(frames);
+    knownFile.forget();
 }
 
 bool SpriteDocument::readSheet(std::string_view name, pc::PathOrigin origin) {
@@ -86,6 +87,7 @@ bool SpriteDocument::readEntry() {
     fileName = nameEntry;
     fileNameOrigin = nameEntryOrigin;
     history.reset(frames);
+    knownFile.note(path);
     return true;
 }
 
@@ -120,6 +122,7 @@ bool SpriteDocument::saveSheet(std::optional<std::string_view> name, pc::PathOri
     // only when all of it was written: a full disk never costs the artist
     // the sheet saved before.
     const pc::Path path(nameEntry, nameEntryOrigin);
+    if (!mayReplaceChangedFile(path)) return false;
     pc::SafeReplace file;
     if (!file.open(path) || !file.write(frames.data(), frames.size()) || !file.commit()) {
         fileFailures.tell(display::FileStep::kSaving, path, file.error());
@@ -129,7 +132,15 @@ bool SpriteDocument::saveSheet(std::optional<std::string_view> name, pc::PathOri
     fileName = nameEntry;
     fileNameOrigin = nameEntryOrigin;
     history.markSaved(frames);
+    knownFile.note(path);
     return true;
+}
+
+bool SpriteDocument::mayReplaceChangedFile(const pc::Path& path) {
+    if (!knownFile.changedElsewhere(path)) return true;
+    return display::askSaveOverChange(
+               display::kSpriteEditorChangeQuestion, nameEntry, [this] { drawScreen(*this); },
+               [this] { redrawNow(*this); }) == display::Answer::Yes;
 }
 
 void SpriteDocument::showErrorBox() {

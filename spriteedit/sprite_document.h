@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "display/answer.h"
+#include "display/changed_file.h"
 #include "display/file_failure.h"
 #include "display/folder_names.h"
 #include "display/spritesheet.h"
@@ -66,6 +67,9 @@ public:
     SpriteHistory history;
     // Where failed loads and saves are told, with the system's reason.
     display::FileFailureReport fileFailures;
+    // The sheet's file as it was loaded or last saved: a save over what
+    // something else wrote there since asks first.
+    display::KnownFile knownFile;
     // The preview and the onion skin; load and new leave them as they are.
     AnimationView animation;
     // The tool, mirror painting and a shape being drawn; load and new leave
@@ -106,6 +110,9 @@ private:
     [[nodiscard]] bool readEntry();
     // "Save name?(y/n/c)"
     display::Answer askSave();
+    // True unless the file at path was changed elsewhere and the user would
+    // not replace it.
+    bool mayReplaceChangedFile(const pc::Path& path);
 };
 
 }  // namespace spriteedit

@@ -57,6 +57,11 @@ HeadlessBackend& HeadlessBackend::click(int x, int y, int button) {
     return move(x, y).press(button).release(button);
 }
 
+HeadlessBackend& HeadlessBackend::wheel(int notches) {
+    scriptTime_ += eventGap_;
+    return add({scriptTime_, Kind::Wheel, notches});
+}
+
 HeadlessBackend& HeadlessBackend::close() {
     scriptTime_ += eventGap_;
     return add({scriptTime_, Kind::Close});
@@ -129,6 +134,7 @@ void HeadlessBackend::deliver(Machine& machine, const Event& e) {
     case Kind::Shift: machine.shiftChanged(e.a != 0); break;
     case Kind::Release: machine.buttonReleased(e.a); break;
     case Kind::Close: machine.closeRequested(); break;
+    case Kind::Wheel: machine.wheelTurned(e.a); break;
     case Kind::Signal: noteSignal(e.a); break;
     case Kind::Call: e.call(); break;
     case Kind::Snapshot:

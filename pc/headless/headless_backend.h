@@ -28,7 +28,7 @@ struct RecordedFrame {
 
 class HeadlessBackend final : public Backend {
 public:
-    enum class Kind { Char, Extended, Move, Press, Release, Close, Snapshot, Signal, Call, Shift };
+    enum class Kind { Char, Extended, Move, Press, Release, Close, Snapshot, Signal, Call, Shift, Wheel };
     struct Event {
         uint32_t at;
         Kind kind;
@@ -49,6 +49,8 @@ public:
     HeadlessBackend& press(int button);
     HeadlessBackend& release(int button);
     HeadlessBackend& click(int x, int y, int button = 0);
+    // The wheel turns that many notches: positive towards the user (down).
+    HeadlessBackend& wheel(int notches);
     // A Shift key goes down (true) or up.
     HeadlessBackend& shift(bool held);
     HeadlessBackend& close();

@@ -40,6 +40,11 @@ int driverButton(uint8_t sdlButton) {
     }
 }
 
+// SDL counts a turn that scrolls up as positive, the driver one towards
+// the user (scrolling down). Natural scrolling stays as the system set it,
+// as the browser keeps it.
+int wheelNotches(const SDL_MouseWheelEvent& wheel) { return -wheel.y; }
+
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -234,6 +239,7 @@ void SdlBackend::handle(Machine& machine, const SDL_Event& event) {
             for (char c : keys_.text(event.text.text)) machine.keyChar(static_cast<uint8_t>(c));
             break;
         case SDL_MOUSEMOTION: pointerTo(machine, event.motion.x, event.motion.y); break;
+        case SDL_MOUSEWHEEL: machine.wheelTurned(wheelNotches(event.wheel)); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int button = driverButton(event.button.button);

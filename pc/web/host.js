@@ -26,6 +26,15 @@ Module.quobbleHost = (function () {
   // Measurements for the benches: key-down time stamp to the present that
   // followed it, and the time of the first picture.
   var measures = { keyToPresent: [], firstPicture: null, presents: 0 };
+  // And for files shared between pages: when this page stored a file, when
+  // one stored by another page arrived, and when the first picture after
+  // such an arrival was shown (times on the clock all pages share,
+  // performance.timeOrigin + performance.now()).
+  measures.stored = [];
+  measures.arrived = [];
+  measures.picturesAfterArrival = [];
+  var arrivalShowing = null;
+  function sharedNow() { return performance.timeOrigin + performance.now(); }
 
   function push(event) {
     queue.push(event);
@@ -105,6 +114,7 @@ Module.quobbleHost = (function () {
     });
     stage.addEventListener('mouseleave', function () { if (!held) push({ type: 5 }); });
     stage.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    attachWheel(stage);
     new ResizeObserver(function () { push({ type: 6 }); }).observe(stage);
     if (page.fullScreenButton) page.fullScreenButton.addEventListener('click', function () {
       toggleFullScreen();
@@ -201,7 +211,10 @@ Module.quobbleHost = (function () {
         } catch (e) {
           return resolve(false);
         }
-        transaction.oncomplete = function () { resolve(true); };
+        transaction.oncomplete = function () {
+          announceStored(path);
+          resolve(true);
+        };
         transaction.onabort = function () { resolve(false); };
         transaction.onerror = function (e) {
           e.preventDefault();
@@ -226,6 +239,94 @@ Module.quobbleHost = (function () {
 
   function exists(path) {
     try { FS.stat(path); return true; } catch (e) { return false; }
+  }
+
+  // A file set aside under a hidden name goes back under its own.
+  function putBack(kept, path) {
+    if (!kept) return;
+    try { FS.rename(kept, path); } catch (e) { /* the folder in memory is all there is then */ }
+  }
+
+  // ---- Other pages of the site ----------------------------------------------
+  // Every page holds the folder in memory as storage had it when it started.
+  // A page that stores or removes a file says so to the others, which take
+  // that file from storage into their own folder at once: the file panel,
+  // the editors' load and the board editor's sheet see it within moments.
+  var siblings = typeof BroadcastChannel === 'function' ? new BroadcastChannel('quobble-stored-files') : null;
+  if (siblings) siblings.onmessage = function (e) {
+    if (e.data && typeof e.data.path === 'string') takeStoredElsewhere(e.data.path);
+  };
+
+  function announceStored(path) {
+    measures.stored.push({ path: path, at: sharedNow() });
+    if (siblings) siblings.postMessage({ path: path });
+  }
+
+  function takeStoredElsewhere(path) {
+    if (path.indexOf(quobbleFolder + '/') !== 0) return;
+    IDBFS.getDB(quobbleFolder, function (err, db) {
+      if (err) return;
+      var transaction;
+      try {
+        transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+      } catch (e) {
+        return;
+      }
+      IDBFS.loadRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, function (e, entry) {
+        if (e || !placeStoredEntry(path, entry)) return;
+        measures.arrived.push({ path: path, at: sharedNow() });
+        arrivalShowing = path;
+        push({ type: 20 });
+        window.dispatchEvent(new CustomEvent('quobble-stored-elsewhere', { detail: path }));
+      });
+    });
+  }
+
+  // Puts storage's entry for the path (none: the file was removed) into
+  // this page's folder. A file comes in as a new one renamed over the old,
+  // as a save puts it there: whoever holds the old one open keeps reading
+  // it whole, and the file is a new one to whoever looks at it.
+  function placeStoredEntry(path, entry) {
+    try {
+      if (!entry) {
+        if (exists(path) && !FS.isDir(FS.stat(path).mode)) FS.unlink(path);
+        return true;
+      }
+      if (FS.isDir(entry.mode)) {
+        FS.mkdirTree(path);
+        return true;
+      }
+      FS.mkdirTree(PATH.dirname(path));
+      var arriving = PATH.dirname(path) + '/.' + PATH.basename(path) + '.arriving';
+      FS.writeFile(arriving, entry.contents);
+      FS.rename(arriving, path);
+      FS.utime(path, entry.timestamp, entry.timestamp);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // ---- The mouse wheel ---------------------------------------------------------
+  // As notches, towards the user positive. A wheel's notch comes as one
+  // event (about 100 pixels, or 3 lines); a touchpad's many small ones
+  // add up to a notch a hundred pixels.
+  var wheelRest = 0;
+  function attachWheel(stage) {
+    stage.addEventListener('wheel', function (e) {
+      e.preventDefault();
+      var notches;
+      if (e.deltaMode === 0 && Math.abs(e.deltaY) < 40) {
+        wheelRest += e.deltaY;
+        notches = Math.trunc(wheelRest / 100);
+        wheelRest -= notches * 100;
+      } else {
+        wheelRest = 0;
+        var unit = e.deltaMode === 0 ? 120 : e.deltaMode === 1 ? 3 : 1;
+        notches = Math.sign(e.deltaY) * Math.max(1, Math.round(Math.abs(e.deltaY) / unit));
+      }
+      if (notches) push({ type: 21, a: notches });
+    }, { passive: false });
   }
 
   function copyShipped(from, to) {
@@ -317,6 +418,10 @@ Module.quobbleHost = (function () {
         pendingKeyStamp = null;
       }
       measures.presents++;
+      if (arrivalShowing !== null) {
+        measures.picturesAfterArrival.push({ path: arrivalShowing, at: sharedNow() });
+        arrivalShowing = null;
+      }
     },
     showGraphics: function (on) {
       if (page.canvas) page.canvas.style.visibility = on ? 'visible' : 'hidden';
@@ -350,21 +455,29 @@ Module.quobbleHost = (function () {
     writeClipboard: writePageClipboard,
 
     // Puts a written file in place and stores the folder; on refusal the
-    // target gets its old content back.
+    // target is the old file again, the very same one (an editor that
+    // remembers the file it read must find it unchanged).
     replaceFile: async function (from, to) {
-      var old = null;
+      var kept = null;
       try {
         to = PATH_FS.resolve(to);
-        if (exists(to)) old = FS.readFile(to);
+        if (exists(to)) {
+          kept = PATH.dirname(to) + '/.' + PATH.basename(to) + '.kept';
+          FS.rename(to, kept);
+        }
         FS.rename(from, to);
       } catch (e) {
+        putBack(kept, to);
         return e.errno || 1;
       }
-      if (await storeFile(to)) return 0;
-      try {
-        if (old) FS.writeFile(to, old);
-        else FS.unlink(to);
-      } catch (e) { /* the folder in memory is all there is then */ }
+      if (await storeFile(to)) {
+        if (kept) FS.unlink(kept);
+        return 0;
+      }
+      if (!kept) {
+        try { FS.unlink(to); } catch (e) { /* the folder in memory is all there is then */ }
+      }
+      putBack(kept, to);
       return -1;
     },
     removeFile: async function (path) {

@@ -58,6 +58,8 @@ enum EventType : int {
     kButtonUp = 4,
     kPointerLeft = 5,
     kStageResized = 6,
+    kFilesChangedElsewhere = 20,  // another page of the site stored or removed a file
+    kWheel = 21,                  // notches, towards the user positive
 };
 // What host.js says instead of a clipboard's length.
 constexpr int kClipboardRefused = -1, kClipboardTooLarge = -2;
@@ -130,6 +132,8 @@ bool WebBackend::takeEvents(Machine& machine) {
             case kButtonUp: buttonEvent(machine, type == kButtonDown, fields); break;
             case kPointerLeft: machine.pointerLeftWindow(); break;
             case kStageResized: layout(); break;
+            case kFilesChangedElsewhere: machine.filesChangedElsewhere(); break;
+            case kWheel: machine.wheelTurned(fields[1]); break;
             default: break;
         }
     }

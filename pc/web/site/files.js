@@ -180,9 +180,10 @@ window.quobbleFiles = (function () {
         document.body.classList.remove('dragging');
         if (e.dataTransfer && e.dataTransfer.files.length) storeAll(Array.from(e.dataTransfer.files));
       });
-      // The editors save and remove files too.
+      // The editors save and remove files too, here and in other pages.
       refresh();
       setInterval(refresh, 1000);
+      window.addEventListener('quobble-stored-elsewhere', refresh);
     },
   };
 })();
