@@ -28,6 +28,9 @@ EM_JS(void, quobble_set_title, (const char* utf8), {
 EM_JS(void, quobble_unsaved_work, (int unsaved), {
     Module.quobbleHost.unsavedWork(unsaved);
 });
+EM_JS(void, quobble_typing_text, (int typing), {
+    Module.quobbleHost.typingText(typing);
+});
 // Resolves after ms, or at once when an event comes.
 EM_ASYNC_JS(void, quobble_wait_for_input, (int ms), {
     await Module.quobbleHost.waitForInput(ms);
@@ -182,5 +185,7 @@ void WebBackend::delayMs(uint32_t ms) {
 void WebBackend::setTitle(const std::string& utf8) { quobble_set_title(utf8.c_str()); }
 
 void WebBackend::unsavedWork(bool unsaved) { quobble_unsaved_work(unsaved ? 1 : 0); }
+
+void WebBackend::typingText(bool typing) { quobble_typing_text(typing ? 1 : 0); }
 
 }  // namespace pc

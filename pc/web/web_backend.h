@@ -36,6 +36,7 @@ public:
     void delayMs(uint32_t ms) override;
     void setTitle(const std::string& utf8) override;
     void unsavedWork(bool unsaved) override;
+    void typingText(bool typing) override;
 
 private:
     bool takeEvents(Machine& machine);  // true when there were any
