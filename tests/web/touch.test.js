@@ -34,7 +34,7 @@ test('on a phone', async (t) => {
       const files = await page.locator('#files').boundingBox();
       const keys = await page.locator('#keys').boundingBox();
       assert.ok(picture.width >= 320, `picture ${picture.width} CSS px wide`);
-      assert.ok(picture.width >= 390 - 2 * 12, `picture ${picture.width} CSS px wide in a 390 px screen`);
+      assert.strictEqual(picture.width, 390, 'the picture from edge to edge');
       assert.ok(Math.abs(picture.height - picture.width * 3 / 4) <= 1, `picture ${picture.width} x ${picture.height}`);
       assert.ok(Math.abs(stage.height - picture.height) <= 1, 'no black box above and below the picture');
       assert.ok(keys.y >= stage.y + stage.height, 'the keys are under the picture');
@@ -45,6 +45,12 @@ test('on a phone', async (t) => {
                              'phone-quoboard.png');
       fs.mkdirSync(path.dirname(shot), { recursive: true });
       await page.screenshot({ path: shot, fullPage: true });
+      // The narrowest phones too.
+      await page.setViewportSize({ width: 320, height: 640 });
+      await page.waitForTimeout(300);
+      assert.strictEqual((await page.locator('#screen').boundingBox()).width, 320);
+      await page.setViewportSize(phone.viewport);
+      await page.waitForTimeout(300);
     });
 
     await t.test('a tap paints a cell, a finger drag a run of cells, and the bar saves under a typed name', async () => {
