@@ -6,6 +6,8 @@
 //     started browser on a new visitor (empty storage), several times, the
 //     median and the best; on this machine, and over a link of 20 Mbit/s
 //     with 40 ms round trips (where loading the files in parallel counts);
+//   - the first picture of a later visit, the site served by the page's
+//     service worker from its cache (the server stopped), several times;
 //   - chromium's CPU time while the page sits idle for 30 s, as a share of
 //     one core (every process of the browser counted);
 //   - each editor's download (js + wasm + data), gzip-compressed.
@@ -48,6 +50,33 @@ async function firstPictureMs(address, link) {
   }
 }
 
+// Milliseconds from navigation to the first picture of later visits: a
+// first visit stores the site, the server stops, and each new page of the
+// visitor is served from the service worker's cache.
+async function firstPicturesFromKeptSite(address) {
+  const browser = await b.startBrowser();
+  try {
+    const visitor = await browser.visitor();
+    const first = await b.openEditor(browser, visitor, address);
+    await first.evaluate(() => navigator.serviceWorker.ready);
+    await first.waitForFunction(() => !!navigator.serviceWorker.controller);
+    await first.close();
+    await browser.stopServing();
+    const times = [];
+    for (let i = 0; i < starts; ++i) {
+      const page = await visitor.newPage();
+      await page.goto(browser.base + address, { waitUntil: 'commit' });
+      await page.waitForFunction(() => window.Module && Module.quobbleHost && Module.quobbleHost.measures.presents > 0,
+                                 null, { polling: 20 });
+      times.push(await page.evaluate(() => Module.quobbleHost.measures.firstPicture));
+      await page.close();
+    }
+    return times;
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   const links = [
     { name: 'here' },
@@ -63,6 +92,15 @@ async function firstPictureMs(address, link) {
     }
     console.log(`first picture after navigation, ${name} (${starts} fresh starts each): ${firsts.join(', ')}`);
   }
+
+  const kept = [];
+  for (const address of ['quoboard.html?args=showcase', 'quopix.html']) {
+    const times = await firstPicturesFromKeptSite(address);
+    times.sort((x, y) => x - y);
+    kept.push(`${address.split('?')[0]} median ${percentile(times, 0.5).toFixed(0)} ms (best ${times[0].toFixed(0)} ms, ` +
+              `worst ${times.at(-1).toFixed(0)} ms)`);
+  }
+  console.log(`first picture from the service worker's cache, no server (${starts} visits each): ${kept.join(', ')}`);
 
   const browser = await b.startBrowser();
   try {

@@ -16,6 +16,7 @@
 #include "display/shown_box.h"
 #include "display/window_title.h"
 #include "pc/code_page_437.h"
+#include "pc/pc.h"
 
 namespace boardedit {
 
@@ -71,6 +72,7 @@ bool Editor::promptFileName(const char* label) {
 
 bool Editor::promptLine(std::string_view label, std::string& text, size_t capacity, bool (*takes)(char)) {
     text.clear();
+    const pc::TypingText typing;
     const int textX = kBoxX + textWidth(label.size());
     // The picture below the box stays as it is while the text is typed: it
     // is drawn once and put back for each key, unless it follows the pointer.

@@ -49,7 +49,7 @@ FolderEntry refused(std::string problem) { return {{}, std::move(problem)}; }
 
 }  // namespace
 
-FolderEntry folderEntryFor(std::string_view hostName) {
+FolderEntry folderEntryFor(std::string_view hostName, bool sheetContent) {
     if (hostName.empty()) return refused("a file needs a name");
     // Counted as the prompt counts them: one character, one key.
     std::size_t characters = 0;
@@ -61,7 +61,7 @@ FolderEntry folderEntryFor(std::string_view hostName) {
     if (hostName.find_first_of("/\\") != std::string_view::npos)
         return refused("a name cannot hold \"/\" or \"\\\": they lead into a folder");
     if (hostName.front() == '.') return refused("a name cannot start with a dot");
-    const bool sheet = isSheetName(hostName);
+    const bool sheet = sheetContent || isSheetName(hostName);
     const std::size_t limit = sheet ? kSheetNameLimit : kBoardNameLimit;
     if (characters > limit)
         return refused("the editors take names of at most " + std::to_string(limit) + " characters for a " +
@@ -71,9 +71,9 @@ FolderEntry folderEntryFor(std::string_view hostName) {
 
 }  // namespace display
 
-extern "C" const char* quobble_folder_entry(const char* hostName, std::size_t size) {
+extern "C" const char* quobble_folder_entry(const char* hostName, std::size_t size, int sheetContent) {
     static std::string answer;
-    const display::FolderEntry entry = display::folderEntryFor(std::string_view(hostName, size));
+    const display::FolderEntry entry = display::folderEntryFor(std::string_view(hostName, size), sheetContent != 0);
     answer = entry.problem.empty() ? "+" + entry.place : "-" + entry.problem;
     return answer.c_str();
 }

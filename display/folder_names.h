@@ -36,11 +36,13 @@ struct FolderEntry {
 // prompts take characters that a key types (code page 437 without its
 // control characters), up to their limit; a name must not lead into a
 // folder ("/", "\") nor start with a dot (the folder's own hidden files).
-FolderEntry folderEntryFor(std::string_view hostName);
+// A file whose content is a sheet (sheetContent) is a sheet whatever its
+// name ends in.
+FolderEntry folderEntryFor(std::string_view hostName, bool sheetContent = false);
 
 }  // namespace display
 
 // The same for a script of the host (the browser page's file panel), for
 // the name's `size` bytes (a zero byte among them too), as one text: "+"
 // and the place, or "-" and the problem. Valid until the next call.
-extern "C" const char* quobble_folder_entry(const char* hostName, std::size_t size);
+extern "C" const char* quobble_folder_entry(const char* hostName, std::size_t size, int sheetContent);

@@ -237,11 +237,23 @@ std::string KeyTranslator::text(const char* utf8) {
 }
 
 PcKey KeyTranslator::keyDownWithText(KeyPlace p, ShiftState s, std::string_view keyText) {
-    // A character beyond ASCII is the layout's own (an umlaut, a pound
-    // sign): it comes as the PC character, where code page 437 has one.
-    if (!s.ctrl && !s.alt && isOneNonAsciiCharacter(keyText)) {
-        const std::string pc = utf8ToCodePage437(keyText);
-        return pc.size() == 1 ? PcKey::character(static_cast<uint8_t>(pc[0])) : PcKey::none();
+    if (!s.ctrl && !s.alt) {
+        // The character the layout typed (dead keys and AltGr already
+        // composed by the host): ASCII as it is, beyond ASCII as the PC
+        // character where code page 437 has one.
+        if (keyText.size() == 1) {
+            const auto c = static_cast<unsigned char>(keyText[0]);
+            return c >= 32 && c < 127 ? PcKey::character(c) : PcKey::none();
+        }
+        if (isOneNonAsciiCharacter(keyText)) {
+            const std::string pc = utf8ToCodePage437(keyText);
+            return pc.size() == 1 ? PcKey::character(static_cast<uint8_t>(pc[0])) : PcKey::none();
+        }
+        // A named key ("Enter", "ArrowUp") is the place's own; a key that
+        // would type a character but typed none ("Dead", "Unidentified",
+        // "Process") gives nothing: the layout's character comes with a
+        // later press.
+        if (isPrintable(translateKey(p, kNoHostLetter, s))) return PcKey::none();
     }
     // Ctrl+letter follows the letter the layout has on the key.
     return translateKey(p, letterOf(keyText), s);

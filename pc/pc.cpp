@@ -338,6 +338,10 @@ void noteUnsavedWork(bool unsaved) {
     current->unsavedWork(unsaved);
 }
 
+TypingText::TypingText() { current->typingText(true); }
+
+TypingText::~TypingText() { current->typingText(false); }
+
 uint32_t clockMs() { return current->clockMs(); }
 
 void delayMs(uint32_t ms) { current->delayMs(ms); }

@@ -94,6 +94,10 @@ public:
     // Whether the program holds work not yet saved (a page asks before it
     // is closed then). Called only when it changes.
     virtual void unsavedWork(bool /*unsaved*/) {}
+    // Whether the program reads typed text (a name prompt): a host whose
+    // keyboard shows only when asked for (a touch screen's) shows it then.
+    // Called only when it changes.
+    virtual void typingText(bool /*typing*/) {}
     // The host's clipboard as text. A host without one keeps the text here,
     // so that it still travels between the program's own commands.
     virtual std::string clipboardText() { return clipboard_; }
@@ -225,6 +229,16 @@ bool closeRequestWaiting();
 void setWindowTitle(std::string_view utf8);
 // Whether the document holds unsaved changes; the host hears of each change.
 void noteUnsavedWork(bool unsaved);
+
+// While one lives, the program reads a line of typed text (a name); the
+// host hears when that starts and when it ends.
+class TypingText {
+public:
+    TypingText();
+    ~TypingText();
+    TypingText(const TypingText&) = delete;
+    TypingText& operator=(const TypingText&) = delete;
+};
 
 // Clock.
 uint32_t clockMs();

@@ -153,6 +153,7 @@ void SpriteDocument::showErrorBox() {
 
 void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int color) {
     buffer.clear();
+    const pc::TypingText typing;
     // The picture below the box stays as it is while the name is typed: it
     // is drawn once and put back for each key.
     bool kept = false;

@@ -85,6 +85,8 @@ public:
     // The window titles set, in order (UTF-8); empty before the first.
     const std::vector<std::string>& titles() const { return titles_; }
     std::string title() const { return titles_.empty() ? std::string() : titles_.back(); }
+    // Whether the program reads typed text now.
+    bool typing() const { return typing_; }
 
     // ---- Backend.
     bool setVideoMode(uint8_t mode) override;
@@ -97,6 +99,7 @@ public:
     bool mouseInstalled() const override { return hasMouse_; }
     const char* lastError() const override { return "no display (headless run without one)"; }
     void setTitle(const std::string& utf8) override { titles_.push_back(utf8); }
+    void typingText(bool typing) override { typing_ = typing; }
 
 private:
     std::vector<Event> script_;
@@ -111,6 +114,7 @@ private:
     std::vector<RecordedFrame> recorded_;
     std::vector<uint8_t> modeLog_;
     std::vector<std::string> titles_;
+    bool typing_ = false;
 
     void deliver(Machine& machine, const Event& e);
     void checkExhausted() const;

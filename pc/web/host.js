@@ -2,7 +2,7 @@
 // script): the event queue the program takes its input from, the canvas
 // the picture goes to, the stored working folder, and the text the program
 // prints. The page gives it its elements through Module.quobblePage:
-//   { stage, canvas, console, onEnded(status) }
+//   { stage, canvas, console, typingField, onEnded(status), onFirstPicture() }
 // The program's command line comes from the address (?args=level1, several
 // words split at spaces; without it, the page's default), and so do QUOBBLE_* settings (?QUOBBLE_RECOVERY_SECONDS=2).
 
@@ -47,10 +47,13 @@ Module.quobbleHost = (function () {
 
   // Keys the browser keeps: reload, a new or closed tab, full screen and
   // its tools. Everything else that the keyboard BIOS knew goes to the program.
+  // Ctrl+letter is the layout's letter, as the browser reads its own
+  // shortcuts (on AZERTY the key in W's place is Ctrl+Z, the editors' undo).
   function browserKeeps(e) {
     if (e.metaKey) return true;
     if (e.code === 'F5' || e.code === 'F11' || e.code === 'F12') return true;
-    if (e.ctrlKey && (e.code === 'KeyW' || e.code === 'KeyT' || e.code === 'KeyR')) return true;
+    var letter = /^[a-z]$/i.test(e.key) ? e.key.toLowerCase() : (/^Key([A-Z])$/.exec(e.code) || ['', ''])[1].toLowerCase();
+    if (e.ctrlKey && (letter === 'w' || letter === 't' || letter === 'r')) return true;
     return false;
   }
 
@@ -74,6 +77,31 @@ Module.quobbleHost = (function () {
     return { type: type, a: button, b: p[0], c: p[1], d: e.shiftKey ? 1 : 0 };
   }
 
+  // A key event's modifier bits. AltGr, which some systems report as Ctrl
+  // and Alt held, only chose the character the event carries.
+  function keyFlags(e) {
+    var altGraph = e.getModifierState('AltGraph');
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey && !altGraph ? 2 : 0) | (e.altKey && !altGraph ? 4 : 0) |
+           (e.getModifierState('CapsLock') ? 8 : 0) | (e.getModifierState('NumLock') ? 16 : 0);
+  }
+
+  // A key by its place (KeyboardEvent.code, '' for none) and what it typed
+  // (KeyboardEvent.key).
+  function pushKey(code, key, flags) {
+    push({ type: 1, a: flags || 0, code: code, key: key });
+  }
+
+  // Input that arrives in stage coordinates from elsewhere than the mouse
+  // (a finger).
+  var pointerInput = {
+    move: function (x, y) { push({ type: 2, a: x, b: y }); },
+    press: function (button, x, y) { push({ type: 3, a: button, b: x, c: y }); },
+    release: function (button, x, y) { push({ type: 4, a: button, b: x, c: y }); },
+    leave: function () { push({ type: 5 }); },
+    focus: function () { page.canvas.focus(); },
+  };
+  var typing = null;  // the on-screen keyboard's field, once attached
+
   function attach() {
     var canvas = page.canvas, stage = page.stage;
     if (!canvas || !stage) return;
@@ -88,10 +116,8 @@ Module.quobbleHost = (function () {
       }
       if (browserKeeps(e)) return;
       e.preventDefault();
-      var flags = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-                  (e.getModifierState('CapsLock') ? 8 : 0) | (e.getModifierState('NumLock') ? 16 : 0);
       if (pendingKeyStamp === null) pendingKeyStamp = e.timeStamp;
-      push({ type: 1, a: flags, code: e.code, key: e.key });
+      pushKey(e.code, e.key, keyFlags(e));
     });
     stage.addEventListener('mousedown', function (e) {
       e.preventDefault();
@@ -115,6 +141,8 @@ Module.quobbleHost = (function () {
     stage.addEventListener('mouseleave', function () { if (!held) push({ type: 5 }); });
     stage.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     attachWheel(stage);
+    quobbleTouchInput(stage, pointerInput, page);
+    if (page.typingField) typing = quobbleTypingField(page.typingField, pushKey, canvas);
     new ResizeObserver(function () { push({ type: 6 }); }).observe(stage);
     if (page.fullScreenButton) page.fullScreenButton.addEventListener('click', function () {
       toggleFullScreen();
@@ -128,10 +156,23 @@ Module.quobbleHost = (function () {
     canvas.focus();
   }
 
+  // A recovery copy's line names the command that opens the copy; on the
+  // page that command is a link to the editor's page with the copy.
+  var recoveryCommand = /^(.*; open it with: )(\S+) (.+)$/;
+
   function printer(prefix) {
     return function (text) {
       if (page.console) {
-        page.console.textContent += text + '\n';
+        var command = recoveryCommand.exec(text);
+        if (command) {
+          var link = document.createElement('a');
+          link.href = command[2] + '.html?args=' + encodeURIComponent(command[3]);
+          link.textContent = command[2] + ' ' + command[3];
+          link.className = 'recovery';
+          page.console.append(command[1], link, '\n');
+        } else {
+          page.console.append(text + '\n');
+        }
         page.console.scrollTop = page.console.scrollHeight;
       }
       (prefix ? console.error : console.log)(text);
@@ -412,7 +453,10 @@ Module.quobbleHost = (function () {
       image.data.set(HEAPU8.subarray(pixels, pixels + 320 * 200 * 4));
       context.putImageData(image, 0, 0);
       var now = performance.now();
-      if (measures.firstPicture === null) measures.firstPicture = now;
+      if (measures.firstPicture === null) {
+        measures.firstPicture = now;
+        if (page.onFirstPicture) page.onFirstPicture();
+      }
       if (pendingKeyStamp !== null) {
         measures.keyToPresent.push(now - pendingKeyStamp);
         pendingKeyStamp = null;
@@ -428,6 +472,20 @@ Module.quobbleHost = (function () {
     },
     setTitle: function (title) { document.title = title; },
     unsavedWork: function (u) { unsaved = !!u; },
+    typingText: function (on) {
+      if (!typing) return;
+      if (on) typing.start();
+      else typing.stop();
+    },
+    // A key as the page's buttons give it: its place, what it types, and
+    // Shift (1) or Ctrl (2) held.
+    pressKey: function (code, key, flags) {
+      pushKey(code, key, flags);
+    },
+    // The on-screen keyboard, asked for by the page's button.
+    showKeyboard: function () {
+      if (typing) typing.show();
+    },
     programEnded: function (status) {
       unsaved = false;
       if (page.onEnded) page.onEnded(status);

@@ -39,6 +39,9 @@ EM_ASYNC_JS(char*, quobble_read_clipboard, (int* length), {
 EM_ASYNC_JS(void, quobble_write_clipboard, (const char* utf8, int length), {
     await Module.quobbleHost.writeClipboard(UTF8ToString(utf8, length));
 });
+EM_JS(void, quobble_typing_text, (int typing), {
+    Module.quobbleHost.typingText(typing);
+});
 // Resolves after ms, or at once when an event comes.
 EM_ASYNC_JS(void, quobble_wait_for_input, (int ms), {
     await Module.quobbleHost.waitForInput(ms);
@@ -219,5 +222,7 @@ void WebBackend::setClipboardText(const std::string& text) {
     Backend::setClipboardText(text);
     quobble_write_clipboard(text.data(), static_cast<int>(text.size()));
 }
+
+void WebBackend::typingText(bool typing) { quobble_typing_text(typing ? 1 : 0); }
 
 }  // namespace pc

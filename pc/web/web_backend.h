@@ -40,6 +40,7 @@ public:
     // not read it.
     std::string clipboardText() override;
     void setClipboardText(const std::string& text) override;
+    void typingText(bool typing) override;
 
 private:
     bool takeEvents(Machine& machine);  // true when there were any

@@ -18,8 +18,9 @@ function(quobble_add_web_program name)
     "SHELL:-sEXPORTED_RUNTIME_METHODS=[FS,ENV,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8,UTF8ToString]"
     # The file panel asks the editors' own rule for the names of uploads.
     "SHELL:-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_quobble_folder_entry]"
+    "SHELL:--pre-js ${QUOBBLE_WEB_DIR}/touch.js"
     "SHELL:--pre-js ${QUOBBLE_WEB_DIR}/host.js"
     "SHELL:--preload-file ${content}/default.pix@/shipped/default.pix"
     "SHELL:--preload-file ${content}/dat@/shipped/dat")
-  set_target_properties(${name} PROPERTIES SUFFIX .js LINK_DEPENDS ${QUOBBLE_WEB_DIR}/host.js)
+  set_target_properties(${name} PROPERTIES SUFFIX .js LINK_DEPENDS "${QUOBBLE_WEB_DIR}/host.js;${QUOBBLE_WEB_DIR}/touch.js")
 endfunction()

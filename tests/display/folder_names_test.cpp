@@ -25,6 +25,7 @@ struct Case {
     std::string hostName;
     std::string place;    // empty: refused
     std::string problem;  // a part of the reason
+    bool sheetContent = false;  // the file holds a sheet
 };
 
 const Case kCases[] = {
@@ -56,20 +57,26 @@ const Case kCases[] = {
     {"TheFolderItself", ".", "", "start with a dot"},
     {"AHiddenName", ".hidden", "", "start with a dot"},
     {"AFolderUp", "../x", "", "lead into a folder"},
+    // A sheet is a sheet by its content too, under the name it has.
+    {"ASheetByContentStaysAtTheTop", "art", "art", "", true},
+    {"ASheetByContentWithTheSuffix", "art.PIX", "art.PIX", "", true},
+    {"ASheetByContentAtTheSheetLimit", std::string(24, 's'), std::string(24, 's'), "", true},
+    {"ASheetByContentOverTheSheetLimit", std::string(25, 's'), "", "at most 24 characters for a sheet", true},
+    {"ASheetByContentStillNeedsATypableName", ".art", "", "start with a dot", true},
 };
 
 class FolderNames : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FolderNames, PlaceOrReason) {
     const Case& c = GetParam();
-    const display::FolderEntry entry = display::folderEntryFor(c.hostName);
+    const display::FolderEntry entry = display::folderEntryFor(c.hostName, c.sheetContent);
     EXPECT_EQ(entry.place, c.place);
     if (c.problem.empty())
         EXPECT_EQ(entry.problem, "");
     else
         EXPECT_NE(entry.problem.find(c.problem), std::string::npos) << entry.problem;
     // The page's script gets the same answer.
-    EXPECT_EQ(quobble_folder_entry(c.hostName.data(), c.hostName.size()),
+    EXPECT_EQ(quobble_folder_entry(c.hostName.data(), c.hostName.size(), c.sheetContent ? 1 : 0),
               entry.problem.empty() ? "+" + entry.place : "-" + entry.problem);
 }
 
@@ -79,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderNames, ::testing::ValuesIn(kCases), testsu
 // (code page 437) through the path the editors build from them.
 TEST(FolderNamesPlace, IsWhereTheTypedNameLeads) {
     for (const Case& c : kCases) {
-        const display::FolderEntry entry = display::folderEntryFor(c.hostName);
+        const display::FolderEntry entry = display::folderEntryFor(c.hostName, c.sheetContent);
         if (entry.place.empty()) continue;
         SCOPED_TRACE(c.name);
         const std::string typed = pc::utf8ToCodePage437(c.hostName);

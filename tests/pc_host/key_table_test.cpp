@@ -1,5 +1,6 @@
 // The shared key table as a browser feeds it: keys named as
-// KeyboardEvent.code names them, each key-down carrying the text it types.
+// KeyboardEvent.code names them, each key-down carrying the text it types
+// in the user's layout.
 // (The table's own BIOS codes are proven through the desktop window's
 // events in tests/pc_sdl/keymap_test.cpp.)
 #include "pc/keymap.h"
@@ -22,10 +23,17 @@ struct BrowserKeyCase {
 const BrowserKeyCase kBrowserKeys[] = {
     {"LetterTypesItsUsCharacter", "KeyH", "h", false, false, false, 'h'},
     {"ShiftLetter", "KeyH", "H", true, false, false, 'H'},
-    {"GermanYKeyTypesUsZ", "KeyZ", "y", false, false, false, 'z'},
-    {"FrenchAKeyTypesUsQ", "KeyQ", "a", false, false, false, 'q'},
-    {"DigitRowKeepsItsPlace", "Digit1", "&", false, false, false, '1'},
-    {"ShiftDigitIsUsShift", "Digit2", "\"", true, false, false, '@'},
+    // Characters are the layout's, wherever its keys sit.
+    {"GermanZKeyTypesY", "KeyZ", "y", false, false, false, 'y'},
+    {"FrenchQKeyTypesA", "KeyQ", "a", false, false, false, 'a'},
+    {"GermanSlashKeyTypesMinus", "Slash", "-", false, false, false, '-'},
+    {"FrenchDigitRowTypesWithoutShift", "Digit1", "&", false, false, false, '&'},
+    {"GermanShiftDigitTypesQuote", "Digit2", "\"", true, false, false, '"'},
+    {"AltGrComposedAt", "KeyQ", "@", false, false, false, '@'},
+    {"NumpadDecimalComma", "NumpadDecimal", ",", false, false, false, ','},
+    {"CapsLockedLetter", "KeyA", "A", false, false, false, 'A'},
+    {"OnScreenKeyboardWithoutPlace", "", "z", false, false, false, 'z'},
+    {"ControlCharacterText", "KeyA", "\x01", false, false, false, 0},
     {"Space", "Space", " ", false, false, false, ' '},
     {"Enter", "Enter", "Enter", false, false, false, 13},
     {"NumpadEnter", "NumpadEnter", "Enter", false, false, false, 13},
@@ -42,20 +50,26 @@ const BrowserKeyCase kBrowserKeys[] = {
     {"End", "End", "End", false, false, false, 256 + 0x4F},
     {"ShiftSlashIsQuestionMark", "Slash", "?", true, false, false, '?'},
     {"NumpadWithoutNumLockIsACursorKey", "Numpad8", "ArrowUp", false, false, false, 256 + 0x48},
-    {"IntlBackslash", "IntlBackslash", "<", false, false, false, '\\'},
+    {"IntlBackslash", "IntlBackslash", "<", false, false, false, '<'},
     // Text beyond ASCII is the layout's character, in code page 437.
     {"UmlautFromTheLayout", "Semicolon", "\xC3\xB6", false, false, false, 0x94},
     {"ShiftedUmlaut", "Quote", "\xC3\x84", true, false, false, 0x8E},
     {"PoundSign", "Digit3", "\xC2\xA3", true, false, false, 0x9C},
     {"NoCodeForTheEuroSign", "KeyE", "\xE2\x82\xAC", false, false, false, 0},
-    // A dead key types nothing of its own: its place's US key.
-    {"DeadKeyIsItsPlace", "BracketLeft", "Dead", false, false, false, '['},
+    // A dead key types nothing of its own; the next press brings the
+    // character it composed.
+    {"DeadKeyTypesNothing", "BracketLeft", "Dead", false, false, false, 0},
+    {"ComposedAfterDeadKey", "KeyE", "\xC3\xAA", false, false, false, 0x88},
+    {"UnidentifiedLetterKeyTypesNothing", "KeyA", "Unidentified", false, false, false, 0},
     // Ctrl+letter follows the letter on the key, wherever it sits.
     {"CtrlZ", "KeyZ", "z", false, true, false, 26},
     {"CtrlY", "KeyY", "y", false, true, false, 25},
     {"CtrlZOnAGermanKeyboard", "KeyY", "z", false, true, false, 26},
     {"CtrlShiftZ", "KeyZ", "Z", true, true, false, 26},
     {"AltLetterIsItsScanCode", "KeyS", "s", false, false, true, 256 + 0x1F},
+    {"AltLetterByPlaceOnAzerty", "KeyQ", "a", false, false, true, 256 + 0x10},
+    {"CtrlLetterOnAzertyFollowsTheLetter", "KeyQ", "a", false, true, false, 1},
+    {"CtrlDigitByPlace", "Digit6", "-", false, true, false, 0x1E},
     {"CtrlUmlautIsThePlace", "Semicolon", "\xC3\xB6", false, true, false, 0},
     // Keys the BIOS put nothing in the buffer for.
     {"ShiftAlone", "ShiftLeft", "Shift", true, false, false, 0},

@@ -13,11 +13,12 @@ const goldenDir = path.join(root, 'tests', 'golden');
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-  '.png': 'image/png', '.data': 'application/octet-stream',
+  '.png': 'image/png', '.data': 'application/octet-stream', '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the site folder as any static host would.
-function serveSite() {
+function serveSite(site) {
   if (!fs.existsSync(path.join(site, 'quoboard.html')))
     throw new Error(`no site in ${site}: run scripts/build-web.sh first`);
   const server = http.createServer((req, res) => {
@@ -29,6 +30,7 @@ function serveSite() {
       return;
     }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                         'Content-Length': fs.statSync(file).size,
                          'Cache-Control': 'no-store' });
     fs.createReadStream(file).pipe(res);
   });
@@ -39,10 +41,11 @@ const chromiumArgs = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-f
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 // The browser (playwright starts it on a fresh profile folder of its own)
-// and the site. Each visitor() is a new user: a browser context with storage
-// of its own.
-async function startBrowser() {
-  const server = await serveSite();
+// and the site (options.site: another folder than the built one). Each
+// visitor() is a new user: a browser context with storage of its own
+// (options: playwright's context options, a phone's for instance).
+async function startBrowser(options = {}) {
+  const server = await serveSite(options.site || site);
   let browser;
   try {
     browser = await chromium.launch({
@@ -55,12 +58,18 @@ async function startBrowser() {
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
     base,
-    async visitor() {
-      return browser.newContext({ viewport: { width: 1200, height: 800 }, acceptDownloads: true });
+    async visitor(contextOptions = {}) {
+      return browser.newContext({ viewport: { width: 1200, height: 800 }, acceptDownloads: true, ...contextOptions });
+    },
+    // The server goes away, as a network does.
+    async stopServing() {
+      server.closeAllConnections();
+      if (server.listening) await new Promise((resolve) => server.close(resolve));
     },
     async close() {
       await browser.close();
-      server.close();
+      server.closeAllConnections();
+      if (server.listening) server.close();
     },
   };
 }
@@ -242,16 +251,74 @@ async function waitForStored(page, name) {
 // desktop editor writes it (the window tests prove the same bytes there):
 // 15 lines, CR LF between them, none after the last.
 function defaultBoardWithFirstLine(cells) {
-  const lines = [cells.join('  ')];
-  for (let row = 2; row <= 15; ++row) {
+  return defaultBoardWithLines({ 1: cells });
+}
+
+// The same with any lines given (by their number from 1) as seven cells.
+function defaultBoardWithLines(given) {
+  const lines = [];
+  for (let row = 1; row <= 15; ++row) {
     const c = row <= 5 || row >= 11 ? '1 8 0' : '1 0 0';
-    lines.push(Array(7).fill(c).join('  '));
+    lines.push((given[row] || Array(7).fill(c)).join('  '));
   }
   return Buffer.from(lines.join('\r\n'), 'latin1');
 }
 
+// Touches through the browser's own touch input (a page with hasTouch):
+// one finger down at the first screen pixel, along the others, and up.
+async function fingerDrag(page, ...points) {
+  const at = [];
+  for (const [x, y] of points) at.push(await pagePoint(page, x, y));
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at[0]] });
+    for (const p of at.slice(1)) {
+      await page.waitForTimeout(30);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+    }
+    await page.waitForTimeout(30);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  } finally {
+    await cdp.detach();
+  }
+  await page.waitForTimeout(100);
+}
+
+// Two fingers put down together (the first at the screen pixel, the second
+// a little right of it) and lifted.
+async function twoFingerTap(page, x, y) {
+  const p = await pagePoint(page, x, y);
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    await cdp.send('Input.dispatchTouchEvent', {
+      type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 0 }, { x: p.x + 40, y: p.y, id: 1 }],
+    });
+    await page.waitForTimeout(50);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  } finally {
+    await cdp.detach();
+  }
+  await page.waitForTimeout(100);
+}
+
+// A key press as a keyboard of another layout makes it: `key` is what the
+// layout types, `code` the key's place, `modifiers` CDP's bits (8 Shift).
+// A dead key's key is "Dead" and types no text.
+async function keyOfLayout(page, key, code, modifiers = 0) {
+  await page.focus('#screen');
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const text = key.length === 1 || key.codePointAt(0) > 127 ? key : '';
+    await cdp.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', key, code, text, modifiers });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, modifiers });
+  } finally {
+    await cdp.detach();
+  }
+  await page.waitForTimeout(60);
+}
+
 module.exports = {
-  waitForStored, defaultBoardWithFirstLine,
+  waitForStored, defaultBoardWithFirstLine, defaultBoardWithLines, fingerDrag, twoFingerTap, keyOfLayout,
   root, startBrowser, openEditor, firstPicture, canvasPixels, goldenPixels, difference, pagePoint, clickScreen,
   parkPointer, keys, layoutKey, settle, storedFile, savePicture, recordPresents, recordedPresents,
 };

@@ -189,6 +189,45 @@ test('the file panel', async (t) => {
       assert.match(questions.at(-1), /dat\/level1 exists/);
     });
 
+    await t.test('a name that differs only in case is the same file: the question comes, and the file keeps its name', async () => {
+      const level3 = await b.storedFile(page, 'dat/level3');
+      answers.push(false);
+      assert.match(await upload(page, 'LEVEL3', Buffer.from('3 8 0')), /dat\/level3 kept as it was/);
+      assert.match(questions.at(-1), /dat\/level3 exists/);
+      assert.deepStrictEqual(await b.storedFile(page, 'dat/level3'), level3);
+      answers.push(true);
+      assert.match(await upload(page, 'Level3', Buffer.from('4 8 0')), /dat\/level3 uploaded/);
+      assert.deepStrictEqual(await b.storedFile(page, 'dat/level3'), Buffer.from('4 8 0'));
+      answers.push(true);
+      assert.match(await upload(page, 'ART.PIX', shippedSheet), /^art\.pix uploaded/);
+      const names = await everyName(page);
+      for (const list of [names.inMemory, names.stored]) {
+        assert.ok(!list.some((n) => /LEVEL3|Level3|ART\.PIX/.test(n)), list.join(', '));
+      }
+    });
+
+    await t.test('a file of a sheet\'s size that is no board is a sheet, whatever its name', async () => {
+      assert.match(await upload(page, 'plainsheet', shippedSheet), /^plainsheet uploaded \(40320 bytes\)/);
+      assert.deepStrictEqual(await b.storedFile(page, 'plainsheet'), shippedSheet);
+      assert.strictEqual(await b.storedFile(page, 'dat/plainsheet'), null);
+      // A board of the same size stays a board: 840 rows, one line end of
+      // CR LF and the others LF alone, as a text editor may leave them.
+      const rows = Array(840).fill(Array(7).fill('1 8 0').join('  '));
+      const longBoard = Buffer.from(rows[0] + '\r\n' + rows.slice(1).join('\n'), 'latin1');
+      assert.strictEqual(longBoard.length, 40320);
+      assert.match(await upload(page, 'longboard', longBoard), /^dat\/longboard uploaded/);
+      // One byte short of a sheet is a board as before.
+      assert.match(await upload(page, 'short', shippedSheet.subarray(1)), /^dat\/short uploaded/);
+      // A sheet's name limit holds for a sheet by content.
+      assert.match(await upload(page, 's'.repeat(25), shippedSheet), /at most 24 characters for a sheet/);
+      const quopix = await b.openEditor(browser, visitor, 'quopix.html?args=plainsheet');
+      assert.strictEqual(await quopix.title(), 'plainsheet - quopix');
+      assert.strictEqual(b.difference(await b.canvasPixels(quopix), await b.canvasPixels(
+        await b.openEditor(browser, visitor, 'quopix.html')), 'plainsheet'), '');
+      assert.deepStrictEqual(quopix.quobbleErrors, []);
+      await quopix.close();
+    });
+
     await t.test('a broken board uploads and loads into the editor\'s error box', async () => {
       assert.match(await upload(page, 'broken', Buffer.from('this is no board')), /uploaded/);
       await b.parkPointer(page);

@@ -1,6 +1,6 @@
 // Unsaved work on a page: leaving asks first, and the recovery copy is kept
-// in the browser's storage, announced on the next visit and opened from the
-// address, as the desktop's start-up line says.
+// in the browser's storage, announced on the next visit with a link that
+// opens it, as the desktop's start-up line says.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -44,8 +44,10 @@ test('unsaved work asks before the page goes, and its recovery copy survives', a
     await page.waitForFunction(() => /Recovery copy/.test(document.getElementById('console').textContent));
     assert.match(await page.textContent('#console'),
                  /Recovery copy dat\/untitled\.recover holds unsaved work; open it with: quoboard untitled\.recover/);
-    await page.close();
-    page = await b.openEditor(browser, visitor, 'quoboard.html?args=untitled.recover');
+    // The command is a link that opens the copy.
+    await page.click('#console a:text("quoboard untitled.recover")');
+    await page.waitForURL(/quoboard\.html\?args=untitled\.recover$/);
+    await b.firstPicture(page);
     await b.settle(page);
     assert.strictEqual(await page.title(), 'untitled.recover - quoboard');
     await page.close();

@@ -10,9 +10,12 @@ window.quobbleFiles = (function () {
   // memory, and read in whole at each visit; this is room for a board of
   // more than a million rows (a sheet has 40,320 bytes).
   var kUploadLimit = 64 * 1024 * 1024;
+  // A sheet's size: an upload of exactly this size that is no board is a
+  // sheet, whatever its name.
+  var kSheetBytes = 40320;
 
   var host = null;
-  var list, message, upload;
+  var list, message, upload, kept;
   var shown = '';
 
   function say(text) { message.textContent = text; }
@@ -27,14 +30,14 @@ window.quobbleFiles = (function () {
   // editors' own rule, asked of the program. A name comes as the browser
   // gives it, its accents perhaps apart from their letters: they are put
   // together first, as a key types them.
-  function entryFor(name) {
+  function entryFor(name, sheetContent) {
     name = name.normalize('NFC');
     var size = Module.lengthBytesUTF8(name);
     var text = Module._malloc(size + 1);
     if (!text) return { problem: 'the name is too long to look at' };
     try {
       Module.stringToUTF8(name, text, size + 1);
-      var answer = Module.UTF8ToString(Module._quobble_folder_entry(text, size));
+      var answer = Module.UTF8ToString(Module._quobble_folder_entry(text, size, sheetContent ? 1 : 0));
       return answer[0] === '+' ? { place: answer.slice(1) } : { problem: answer.slice(1) };
     } finally {
       Module._free(text);
@@ -43,6 +46,39 @@ window.quobbleFiles = (function () {
 
   function exists(path) {
     try { FS.stat(path); return true; } catch (e) { return false; }
+  }
+
+  // Names as the editors look them up: a name typed in any case finds the
+  // file (ASCII letters; the code page's own letters are matched as typed).
+  function foldCase(name) {
+    return name.replace(/[A-Z]/g, function (c) { return c.toLowerCase(); });
+  }
+
+  // The place of a stored file whose name differs from `place` at most in
+  // case (that file itself when there is one of exactly that name); null
+  // when there is none.
+  function storedUnderAnyCase(place) {
+    if (exists(host.folder + '/' + place)) return place;
+    var folder = PATH.dirname(place), name = foldCase(PATH.basename(place));
+    var names;
+    try { names = FS.readdir(host.folder + (folder === '.' ? '' : '/' + folder)); } catch (e) { return null; }
+    for (var i = 0; i < names.length; ++i) {
+      if (names[i][0] !== '.' && foldCase(names[i]) === name) return (folder === '.' ? '' : folder + '/') + names[i];
+    }
+    return null;
+  }
+
+  // Whether bytes start as a board does: a first line of seven cells
+  // "v p u", two spaces apart, each byte where the board reader takes it.
+  function startsAsBoard(bytes) {
+    var line = String.fromCharCode.apply(null, bytes.subarray(0, 48));
+    return /^(?:[\x30-\xaf] [08] [\x03-z]  ){6}[\x30-\xaf] [08] [\x03-z](?:[\r\n\x1a]|$)/.test(line);
+  }
+
+  // Whether an upload holds a sheet by its content.
+  async function holdsSheet(file) {
+    if (file.size !== kSheetBytes) return false;
+    return !startsAsBoard(new Uint8Array(await file.slice(0, 48).arrayBuffer()));
   }
 
   function storedFiles() {
@@ -113,7 +149,11 @@ window.quobbleFiles = (function () {
 
   // Stores one uploaded file the way the editors save: whole, or not at all.
   async function store(file) {
-    var entry = entryFor(file.name);
+    var sheet = false;
+    try {
+      sheet = await holdsSheet(file);
+    } catch (e) { /* unreadable: the reading below says so */ }
+    var entry = entryFor(file.name, sheet);
     if (entry.problem) {
       say(shownName(file.name) + ' refused: ' + entry.problem + '.');
       return;
@@ -123,7 +163,9 @@ window.quobbleFiles = (function () {
           kUploadLimit / (1024 * 1024) + ' MiB).');
       return;
     }
-    var place = entry.place;
+    // A file whose name differs only in case is the one the editors would
+    // open: the upload replaces it, under its name.
+    var place = storedUnderAnyCase(entry.place) || entry.place;
     var target = host.folder + '/' + place;
     if (exists(target) && !confirm(place + ' exists. Replace it with the uploaded file?')) {
       say(place + ' kept as it was.');
@@ -155,6 +197,34 @@ window.quobbleFiles = (function () {
     refresh();
   }
 
+  // Whether the browser promised to keep the stored files, in the panel.
+  function showKept() {
+    if (!kept || !navigator.storage || !navigator.storage.persisted) return;
+    navigator.storage.persisted().then(function (promised) {
+      kept.textContent = promised ? 'The browser has promised to keep these files.'
+                                  : 'The browser has not promised to keep these files: it may clear them when its storage runs short. Download what you need to keep.';
+      kept.className = promised ? 'promised' : 'not-promised';
+    });
+  }
+
+  // At the first file stored, the browser is asked to keep the files.
+  var askedToKeep = false;
+  function askToKeep() {
+    if (askedToKeep) return;
+    askedToKeep = true;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persist().then(showKept, showKept);
+  }
+
+  function watchStores() {
+    var replace = host.replaceFile;
+    host.replaceFile = async function (from, to) {
+      var result = await replace.call(host, from, to);
+      if (result === 0) askToKeep();
+      return result;
+    };
+  }
+
   async function storeAll(files) {
     for (var i = 0; i < files.length; ++i) await store(files[i]);
   }
@@ -166,7 +236,10 @@ window.quobbleFiles = (function () {
       list = document.getElementById('file-list');
       message = document.getElementById('file-message');
       upload = document.getElementById('upload');
+      kept = document.getElementById('files-kept');
       if (!list) return;
+      watchStores();
+      showKept();
       upload.addEventListener('change', function () {
         storeAll(Array.from(upload.files)).then(function () { upload.value = ''; });
       });
