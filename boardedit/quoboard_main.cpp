@@ -112,8 +112,8 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (display::detectMouse(buttons)) out << "Mouse detected. Type=" << buttons << "." << std::endl;
 
     const pc::Path sheet(commandLine.spriteSheetPath, commandLine.spriteSheetOrigin);
-    if (int error = 0; !display::loadSpriteSheet(sheet, runState.frameStore, &error)) {
-        document.fileFailures.tell(display::FileStep::kLoading, sheet, error);
+    if (const pc::FileOutcome loaded = display::loadSpriteSheet(sheet, runState.frameStore); !loaded) {
+        document.fileFailures.tell(display::FileStep::kLoading, sheet, loaded.error());
         out << "Error Loading Sprite File \"" << commandLine.spriteSheetPath << "\"." << std::endl;
         return -1;
     }

@@ -63,8 +63,8 @@ bool drawRows(const std::string& path, const display::SpriteSheet& sheet, int64_
               int scale, IndexedPngWriter& png) {
     const BoardPictureLayout layout = boardPictureLayout();
     pc::TextReader in;
-    if (!in.open(path)) {
-        failure(path + ": " + unreadable(in.error()));
+    if (const pc::FileOutcome opened = in.open(path); !opened) {
+        failure(path + ": " + unreadable(opened.error()));
         return false;
     }
     boardedit::BoardLineReader lines(in);
@@ -129,8 +129,8 @@ int run(const Invocation& call) {
                        " asks for more");
 
     static display::SpriteSheet sheet{};
-    if (int error = 0; !display::loadSpriteSheet(sheetPath, sheet, &error))
-        return failure(sheetPath + ": can't read the sprite sheet: " + unreadable(error));
+    if (const pc::FileOutcome loaded = display::loadSpriteSheet(sheetPath, sheet); !loaded)
+        return failure(sheetPath + ": can't read the sprite sheet: " + unreadable(loaded.error()));
 
     const BoardPictureLayout layout = boardPictureLayout();
     const uint64_t height = static_cast<uint64_t>(range.last - range.first + 1) * layout.rowPitch * scale;
