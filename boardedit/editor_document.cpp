@@ -243,7 +243,8 @@ bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
     }
     pc::TextWriter out(file);
     if (!writeDocument(out) || !file.commit()) {
-        fileFailures.tell(display::FileStep::kSaving, namedPath(), file.error().value_or(pc::FileError{pc::FileStep::kWrite}));
+        const pc::FileError writeFailed{pc::FileStep::kWrite, 0, {}};
+        fileFailures.tell(display::FileStep::kSaving, namedPath(), file.error().value_or(writeFailed));
         file.abandon();
         messageBox(kErrorWriting);
         putBack(kept);
