@@ -2,7 +2,6 @@
 // prompt, the two questions and the one-line message boxes they show on the
 // graphics screen.
 #include <algorithm>
-#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -36,7 +35,7 @@ constexpr std::string_view kSavedFile = "Saved File";
 constexpr std::string_view kErrorOpeningForWriting = "Error Opening File for Writing";
 constexpr std::string_view kErrorWriting = "Error Writing File";
 // Why a file that opened did not load, when the system had no complaint.
-constexpr std::string_view kNotABoard = "not a board file";
+pc::FileError notABoard() { return {pc::FileStep::kRead, 0, "not a board file"}; }
 
 int textWidth(size_t characters) { return static_cast<int>(characters) * kCharWidth; }
 
@@ -174,7 +173,7 @@ bool Editor::loadFile(const char* given, pc::PathOrigin origin) {
         // A name that does not fit the file-name part can't name a file the
         // editor could keep: refuse it whole rather than cut it.
         if (requested.size() > capacityFor(origin)) {
-            fileFailures.tell(display::FileStep::kLoading, pathFor(requested, origin), ENAMETOOLONG);
+            fileFailures.tell(display::FileStep::kLoading, pathFor(requested, origin), display::nameTooLong());
             messageBox(kErrorOpeningForReading);
             return false;
         }
@@ -185,17 +184,14 @@ bool Editor::loadFile(const char* given, pc::PathOrigin origin) {
     }
 
     pc::TextReader in;
-    if (!in.open(documentPath())) {
-        fileFailures.tell(display::FileStep::kLoading, namedPath(), in.error());
+    if (const pc::FileOutcome opened = in.open(documentPath()); !opened) {
+        fileFailures.tell(display::FileStep::kLoading, namedPath(), opened.error());
         messageBox(kErrorOpeningForReading);
         putBack(kept);
         return false;
     }
     if (!readDocument(in)) {
-        if (in.failed())
-            fileFailures.tell(display::FileStep::kLoading, namedPath(), in.error());
-        else
-            fileFailures.tell(display::FileStep::kLoading, namedPath(), kNotABoard);
+        fileFailures.tell(display::FileStep::kLoading, namedPath(), in.failed() ? *in.error() : notABoard());
         in.close();
         messageBox(kErrorReading);
         putBack(kept);
@@ -221,7 +217,7 @@ bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
         // before the old one is replaced.
         const std::string_view requested(given);
         if (requested.size() > capacityFor(origin)) {
-            fileFailures.tell(display::FileStep::kSaving, pathFor(requested, origin), ENAMETOOLONG);
+            fileFailures.tell(display::FileStep::kSaving, pathFor(requested, origin), display::nameTooLong());
             messageBox(kErrorOpeningForWriting);
             return false;
         }
@@ -247,15 +243,16 @@ bool Editor::saveFile(const char* given, pc::PathOrigin origin) {
     // is replaced only once the whole board is on disk: a failed save leaves
     // the earlier file as it was.
     pc::SafeReplace file;
-    if (!file.open(documentPath())) {
-        fileFailures.tell(display::FileStep::kSaving, namedPath(), file.error());
+    if (const pc::FileOutcome opened = file.open(documentPath()); !opened) {
+        fileFailures.tell(display::FileStep::kSaving, namedPath(), opened.error());
         messageBox(kErrorOpeningForWriting);
         putBack(kept);
         return false;
     }
     pc::TextWriter out(file);
     if (!writeDocument(out) || !file.commit()) {
-        fileFailures.tell(display::FileStep::kSaving, namedPath(), file.error());
+        const pc::FileError writeFailed{pc::FileStep::kWrite, 0, {}};
+        fileFailures.tell(display::FileStep::kSaving, namedPath(), file.error().value_or(writeFailed));
         file.abandon();
         messageBox(kErrorWriting);
         putBack(kept);

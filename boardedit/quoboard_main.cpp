@@ -1,5 +1,6 @@
 // The board editor's main routine: the command line, the start-up in its
 // fixed order, the title screen, the paced main loop and the end.
+#include <memory>
 #include <ostream>
 #include <string_view>
 #include <tuple>
@@ -116,6 +117,9 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
 
     // A run starts as the program did: empty frame store, start-up view.
     runState.reset();
+    // The run's own screen, in place until the run ends.
+    const auto screen = std::make_unique<display::Screen>();
+    const display::ScreenInUse drawing(*screen);
     Quoboard document(runState.frameStore);
     document.fileFailures = display::FileFailureReport(kProgramName, err);
 
@@ -123,8 +127,8 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (display::detectMouse(buttons)) out << "Mouse detected. Type=" << buttons << "." << std::endl;
 
     const pc::Path sheet(commandLine.spriteSheetPath, commandLine.spriteSheetOrigin);
-    if (int error = 0; !display::loadSpriteSheet(sheet, runState.frameStore, &error)) {
-        document.fileFailures.tell(display::FileStep::kLoading, sheet, error);
+    if (const pc::FileOutcome loaded = display::loadSpriteSheet(sheet, runState.frameStore); !loaded) {
+        document.fileFailures.tell(display::FileStep::kLoading, sheet, loaded.error());
         out << "Error Loading Sprite File \"" << commandLine.spriteSheetPath << "\"." << std::endl;
         return -1;
     }

@@ -4,17 +4,13 @@
 
 namespace display {
 
-void FileFailureReport::tell(FileStep step, const pc::Path& file, std::string_view reason) const {
+void FileFailureReport::tell(FileStep step, const pc::Path& file, const pc::FileError& error) const {
     if (!err_) return;
     const std::string_view doing = step == FileStep::kLoading ? "loading" : "saving";
     if (file.text.empty())
         *err_ << program_ << ": " << doing << ": no file name" << std::endl;
     else
-        *err_ << program_ << ": " << doing << " " << shownPath(file) << ": " << reason << std::endl;
-}
-
-void FileFailureReport::tell(FileStep step, const pc::Path& file, int error) const {
-    tell(step, file, pc::reasonText(error));
+        *err_ << program_ << ": " << doing << " " << shownPath(file) << ": " << error.reason() << std::endl;
 }
 
 }  // namespace display

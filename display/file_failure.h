@@ -7,6 +7,7 @@
 // comes on top of them.
 #pragma once
 
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,17 +18,20 @@ namespace display {
 
 enum class FileStep { kLoading, kSaving };
 
+// A name longer than the editor can keep, refused before any file is
+// opened, as the host refuses a name it can't take.
+inline pc::FileError nameTooLong() { return {pc::FileStep::kOpen, ENAMETOOLONG, {}}; }
+
 class FileFailureReport {
 public:
     // Tells no one: the parts of an editor tried on their own.
     FileFailureReport() = default;
     FileFailureReport(std::string_view program, std::ostream& err) : program_(program), err_(&err) {}
 
-    // A file without a name (an empty path: nothing was named, or the name
-    // prompt was left empty) gets "no file name" for its reason.
-    void tell(FileStep step, const pc::Path& file, std::string_view reason) const;
-    // The reason for an error number of the file streams (pc::reasonText).
-    void tell(FileStep step, const pc::Path& file, int error) const;
+    // The reason is the failure's (pc::FileError::reason). A file without a
+    // name (an empty path: nothing was named, or the name prompt was left
+    // empty) gets "no file name" for its reason.
+    void tell(FileStep step, const pc::Path& file, const pc::FileError& error) const;
 
 private:
     std::string program_;

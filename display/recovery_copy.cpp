@@ -91,33 +91,34 @@ void RecoveryCopy::pass(const pc::Path& path, bool modified, const Writer& write
     if (!quiet && !overdue) return;
     // A copy that could not be written is tried again an interval later;
     // the user hears why once, not at every try.
-    const int error = writeCopy(write);
-    if (error == 0) {
+    const pc::FileOutcome copied = writeCopy(write);
+    if (copied) {
         pending_ = false;
-    } else if (error != toldError_) {
-        failures_.tell(FileStep::kSaving, path_, error);
+        toldReason_.clear();
+    } else if (copied.error().reason() != toldReason_) {
+        failures_.tell(FileStep::kSaving, path_, copied.error());
+        toldReason_ = copied.error().reason();
     }
-    toldError_ = error;
     lastCopyAt_ = now;
 }
 
-int RecoveryCopy::writeCopy(const Writer& write) {
+pc::FileOutcome RecoveryCopy::writeCopy(const Writer& write) {
     pc::StringSink content;
-    if (!write(content)) return EIO;
-    if (path_ == writtenPath_ && content.bytes() == writtenBytes_) return 0;
+    if (!write(content)) return pc::FileError{pc::FileStep::kWrite, EIO, {}};
+    if (path_ == writtenPath_ && content.bytes() == writtenBytes_) return {};
 
     pc::SafeReplace file;
     if (!file.open(path_) || !file.write(content.bytes().data(), content.bytes().size()) || !file.commit())
-        return file.error() != 0 ? file.error() : EIO;
+        return file.error().value_or(pc::FileError{pc::FileStep::kWrite, EIO, {}});
     // The document's name changed since the last copy: that one is stale.
-    if (!writtenPath_.text.empty() && writtenPath_ != path_) pc::removeFile(writtenPath_);
+    if (!writtenPath_.text.empty() && writtenPath_ != path_) static_cast<void>(pc::removeFile(writtenPath_));
     writtenPath_ = path_;
     writtenBytes_ = content.bytes();
-    return 0;
+    return {};
 }
 
 void RecoveryCopy::discard() {
-    if (!writtenPath_.text.empty()) pc::removeFile(writtenPath_);
+    if (!writtenPath_.text.empty()) static_cast<void>(pc::removeFile(writtenPath_));
     writtenPath_ = {};
     writtenBytes_.clear();
     pending_ = false;
@@ -126,11 +127,11 @@ void RecoveryCopy::discard() {
 int RecoveryCopy::endOnSignal(int signal, std::string_view program, bool modified, const Writer& write,
                               std::ostream& err) {
     if (modified) {
-        if (const int error = writeCopy(write); error == 0)
+        if (const pc::FileOutcome copied = writeCopy(write); copied)
             err << program << ": unsaved work written to " << shownPath(path_) << std::endl;
         else
             err << program << ": unsaved work could not be written to " << shownPath(path_) << ": "
-                << pc::reasonText(error) << std::endl;
+                << copied.error().reason() << std::endl;
     }
     return pc::exitStatusFor(signal);
 }

@@ -60,13 +60,13 @@ public:
     const std::string& writtenPath() const { return writtenPath_.text; }
 
 private:
-    // 0 when the copy is on disk, else why not (an error number).
-    int writeCopy(const Writer& write);
+    // Done when the copy is on disk, else why not.
+    pc::FileOutcome writeCopy(const Writer& write);
 
     uint32_t intervalMs_;
     uint32_t quietMs_;
     FileFailureReport failures_;
-    int toldError_ = 0;      // the failure told last, until a copy is written
+    std::string toldReason_;  // the failure told last, until a copy is written
     pc::Path path_;          // where the next copy goes
     pc::Path writtenPath_;   // where the copy on disk is
     std::string writtenBytes_;

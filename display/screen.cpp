@@ -9,14 +9,6 @@ namespace display {
 
 namespace {
 
-BackBuffer buffer{};
-BackBuffer kept{};
-ScreenVariant variant = kBoardEditorScreen;
-uint64_t presents = 0;
-uint64_t bytesPresented = 0;
-
-uint8_t* at(int x, int y) { return buffer.data() + static_cast<size_t>(y) * kScreenWidth + x; }
-
 // Copies a row of pixels. Rows as narrow as a sprite's or the palette's go a
 // word at a time: in the sanitizer builds a call of memcpy is checked by an
 // interceptor that costs more than such a copy, while a word is checked like
@@ -56,33 +48,31 @@ void blendTransparentRow(uint8_t* dst, const uint8_t* src, int count) {
 
 }  // namespace
 
-bool initScreen(const ScreenVariant& v) {
-    variant = v;
-    buffer.fill(0);
+bool Screen::init(const ScreenVariant& variant) {
+    variant_ = variant;
+    buffer_.fill(0);
     std::memset(pc::videoMemory(), 0, kScreenBytes);
     if (!pc::setVideoMode(pc::kModeGraphics)) return false;
-    if (variant.paletteAndFontInInit) {
+    if (variant_.paletteAndFontInInit) {
         createFont();
         setPalette();
     }
     return true;
 }
 
-void restoreTextMode() {
+void Screen::restoreTextMode() {
     pc::setVideoMode(pc::kModeText);
-    if (variant.paletteAndFontInInit) destroyFont();
+    if (variant_.paletteAndFontInInit) destroyFont();
 }
 
-BackBuffer& backBuffer() { return buffer; }
-
-void fillRect(int x, int y, int width, int height, int color) {
+void Screen::fillRect(int x, int y, int width, int height, int color) {
     Clip c = clipBlock(x, y, width, height);
     if (c.empty()) return;
     for (int r = c.y0; r < c.y1; ++r)
         std::memset(at(x + c.x0, y + r), color & 0xFF, static_cast<size_t>(c.x1 - c.x0));
 }
 
-void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height) {
+void Screen::blitOpaque(int x, int y, const uint8_t* pixels, int width, int height) {
     if (!pixels) return;
     Clip c = clipBlock(x, y, width, height);
     if (c.empty()) return;
@@ -90,7 +80,7 @@ void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height) {
         copyRow(at(x + c.x0, y + r), pixels + static_cast<size_t>(r) * width + c.x0, c.x1 - c.x0);
 }
 
-void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height) {
+void Screen::blitTransparent(int x, int y, const uint8_t* pixels, int width, int height) {
     if (!pixels) return;
     Clip c = clipBlock(x, y, width, height);
     if (c.empty()) return;
@@ -98,39 +88,68 @@ void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height)
         blendTransparentRow(at(x + c.x0, y + r), pixels + static_cast<size_t>(r) * width + c.x0, c.x1 - c.x0);
 }
 
-void clearBackBuffer() { buffer.fill(0); }
-
-void keepPicture() { kept = buffer; }
-void putBackPicture() { buffer = kept; }
-
-void presentBackBuffer() {
-    std::memcpy(pc::videoMemory(), buffer.data(), kScreenBytes);
-    ++presents;
-    bytesPresented += kScreenBytes;
+void Screen::present() {
+    std::memcpy(pc::videoMemory(), buffer_.data(), kScreenBytes);
+    ++presents_;
+    bytesPresented_ += kScreenBytes;
     pc::videoMemoryUpdated();
-    if (variant.clearAfterPresent) buffer.fill(0);
+    if (variant_.clearAfterPresent) buffer_.fill(0);
 }
 
-void presentRect(int x, int y, int width, int height) {
+void Screen::presentRect(int x, int y, int width, int height) {
     const Clip c = clipBlock(x, y, width, height);
     if (c.empty()) return;
     const auto count = static_cast<size_t>(c.x1 - c.x0);
     for (int r = c.y0; r < c.y1; ++r) {
         const size_t offset = static_cast<size_t>(y + r) * kScreenWidth + static_cast<size_t>(x + c.x0);
-        std::memcpy(pc::videoMemory() + offset, buffer.data() + offset, count);
-        if (variant.clearAfterPresent) std::memset(buffer.data() + offset, 0, count);
+        std::memcpy(pc::videoMemory() + offset, buffer_.data() + offset, count);
+        if (variant_.clearAfterPresent) std::memset(buffer_.data() + offset, 0, count);
     }
-    ++presents;
-    bytesPresented += count * static_cast<size_t>(c.y1 - c.y0);
+    ++presents_;
+    bytesPresented_ += count * static_cast<size_t>(c.y1 - c.y0);
     pc::videoMemoryUpdated();
 }
 
-uint64_t presentCount() { return presents; }
-uint64_t presentedBytes() { return bytesPresented; }
+namespace {
+
+// For drawing outside any run; in static storage, as it is 128 KB.
+Screen& outsideAnyRun() {
+    static Screen screen;
+    return screen;
+}
+
+Screen* inUse = nullptr;
+
+}  // namespace
+
+Screen& screen() { return inUse ? *inUse : outsideAnyRun(); }
+
+ScreenInUse::ScreenInUse(Screen& screen) : previous_(inUse) { inUse = &screen; }
+ScreenInUse::~ScreenInUse() { inUse = previous_; }
+
+bool initScreen(const ScreenVariant& variant) { return screen().init(variant); }
+void restoreTextMode() { screen().restoreTextMode(); }
+BackBuffer& backBuffer() { return screen().pixels(); }
+
+void fillRect(int x, int y, int width, int height, int color) { screen().fillRect(x, y, width, height, color); }
+void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height) {
+    screen().blitOpaque(x, y, pixels, width, height);
+}
+void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height) {
+    screen().blitTransparent(x, y, pixels, width, height);
+}
+void clearBackBuffer() { screen().clear(); }
+void keepPicture() { screen().keepPicture(); }
+void putBackPicture() { screen().putBackPicture(); }
+void presentBackBuffer() { screen().present(); }
+void presentRect(int x, int y, int width, int height) { screen().presentRect(x, y, width, height); }
+uint64_t presentCount() { return screen().presentCount(); }
+uint64_t presentedBytes() { return screen().presentedBytes(); }
 
 void resetScreen() {
-    buffer.fill(0);
-    variant = kBoardEditorScreen;
+    Screen& outside = outsideAnyRun();
+    outside.buffer_.fill(0);
+    outside.variant_ = kBoardEditorScreen;
     destroyFont();
     resetGlyphTable();
 }

@@ -27,13 +27,70 @@ struct ScreenVariant {
 constexpr ScreenVariant kBoardEditorScreen{false, true};
 constexpr ScreenVariant kSpriteEditorScreen{true, false};
 
-// Clears the back buffer and video memory, switches to the 320 x 200 mode
-// and does what the variant adds. False when no display could be opened:
-// the caller reports pc::videoError() and ends.
+// The screen: the back buffer every picture is drawn into, the picture a
+// dialogue keeps aside, how the program's variant presents, and how much
+// was presented. A run of an editor owns one and puts it in place for the
+// run (ScreenInUse); quotool and the content tools draw into one of their
+// own. 128 KB: make it on the heap.
+class Screen {
+public:
+    // Clears the back buffer and video memory, switches to the 320 x 200
+    // mode and does what the variant adds. False when no display could be
+    // opened: the caller reports pc::videoError() and ends.
+    [[nodiscard]] bool init(const ScreenVariant& variant);
+    // Back to text: the window goes away; the board editor's font is freed.
+    void restoreTextMode();
+
+    BackBuffer& pixels() { return buffer_; }
+    const BackBuffer& pixels() const { return buffer_; }
+
+    // All primitives clip to the screen: nothing outside it is written.
+    void fillRect(int x, int y, int width, int height, int color);
+    void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height);
+    // 0-bytes of the block are holes that keep what lies below.
+    void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height);
+    void clear() { buffer_.fill(0); }
+
+    // See the free functions of the same names below.
+    void keepPicture() { kept_ = buffer_; }
+    void putBackPicture() { buffer_ = kept_; }
+    void present();
+    void presentRect(int x, int y, int width, int height);
+    uint64_t presentCount() const { return presents_; }
+    uint64_t presentedBytes() const { return bytesPresented_; }
+
+private:
+    friend void resetScreen();
+    uint8_t* at(int x, int y) { return buffer_.data() + static_cast<size_t>(y) * kScreenWidth + x; }
+
+    BackBuffer buffer_{};
+    BackBuffer kept_{};
+    ScreenVariant variant_ = kBoardEditorScreen;
+    uint64_t presents_ = 0;
+    uint64_t bytesPresented_ = 0;
+};
+
+// The screen the functions below draw on: the one put in place last, else
+// the one for drawing outside any run (tests, benchmarks).
+Screen& screen();
+
+// Puts a screen in place while it lives; the one before comes back after.
+class ScreenInUse {
+public:
+    explicit ScreenInUse(Screen& screen);
+    ~ScreenInUse();
+    ScreenInUse(const ScreenInUse&) = delete;
+    ScreenInUse& operator=(const ScreenInUse&) = delete;
+
+private:
+    Screen* previous_;
+};
+
+// Screen::init and restoreTextMode of the screen in place.
 [[nodiscard]] bool initScreen(const ScreenVariant& variant);
-// Back to text: the window goes away; the board editor's font is freed.
 void restoreTextMode();
 
+// The back buffer of the screen in place.
 BackBuffer& backBuffer();
 
 // The part of a width x height block at (x, y) that lies on the screen, as
@@ -50,7 +107,7 @@ inline Clip clipBlock(int x, int y, int width, int height) {
             kScreenHeight - y < height ? kScreenHeight - y : height};
 }
 
-// All primitives clip to the screen: nothing outside it is written.
+// The primitives on the screen in place.
 void fillRect(int x, int y, int width, int height, int color);
 void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height);
 // 0-bytes of the block are holes that keep what lies below.
@@ -77,7 +134,8 @@ void presentRect(int x, int y, int width, int height);
 uint64_t presentCount();
 uint64_t presentedBytes();
 
-// Puts the module back in its state before initScreen (for tests).
+// Puts the screen for drawing outside any run back in its state before
+// initScreen, and the font with it (for tests).
 void resetScreen();
 
 }  // namespace display

@@ -40,12 +40,9 @@ uint8_t* frameAt(SpriteSheet& sheet, int k) {
     return sheet.data() + static_cast<size_t>(k) * kFrameBytes;
 }
 
-bool loadSpriteSheet(const pc::Path& path, SpriteSheet& destination, int* error) {
+pc::FileOutcome loadSpriteSheet(const pc::Path& path, SpriteSheet& destination) {
     pc::BinaryReader file;
-    if (!file.open(path)) {
-        if (error) *error = file.error();
-        return false;
-    }
+    if (pc::FileOutcome opened = file.open(path); !opened) return opened;
     // Frame by frame, as the sheet was always read: a short file fills the
     // frames it reaches and leaves the rest as they were.
     // Read into a copy: a read the host fails is no short sheet, and leaves
@@ -56,12 +53,9 @@ bool loadSpriteSheet(const pc::Path& path, SpriteSheet& destination, int* error)
         file.read(frame, kFrameBytes);
         applyLoadRule(frame, kFrameBytes);
     }
-    if (file.failed()) {
-        if (error) *error = file.error();
-        return false;
-    }
+    if (file.failed()) return *file.error();
     destination = *read;
-    return true;
+    return {};
 }
 
 }  // namespace display

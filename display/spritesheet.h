@@ -46,10 +46,10 @@ constexpr int kFrameCursor = 16;
 constexpr int kPowerupFrameBase = 45;  // powerup p is frame 45 + p
 constexpr int powerupFrame(int powerup) { return kPowerupFrameBase + powerup; }
 
-// Reads the sheet with the load rule. True when the file was opened and
-// read (a short file fills what it reaches, the rest keeps its old bytes),
-// false when it can't be opened or a read fails (the destination is
-// unchanged; error, when given, then says why).
-[[nodiscard]] bool loadSpriteSheet(const pc::Path& file, SpriteSheet& destination, int* error = nullptr);
+// Reads the sheet with the load rule. Done when the file was opened and
+// read (a short file fills what it reaches, the rest keeps its old bytes);
+// fails when it can't be opened or a read fails, the destination then
+// unchanged.
+pc::FileOutcome loadSpriteSheet(const pc::Path& file, SpriteSheet& destination);
 
 }  // namespace display

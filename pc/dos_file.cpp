@@ -48,23 +48,17 @@ void syncFolder(const std::string& folder) {
 // A symbolic link is written through, as opening it for writing would: the
 // file at the end of the chain of links is made or replaced, never a link,
 // and a link that leads nowhere yet makes the file it names. A relative
-// target is read from the link's own folder. False (errno set) for a chain
-// longer than the host would follow, or a link that can't be read.
-bool followLinks(std::string& path) {
+// target is read from the link's own folder. Fails for a chain longer
+// than the host would follow, or a link that can't be read.
+FileOutcome followLinks(std::string& path) {
     constexpr int kMostLinks = 40;  // what Linux follows before ELOOP
     for (int links = 0;; ++links) {
         struct stat info {};
-        if (fileCalls().lstat(path.c_str(), info) != 0 || !S_ISLNK(info.st_mode)) return true;
-        if (links == kMostLinks) {
-            errno = ELOOP;
-            return false;
-        }
+        if (fileCalls().lstat(path.c_str(), info) != 0 || !S_ISLNK(info.st_mode)) return {};
+        if (links == kMostLinks) return FileError{FileStep::kLook, ELOOP, {}};
         const std::optional<std::string> target = fileCalls().readLink(path.c_str());
-        if (!target) return false;
-        if (target->empty()) {
-            errno = ENOENT;
-            return false;
-        }
+        if (!target) return FileError::ofCall(FileStep::kLook);
+        if (target->empty()) return FileError{FileStep::kLook, ENOENT, {}};
         const std::string folder = directoryOf(path);
         path = target->starts_with('/') ? *target : (folder == "/" ? folder : folder + "/") + *target;
     }
@@ -72,7 +66,7 @@ bool followLinks(std::string& path) {
 
 // Creates a new, empty temporary file next to the target and opens it; its
 // name is noted for signals (`note`) before the file is there.
-int createTemporary(const std::string& target, const struct stat* existing, std::string& name, int& note) {
+FileResult<int> createTemporary(const std::string& target, const struct stat* existing, std::string& name, int& note) {
     static unsigned counter = 0;
     // Short names: the target's own name may already be as long as the host
     // allows, and a temporary named after it would then not fit.
@@ -84,12 +78,12 @@ int createTemporary(const std::string& target, const struct stat* existing, std:
         note = noteTemporary(name.c_str());
         const int fd = fileCalls().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
-            const int error = errno;
+            FileError error = FileError::ofCall(FileStep::kOpen);
             forgetTemporary(note);
             note = -1;
-            errno = error;
-            if (error == EEXIST) continue;
-            break;
+            if (error.number == EEXIST && attempt + 1 < 100) continue;
+            name.clear();
+            return error;
         }
         // Keep what the replaced file had; the creation mask may have
         // narrowed the mode, and the owner may be another user.
@@ -97,7 +91,7 @@ int createTemporary(const std::string& target, const struct stat* existing, std:
         return fd;
     }
     name.clear();
-    return -1;
+    return FileError{FileStep::kOpen, EEXIST, {}};
 }
 
 }  // namespace
@@ -184,19 +178,22 @@ std::string shownText(const Path& path) {
     return path.origin == PathOrigin::kTyped ? codePage437ToUtf8(path.text) : shownHostText(path.text);
 }
 
-std::string reasonText(int error) { return error != 0 ? std::strerror(error) : "failed for no known reason"; }
-
 bool fileExists(const Path& path) {
     struct stat info {};
     return fileCalls().stat(hostPath(path).c_str(), info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool removeFile(const Path& path) { return fileCalls().remove(hostPath(path).c_str()) == 0; }
+FileOutcome removeFile(const Path& path) {
+    if (fileCalls().remove(hostPath(path).c_str()) == 0) return {};
+    return FileError::ofCall(FileStep::kRemove);
+}
 
-std::optional<FileKind> fileKind(const Path& path) {
+FileResult<FileKind> fileKind(const Path& path) {
     struct stat info {};
-    if (fileCalls().stat(hostPath(path).c_str(), info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? std::optional(FileKind::kNone) : std::nullopt;
+    if (fileCalls().stat(hostPath(path).c_str(), info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileKind::kNone;
+        return FileError::ofCall(FileStep::kLook);
+    }
     if (S_ISDIR(info.st_mode)) return FileKind::kFolder;
     return S_ISREG(info.st_mode) ? FileKind::kRegular : FileKind::kOther;
 }
@@ -214,14 +211,11 @@ std::optional<FileIdentity> fileIdentity(const Path& path) {
 }
 
 namespace detail {
-FileDescriptor openForReading(const Path& path, int& error) {
+FileResult<FileDescriptor> openForReading(const Path& path) {
     FileDescriptor file(fileCalls().open(hostPath(path).c_str(), O_RDONLY | O_CLOEXEC));
-    error = file ? 0 : errno;
+    if (!file) return FileError::ofCall(FileStep::kOpen);
     struct stat info {};
-    if (file && fileCalls().fstat(file.get(), info) == 0 && S_ISDIR(info.st_mode)) {
-        file.reset();
-        error = EISDIR;
-    }
+    if (fileCalls().fstat(file.get(), info) == 0 && S_ISDIR(info.st_mode)) return FileError{FileStep::kOpen, EISDIR, {}};
     return file;
 }
 }  // namespace detail
@@ -231,15 +225,20 @@ FileDescriptor openForReading(const Path& path, int& error) {
 TextReader::TextReader(std::string_view bytes)
     : memory_(true), pos_(bytes.data()), end_(bytes.data() + bytes.size()) {}
 
-bool TextReader::open(const Path& path) {
+FileOutcome TextReader::open(const Path& path) {
     close();
-    file_ = detail::openForReading(path, error_);
+    FileResult<FileDescriptor> opened = detail::openForReading(path);
+    if (!opened) {
+        error_ = opened.error();
+        return opened.error();
+    }
     buffer_.reset(new (std::nothrow) char[kReadChunk]);
     if (!buffer_) {
-        file_.reset();
-        error_ = ENOMEM;
+        error_ = FileError{FileStep::kOpen, ENOMEM, {}};
+        return *error_;
     }
-    return static_cast<bool>(file_);
+    file_ = std::move(*opened);
+    return {};
 }
 
 void TextReader::close() {
@@ -249,7 +248,7 @@ void TextReader::close() {
     pos_ = end_ = nullptr;
     ended_ = false;
     failed_ = false;
-    error_ = 0;
+    error_.reset();
 }
 
 bool TextReader::refill() {
@@ -263,7 +262,7 @@ bool TextReader::refill() {
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
             failed_ = true;
-            error_ = errno;
+            error_ = FileError::ofCall(FileStep::kRead);
         }
         break;
     }
@@ -273,14 +272,20 @@ bool TextReader::refill() {
 
 // ---- BinaryReader --------------------------------------------------------
 
-bool BinaryReader::open(const Path& path) {
+FileOutcome BinaryReader::open(const Path& path) {
     failed_ = false;
     size_ = 0;
-    file_ = detail::openForReading(path, error_);
+    error_.reset();
+    FileResult<FileDescriptor> opened = detail::openForReading(path);
+    if (!opened) {
+        file_.reset();
+        error_ = opened.error();
+        return opened.error();
+    }
+    file_ = std::move(*opened);
     struct stat info {};
-    if (file_ && fileCalls().fstat(file_.get(), info) == 0 && info.st_size > 0)
-        size_ = static_cast<uint64_t>(info.st_size);
-    return static_cast<bool>(file_);
+    if (fileCalls().fstat(file_.get(), info) == 0 && info.st_size > 0) size_ = static_cast<uint64_t>(info.st_size);
+    return {};
 }
 
 std::size_t BinaryReader::read(void* buffer, std::size_t count) {
@@ -294,7 +299,7 @@ std::size_t BinaryReader::read(void* buffer, std::size_t count) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             failed_ = true;
-            error_ = errno;
+            error_ = FileError::ofCall(FileStep::kRead);
         }
         break;
     }
@@ -310,41 +315,53 @@ bool StringSink::write(const void* bytes, std::size_t count) {
 
 SafeReplace::~SafeReplace() { abandon(); }
 
-bool SafeReplace::open(const Path& path) {
+FileOutcome SafeReplace::open(const Path& path) {
     abandon();
     failed_ = false;
-    error_ = 0;
+    error_.reset();
     written_ = 0;
     startedUpTo_ = 0;
     target_ = hostPath(path);
     // No file name: the path names a folder, or nothing at all.
-    if (target_.empty()) return fail(ENOENT);
-    if (target_.back() == '/') return fail(EISDIR);
-    if (!followLinks(target_)) return fail(errno);
-    if (target_.back() == '/') return fail(EISDIR);
+    if (target_.empty()) return fail({FileStep::kOpen, ENOENT, {}});
+    if (target_.back() == '/') return fail({FileStep::kOpen, EISDIR, {}});
+    if (const FileOutcome followed = followLinks(target_); !followed) return fail(followed.error());
+    if (target_.back() == '/') return fail({FileStep::kOpen, EISDIR, {}});
 
     struct stat info {};
     const bool exists = fileCalls().stat(target_.c_str(), info) == 0;
-    if (!exists && errno != ENOENT) return fail(errno);
-    if (exists && S_ISDIR(info.st_mode)) return fail(EISDIR);
+    if (!exists && errno != ENOENT) return fail(FileError::ofCall(FileStep::kLook));
+    if (exists && S_ISDIR(info.st_mode)) return fail({FileStep::kOpen, EISDIR, {}});
     buffer_.reset(new (std::nothrow) char[kWriteChunk]);
-    if (!buffer_) return fail(ENOMEM);
+    if (!buffer_) return fail({FileStep::kOpen, ENOMEM, {}});
+    FileResult<int> opened = FileError{FileStep::kOpen, 0, {}};
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a pipe: nothing to replace, write straight to it.
-        fd_ = fileCalls().open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int fd = fileCalls().open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        opened = fd >= 0 ? FileResult<int>(fd) : FileError::ofCall(FileStep::kOpen);
     } else if (!exists || fileCalls().mayWrite(target_.c_str()) == 0) {
-        fd_ = createTemporary(target_, exists ? &info : nullptr, temporary_, note_);
+        opened = createTemporary(target_, exists ? &info : nullptr, temporary_, note_);
+    } else {
+        opened = FileError::ofCall(FileStep::kOpen);
     }
-    if (fd_ >= 0) return true;
-    const int error = errno;
+    if (opened) {
+        fd_ = *opened;
+        return {};
+    }
     buffer_.reset();
-    return fail(error);
+    return fail(opened.error());
 }
 
-bool SafeReplace::fail(int error) {
-    if (error_ == 0) error_ = error != 0 ? error : EIO;
-    return false;
+FileOutcome SafeReplace::fail(FileError error) {
+    if (!error_) {
+        // A step that failed without a reason failed all the same.
+        if (error.number == 0 && error.detail.empty()) error.number = EIO;
+        error_ = std::move(error);
+    }
+    return *error_;
 }
+
+FileOutcome SafeReplace::outcome() const { return error_ ? FileOutcome(*error_) : FileOutcome(); }
 
 bool SafeReplace::write(const void* bytes, std::size_t count) {
     const char* from = static_cast<const char*>(bytes);
@@ -366,7 +383,7 @@ bool SafeReplace::writeOut() {
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             // Nothing written and no error: the device took no more.
-            fail(written < 0 ? errno : ENOSPC);
+            static_cast<void>(fail(written < 0 ? FileError::ofCall(FileStep::kWrite) : FileError{FileStep::kWrite, ENOSPC, {}}));
             failed_ = true;
             break;
         }
@@ -394,33 +411,45 @@ bool SafeReplace::flush() {
     return temporary_.empty() ? writeOut() : true;
 }
 
-bool SafeReplace::finish() {
-    if (fd_ < 0) return false;
+FileOutcome SafeReplace::finish() {
+    // Nothing open: never opened, or finished already.
+    if (fd_ < 0) return fail({FileStep::kWrite, EBADF, {}});
     bool ok = writeOut();
-    if (ok && !temporary_.empty() && fileCalls().sync(fd_) != 0) ok = fail(errno);
-    if (fileCalls().close(fd_) != 0 && ok) ok = fail(errno);
+    if (ok && !temporary_.empty() && fileCalls().sync(fd_) != 0) {
+        static_cast<void>(fail(FileError::ofCall(FileStep::kSync)));
+        ok = false;
+    }
+    if (fileCalls().close(fd_) != 0 && ok) {
+        static_cast<void>(fail(FileError::ofCall(FileStep::kClose)));
+        ok = false;
+    }
     fd_ = -1;
     buffer_.reset();
     buffered_ = 0;
     if (!ok) abandon();
     finished_ = ok;
-    return ok;
+    return outcome();
 }
 
-bool SafeReplace::publish() {
-    if (!finished_) return false;
+FileOutcome SafeReplace::publish() {
+    if (!finished_) return fail({FileStep::kRename, EBADF, {}});
     finished_ = false;
-    if (temporary_.empty()) return true;
+    if (temporary_.empty()) return {};
     if (fileCalls().rename(temporary_.c_str(), target_.c_str()) != 0) {
-        fail(errno);
+        const FileOutcome failed = fail(FileError::ofCall(FileStep::kRename));
         abandon();
-        return false;
+        return failed;
     }
     forgetTemporary(note_);
     note_ = -1;
     temporary_.clear();
     syncFolder(directoryOf(target_));
-    return true;
+    return {};
+}
+
+FileOutcome SafeReplace::commit() {
+    if (FileOutcome finished = finish(); !finished) return finished;
+    return publish();
 }
 
 void SafeReplace::abandon() {

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "pc/file_calls.h"
+#include "pc/file_error.h"
 #include "pc/temporary_files.h"
 
 namespace pc {
@@ -73,10 +74,6 @@ PathOrigin commandLineOrigin(std::string_view argument);
 // bytes with a replacement mark for what is no UTF-8. Looks at no file.
 std::string shownText(const Path& path);
 
-// Why a file step failed, in the system's words ("No space left on
-// device"), for the error number a stream below reports.
-std::string reasonText(int error);
-
 // True when something other than a directory exists at the path (a file the
 // program could open). Looks only; creates, opens and changes nothing.
 bool fileExists(const Path& path);
@@ -90,18 +87,18 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 namespace detail {
 
 // Opens an existing file for reading; fails for directories, which a DOS
-// open would refuse but a POSIX one accepts. error tells why it failed.
-FileDescriptor openForReading(const Path& path, int& error);
+// open would refuse but a POSIX one accepts.
+FileResult<FileDescriptor> openForReading(const Path& path);
 }  // namespace detail
 
-// Removes the file; false (errno set) when it could not be removed.
-bool removeFile(const Path& path);
+// Removes the file.
+FileOutcome removeFile(const Path& path);
 
 // What is at the path, following links: nothing, a folder, a regular
-// file, or something else (a device, a pipe). nullopt when the host can't
-// tell (errno set): no access to a folder on the way.
+// file, or something else (a device, a pipe). Fails when the host can't
+// tell: no access to a folder on the way.
 enum class FileKind { kNone, kFolder, kRegular, kOther };
-std::optional<FileKind> fileKind(const Path& path);
+FileResult<FileKind> fileKind(const Path& path);
 
 // When the regular file at the path was last changed; nullopt when there is
 // no such file.
@@ -129,13 +126,13 @@ public:
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
-    // False when the file can't be opened (missing, a directory, no access).
-    bool open(const Path& path);
+    // Fails when the file can't be opened (missing, a directory, no access).
+    FileOutcome open(const Path& path);
     bool isOpen() const { return static_cast<bool>(file_) || memory_; }
     void close();
-    // Why the last open failed, or why the input ended early: an error
-    // number for reasonText; 0 when nothing failed.
-    int error() const { return error_; }
+    // Why the last open failed, or why the input ended early; nothing when
+    // nothing failed.
+    const std::optional<FileError>& error() const { return error_; }
 
     // The next byte of the text (0..255), or -1 at the end of the input: the
     // end of the file, the first byte 0x1A, or a read error. CR bytes never
@@ -171,20 +168,19 @@ private:
     const char* end_ = nullptr;
     bool ended_ = false;
     bool failed_ = false;
-    int error_ = 0;
+    std::optional<FileError> error_;
 };
 
 // A binary stream for reading.
 class BinaryReader {
 public:
-    // False when the file can't be opened (missing, a directory, no access);
-    // error() then says why.
-    bool open(const Path& path);
+    // Fails when the file can't be opened (missing, a directory, no
+    // access).
+    FileOutcome open(const Path& path);
     bool isOpen() const { return static_cast<bool>(file_); }
     void close() { file_.reset(); }
-    // Why open or a read failed: an error number for reasonText; 0 when
-    // nothing failed.
-    int error() const { return error_; }
+    // Why open or a read failed; nothing when nothing failed.
+    const std::optional<FileError>& error() const { return error_; }
     // A read failed: the input ended early, not at the file's end.
     bool failed() const { return failed_; }
     // The file's size when it was opened.
@@ -197,7 +193,7 @@ private:
     FileDescriptor file_;
     uint64_t size_ = 0;
     bool failed_ = false;
-    int error_ = 0;
+    std::optional<FileError> error_;
 };
 
 // ---- Writing -------------------------------------------------------------
@@ -240,9 +236,9 @@ private:
 // a file written in place gets its buffered bytes at each flush().
 //
 //     pc::SafeReplace file;
-//     if (!file.open(path)) -> "can't open for writing"
+//     if (!file.open(path)) -> "can't open for writing", file.error() says why
 //     ... write through file (binary) or a TextWriter on it ...
-//     if (!file.commit())   -> "error writing"
+//     if (!file.commit())   -> "error writing", file.error() says why
 //
 // commit() is finish() and publish(): a program that writes several files
 // as one finishes them all before it publishes any. The temporary file's
@@ -258,11 +254,11 @@ public:
     // Fails, touching nothing, where creating the target for writing would
     // fail: no file name, a directory, a missing directory, a file that may
     // not be written.
-    bool open(const Path& path);
+    FileOutcome open(const Path& path);
     bool isOpen() const { return fd_ >= 0; }
-    // Why open, a write or commit failed: an error number for reasonText;
-    // 0 when nothing failed.
-    int error() const { return error_; }
+    // Why open, a write or commit failed (the first failure); nothing when
+    // nothing failed.
+    const std::optional<FileError>& error() const { return error_; }
 
     bool write(const void* bytes, std::size_t count) override;
     bool flush() override;
@@ -272,12 +268,12 @@ public:
     // its whole content is on the disk, still under its temporary name, for
     // publish(). On failure the temporary file is removed. A file written in
     // place is complete once finished.
-    bool finish();
+    FileOutcome finish();
     // Puts the finished file under the target's name and syncs the folder;
     // on failure removes it, the target staying as it was.
-    bool publish();
-    // True when the whole content is in place under the target's name.
-    bool commit() { return finish() && publish(); }
+    FileOutcome publish();
+    // Done when the whole content is in place under the target's name.
+    FileOutcome commit();
     // Drops what was written, finished or not; the target stays as it was.
     void abandon();
 
@@ -291,8 +287,10 @@ public:
 private:
     // Hands the buffered bytes to the file.
     bool writeOut();
-    // Notes the first reason of a failure; answers false.
-    bool fail(int error);
+    // Notes the first reason of a failure; answers it.
+    FileOutcome fail(FileError error);
+    // The first failure, or done.
+    FileOutcome outcome() const;
 
     // Starts the disk on what is written so far of a long new file.
     void writeBehind();
@@ -307,7 +305,7 @@ private:
     int note_ = -1;            // the temporary file's note for signals
     bool finished_ = false;    // finish() succeeded, publish() not yet called
     bool failed_ = false;
-    int error_ = 0;
+    std::optional<FileError> error_;
 };
 
 // A text stream for writing onto a sink: every '\n' goes out as CR LF.

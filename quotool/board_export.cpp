@@ -72,8 +72,8 @@ int run(const Invocation& call) {
     MapTiles tiles;
     if (!readTiles(board, tiles)) return kFailed;
     static display::SpriteSheet sheet{};
-    if (int error = 0; !display::loadSpriteSheet(sheetPath, sheet, &error))
-        return failure(sheetPath + ": can't read the sprite sheet: " + unreadable(error));
+    if (const pc::FileOutcome loaded = display::loadSpriteSheet(sheetPath, sheet); !loaded)
+        return failure(sheetPath + ": can't read the sprite sheet: " + unreadable(loaded.error()));
 
     const TilesetPicture tilesPicture = tilesetPicture(sheet);
     // The picture before the tileset that names it before the map that

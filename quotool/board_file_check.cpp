@@ -172,19 +172,19 @@ private:
     bool pendingReturn_ = false;
 };
 
-// The error of the open or read that failed; 0 when every byte was read.
-int noteRawBytes(const std::string& path, Oddities& odd) {
+// Done when every byte was read; else why the open or the read failed.
+pc::FileOutcome noteRawBytes(const std::string& path, Oddities& odd) {
     pc::BinaryReader file;
-    if (!file.open(path)) return file.error();
+    if (pc::FileOutcome opened = file.open(path); !opened) return opened;
     const auto size = static_cast<int64_t>(file.size());
     static char buffer[256 * 1024];
     RawBytes raw(odd);
     bool going = true;
     for (std::size_t count; going && (count = file.read(buffer, sizeof buffer)) > 0;)
         going = raw.take(buffer, count, size);
-    if (file.failed()) return file.error();
+    if (file.failed()) return *file.error();
     if (going) raw.finish();
-    return 0;
+    return {};
 }
 
 }  // namespace
@@ -220,8 +220,8 @@ std::string faultReason(const LineReport& report) {
 BoardFileCheck checkBoardFile(const std::string& path, const std::function<void(const boardedit::Row&)>& eachRow) {
     BoardFileCheck result;
     pc::TextReader in;
-    if (!in.open(path)) {
-        result.error = Finding{0, unreadable(in.error())};
+    if (const pc::FileOutcome opened = in.open(path); !opened) {
+        result.error = Finding{0, unreadable(opened.error())};
         return result;
     }
     boardedit::BoardLineReader lines(in);
@@ -260,11 +260,11 @@ BoardFileCheck checkBoardFile(const std::string& path, const std::function<void(
         ++rows;
     }
     if (lines.failed()) {
-        result.error = Finding{0, unreadable(in.error())};
+        result.error = Finding{0, unreadable(*in.error())};
         return result;
     }
-    if (const int error = noteRawBytes(pc::hostPath(path), odd); error != 0) {
-        result.error = Finding{0, unreadable(error)};
+    if (const pc::FileOutcome read = noteRawBytes(pc::hostPath(path), odd); !read) {
+        result.error = Finding{0, unreadable(read.error())};
         return result;
     }
     result.warnings = odd.findings();

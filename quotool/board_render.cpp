@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,24 +64,28 @@ bool drawRows(const std::string& path, const display::SpriteSheet& sheet, int64_
               int scale, IndexedPngWriter& png) {
     const BoardPictureLayout layout = boardPictureLayout();
     pc::TextReader in;
-    if (!in.open(path)) {
-        failure(path + ": " + unreadable(in.error()));
+    if (const pc::FileOutcome opened = in.open(path); !opened) {
+        failure(path + ": " + unreadable(opened.error()));
         return false;
     }
     boardedit::BoardLineReader lines(in);
     boardedit::Row row;
     std::vector<uint8_t> line(scale > 1 ? static_cast<std::size_t>(layout.width) * scale : 0);
-    display::BackBuffer& screen = display::backBuffer();
+    // A screen of its own: the editors' renderer draws each row into its
+    // back buffer, from where it is copied into the picture.
+    const auto screen = std::make_unique<display::Screen>();
+    const display::ScreenInUse drawing(*screen);
     for (int64_t index = 1; index <= lastLine; ++index) {
         if (!lines.more() || !lines.next(row)) {
             failure(path + ": changed while it was drawn");
             return false;
         }
         if (index < firstLine) continue;
-        display::fillRect(0, layout.bandTop, layout.width, layout.rowPitch, display::kBlack);
+        screen->fillRect(0, layout.bandTop, layout.width, layout.rowPitch, display::kBlack);
         boardedit::drawZoomedInRow(row, sheet, 0, -1);
         for (int y = 0; y < layout.rowPitch; ++y) {
-            const uint8_t* pixels = screen.data() + static_cast<std::size_t>(layout.bandTop + y) * display::kScreenWidth;
+            const uint8_t* pixels =
+                screen->pixels().data() + static_cast<std::size_t>(layout.bandTop + y) * display::kScreenWidth;
             if (scale > 1) {
                 uint8_t* out = line.data();
                 for (int x = 0; x < layout.width; ++x, out += scale) std::memset(out, pixels[x], scale);
@@ -129,8 +134,8 @@ int run(const Invocation& call) {
                        " asks for more");
 
     static display::SpriteSheet sheet{};
-    if (int error = 0; !display::loadSpriteSheet(sheetPath, sheet, &error))
-        return failure(sheetPath + ": can't read the sprite sheet: " + unreadable(error));
+    if (const pc::FileOutcome loaded = display::loadSpriteSheet(sheetPath, sheet); !loaded)
+        return failure(sheetPath + ": can't read the sprite sheet: " + unreadable(loaded.error()));
 
     const BoardPictureLayout layout = boardPictureLayout();
     const uint64_t height = static_cast<uint64_t>(range.last - range.first + 1) * layout.rowPitch * scale;

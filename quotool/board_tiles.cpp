@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "display/palette.h"
 #include "display/screen.h"
@@ -54,7 +55,7 @@ constexpr TileNumbers kNumbers;
 
 // Tile id's picture: its cell drawn by the editor in a row's first column,
 // cut out of the band the board picture gives a row.
-void drawTile(const display::SpriteSheet& sheet, int id, TilesetPicture& picture) {
+void drawTile(display::Screen& screen, const display::SpriteSheet& sheet, int id, TilesetPicture& picture) {
     const BoardPictureLayout layout = boardPictureLayout();
     const TileKind& kind = exportedTiles()[id];
     boardedit::Row row;
@@ -63,14 +64,15 @@ void drawTile(const display::SpriteSheet& sheet, int id, TilesetPicture& picture
     // without pads and values).
     row.cells[0] = Cell{10, kind.isPowerup() ? int8_t{1} : kind.value, kind.painted ? uint8_t{1} : uint8_t{0},
                         kind.powerup};
-    display::fillRect(0, layout.bandTop, layout.width, layout.rowPitch, display::kBlack);
+    screen.fillRect(0, layout.bandTop, layout.width, layout.rowPitch, display::kBlack);
+    const display::ScreenInUse drawing(screen);
     boardedit::drawZoomedInRow(row, sheet, 0, -1);
-    const display::BackBuffer& screen = display::backBuffer();
+    const display::BackBuffer& pixels = screen.pixels();
     const int left = (id % kTileColumns) * picture.tileSize;
     const int top = (id / kTileColumns) * picture.tileSize;
     for (int y = 0; y < picture.tileSize; ++y)
         std::memcpy(&picture.indices[static_cast<std::size_t>(top + y) * picture.width + left],
-                    &screen[static_cast<std::size_t>(layout.bandTop + y) * display::kScreenWidth + layout.slotLeft(0)],
+                    &pixels[static_cast<std::size_t>(layout.bandTop + y) * display::kScreenWidth + layout.slotLeft(0)],
                     static_cast<std::size_t>(picture.tileSize));
 }
 
@@ -119,7 +121,10 @@ TilesetPicture tilesetPicture(const display::SpriteSheet& sheet) {
     for (int value = 1; value <= 9; ++value)
         std::memset(display::frameAt(iconsOnly, display::valueFrame(value)), 0, display::kFrameBytes);
 
-    for (int id = 0; id < kTileCount; ++id) drawTile(exportedTiles()[id].isPowerup() ? iconsOnly : sheet, id, picture);
+    // A screen of its own to draw the tiles on, as the editor draws cells.
+    const auto screen = std::make_unique<display::Screen>();
+    for (int id = 0; id < kTileCount; ++id)
+        drawTile(*screen, exportedTiles()[id].isPowerup() ? iconsOnly : sheet, id, picture);
     return picture;
 }
 

@@ -2,15 +2,13 @@
 
 #include <cerrno>
 
-#include "pc/dos_file.h"
-
 namespace quotool {
 
-std::string unreadable(int error) {
-    if (error == ENOENT || error == ENOTDIR) return "no such file";
-    if (error == EISDIR) return "is a folder";
-    if (error == 0) return "can't read";
-    return "can't read: " + pc::reasonText(error);
+std::string unreadable(const pc::FileError& error) {
+    if (error.number == ENOENT || error.number == ENOTDIR) return "no such file";
+    if (error.number == EISDIR) return "is a folder";
+    if (error.number == 0 && error.detail.empty()) return "can't read";
+    return "can't read: " + error.reason();
 }
 
 }  // namespace quotool

@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "pc/file_error.h"
+
 namespace quotool {
 
-// Why the file can't be read, in a user's words, from the error number of
-// the open or the read that failed: "no such file", "is a folder", "can't
-// read: Permission denied".
-std::string unreadable(int error);
+// Why the file can't be read, in a user's words, from the failure of the
+// open or the read: "no such file", "is a folder", "can't read: Permission
+// denied".
+std::string unreadable(const pc::FileError& error);
 
 }  // namespace quotool

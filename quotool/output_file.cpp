@@ -4,19 +4,12 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <optional>
 
 #include "pc/file_calls.h"
 #include "quotool/command.h"
 
 namespace quotool {
-
-namespace {
-
-std::string reason(int error, const char* otherwise) { return error != 0 ? std::strerror(error) : otherwise; }
-
-}  // namespace
 
 int checkOutputs(std::span<const std::string> inputs, std::span<const std::string> outputs) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -42,13 +35,13 @@ int checkOutputs(std::span<const std::string> inputs, std::span<const std::strin
 
 bool OutputFile::open(const std::string& path) {
     path_ = path;
-    if (file_.open(path)) return true;
-    // The safe replace keeps the reason of the first failure.
-    const int error = file_.error();
-    if (error == EISDIR && pc::fileKind(path) == pc::FileKind::kFolder)
+    const pc::FileOutcome opened = file_.open(path);
+    if (opened) return true;
+    const pc::FileResult<pc::FileKind> kind = pc::fileKind(path);
+    if (opened.error().number == EISDIR && kind && *kind == pc::FileKind::kFolder)
         failure(path + ": can't write: it is a folder");
     else
-        failure(path + ": can't write: " + reason(error, "not a file name"));
+        failure(path + ": can't write: " + opened.error().reason());
     return false;
 }
 
@@ -57,15 +50,18 @@ bool OutputFile::write(const void* bytes, std::size_t count) { return file_.writ
 bool OutputFile::flush() { return file_.flush(); }
 
 bool OutputFile::commit() {
-    if (!file_.finish()) return failed(file_.error());
+    // The safe replace answers the reason of the first failure.
+    if (const pc::FileOutcome finished = file_.finish(); !finished) return failed(finished.error());
     return inSet_ || publish();
 }
 
-bool OutputFile::publish() { return file_.publish() || failed(file_.error()); }
+bool OutputFile::publish() {
+    const pc::FileOutcome published = file_.publish();
+    return published || failed(published.error());
+}
 
-bool OutputFile::failed(int error) {
-    // The safe replace keeps the reason of the first failure.
-    failure(path_ + ": error writing: " + reason(error, "write failed"));
+bool OutputFile::failed(const pc::FileError& error) {
+    failure(path_ + ": error writing: " + error.reason());
     return false;
 }
 
@@ -104,10 +100,10 @@ std::string folderOf(const std::string& path) {
 }
 
 // Keeps the old file under a second, hidden name beside it (a hard link:
-// no byte is copied). False with errno when that fails for another reason
-// than there being no old file, or a file system without hard links (the
-// old file then can't be put back, as with no set at all).
-bool keepOld(Replaced& old) {
+// no byte is copied). Fails when that fails for another reason than there
+// being no old file, or a file system without hard links (the old file then
+// can't be put back, as with no set at all).
+pc::FileOutcome keepOld(Replaced& old) {
     static unsigned counter = 0;
     const std::string name = old.target.substr(old.target.rfind('/') + 1).substr(0, 32);
     const std::string stem = folderOf(old.target) + "/." + name + ".old" + std::to_string(getpid()) + "-";
@@ -115,25 +111,26 @@ bool keepOld(Replaced& old) {
         std::string kept = stem + std::to_string(counter++);
         if (pc::fileCalls().link(old.target.c_str(), kept.c_str()) == 0) {
             old.kept = std::move(kept);
-            return true;
+            return {};
         }
-        switch (errno) {
+        const pc::FileError error = pc::FileError::ofCall(pc::FileStep::kLink);
+        switch (error.number) {
         case EEXIST:
             continue;
         case ENOENT:
             old.existed = false;
-            return true;
+            return {};
         case EPERM:
         case EXDEV:
         case EMLINK:
         case ENOSYS:
         case EOPNOTSUPP:
-            return true;
+            return {};
         default:
-            return false;
+            return error;
         }
     }
-    return false;
+    return pc::FileError{pc::FileStep::kLink, EEXIST, {}};
 }
 
 // Each file put in place goes back to what it was: the old file under its
@@ -143,11 +140,11 @@ void putBack(const std::vector<Replaced>& replaced) {
         const std::string& path = old->file->path();
         if (!old->kept.empty()) {
             if (pc::fileCalls().rename(old->kept.c_str(), old->target.c_str()) != 0)
-                failure(path + ": can't put the old file back: " + reason(errno, "rename failed") + "; it is kept as " +
-                        old->kept);
+                failure(path + ": can't put the old file back: " +
+                        pc::FileError::ofCall(pc::FileStep::kRename).reason() + "; it is kept as " + old->kept);
         } else if (!old->existed) {
             if (pc::fileCalls().remove(old->target.c_str()) != 0)
-                failure(path + ": can't remove the new file: " + reason(errno, "remove failed"));
+                failure(path + ": can't remove the new file: " + pc::FileError::ofCall(pc::FileStep::kRemove).reason());
         } else {
             failure(path + ": the new file stays: the old one could not be kept");
         }
@@ -175,8 +172,8 @@ bool OutputSet::publish() {
         Replaced old{&file, file.file_.target(), true, {}};
         // The last one's old file stays if it fails, and nothing comes after.
         const bool last = i + 1 == files_.size();
-        if (!last && !keepOld(old)) {
-            file.failed(errno);
+        if (const pc::FileOutcome kept = last ? pc::FileOutcome() : keepOld(old); !kept) {
+            file.failed(kept.error());
             file.abandon();
             putBack(replaced);
             return false;

@@ -45,7 +45,7 @@ private:
     friend class OutputSet;
     bool publish();
     // Says why writing failed; answers false.
-    bool failed(int error);
+    bool failed(const pc::FileError& error);
 
     pc::SafeReplace file_;
     std::string path_;

@@ -241,8 +241,8 @@ PngReadResult readIndexPng(std::span<const uint8_t> bytes, int width, int height
 PngReadResult readIndexPngFile(const std::string& path, int width, int height, const PngPalette& palette) {
     PngReadResult result;
     pc::BinaryReader file;
-    if (!file.open(path)) {
-        result.error = unreadable(file.error());
+    if (const pc::FileOutcome opened = file.open(path); !opened) {
+        result.error = unreadable(opened.error());
         return result;
     }
     std::vector<uint8_t> bytes(64 * 1024);
@@ -257,7 +257,7 @@ PngReadResult readIndexPngFile(const std::string& path, int width, int height, c
         bytes.resize(std::min(bytes.size() * 2, kMaxPngFileBytes + 1));
     }
     if (file.failed()) {
-        result.error = unreadable(file.error());
+        result.error = unreadable(*file.error());
         return result;
     }
     bytes.resize(got);

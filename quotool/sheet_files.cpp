@@ -11,9 +11,8 @@ namespace quotool {
 
 bool readSheetFile(const std::string& path, display::SpriteSheet& sheet) {
     sheet.fill(0);
-    int error = 0;
-    if (!display::loadSpriteSheet(path, sheet, &error)) {
-        failure(path + ": " + unreadable(error));
+    if (const pc::FileOutcome loaded = display::loadSpriteSheet(path, sheet); !loaded) {
+        failure(path + ": " + unreadable(loaded.error()));
         return false;
     }
     pc::BinaryReader file;

@@ -35,14 +35,18 @@ std::optional<Form> formOf(std::string_view bytes) {
 // neither form is not read further (it may be gigabytes of anything).
 bool readTiledFile(const std::string& path, std::string& bytes, Form& form, std::string& error) {
     // Only a file: a device or a pipe named as a tileset may never end.
-    const std::optional<pc::FileKind> kind = pc::fileKind(path);
-    if (kind == pc::FileKind::kFolder || kind == pc::FileKind::kOther) {
-        error = path + ": " + (kind == pc::FileKind::kFolder ? unreadable(EISDIR) : "not a file");
+    const pc::FileResult<pc::FileKind> kind = pc::fileKind(path);
+    if (kind && *kind == pc::FileKind::kFolder) {
+        error = path + ": " + unreadable({pc::FileStep::kOpen, EISDIR, {}});
+        return false;
+    }
+    if (kind && *kind == pc::FileKind::kOther) {
+        error = path + ": not a file";
         return false;
     }
     pc::BinaryReader file;
-    if (!file.open(path)) {
-        error = path + ": " + unreadable(file.error());
+    if (const pc::FileOutcome opened = file.open(path); !opened) {
+        error = path + ": " + unreadable(opened.error());
         return false;
     }
     const auto size = static_cast<std::size_t>(file.size());
@@ -80,7 +84,7 @@ bool readTiledFile(const std::string& path, std::string& bytes, Form& form, std:
         if (got < want) break;
     }
     if (file.failed()) {
-        error = path + ": " + unreadable(file.error());
+        error = path + ": " + unreadable(*file.error());
         return false;
     }
     if (whole.capacity() < whole.size() + tiled::kTextRoom) whole.reserve(whole.size() + tiled::kTextRoom);

@@ -1,5 +1,6 @@
 #include "spriteedit/quopix_main.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,9 @@ void tellAboutRecoveryCopy(const pc::Path& fileName, std::ostream& out) {
 int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     // Each run starts from the document as constructed.
     runState.reset();
+    // The run's own screen, in place until the run ends.
+    const auto screen = std::make_unique<display::Screen>();
+    const display::ScreenInUse drawing(*screen);
     SpriteDocument& document = runState.document;
     document.fileFailures = display::FileFailureReport(kProgramName, err);
 

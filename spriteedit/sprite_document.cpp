@@ -1,6 +1,5 @@
 #include "spriteedit/sprite_document.h"
 
-#include <cerrno>
 #include <optional>
 
 #include "display/dialogue_box.h"
@@ -70,7 +69,7 @@ void SpriteDocument::newSheet() {
 bool SpriteDocument::readSheet(std::string_view name, pc::PathOrigin origin) {
     // A name the fields can't hold can't be kept as the file's name either.
     if (!fitsNameField(name, origin)) {
-        fileFailures.tell(display::FileStep::kLoading, {name, origin}, ENAMETOOLONG);
+        fileFailures.tell(display::FileStep::kLoading, {name, origin}, display::nameTooLong());
         return false;
     }
     nameEntry = name;
@@ -80,8 +79,8 @@ bool SpriteDocument::readSheet(std::string_view name, pc::PathOrigin origin) {
 
 bool SpriteDocument::readEntry() {
     const pc::Path path(nameEntry, nameEntryOrigin);
-    if (int error = 0; !display::loadSpriteSheet(path, frames, &error)) {
-        fileFailures.tell(display::FileStep::kLoading, path, error);
+    if (const pc::FileOutcome loaded = display::loadSpriteSheet(path, frames); !loaded) {
+        fileFailures.tell(display::FileStep::kLoading, path, loaded.error());
         return false;
     }
     fileName = nameEntry;
@@ -107,7 +106,7 @@ bool SpriteDocument::loadSheet(std::optional<std::string_view> name) {
 bool SpriteDocument::saveSheet(std::optional<std::string_view> name, pc::PathOrigin origin) {
     if (name && !name->empty()) {
         if (!fitsNameField(*name, origin)) {
-            fileFailures.tell(display::FileStep::kSaving, {*name, origin}, ENAMETOOLONG);
+            fileFailures.tell(display::FileStep::kSaving, {*name, origin}, display::nameTooLong());
             showErrorBox();
             return false;
         }
@@ -125,7 +124,7 @@ bool SpriteDocument::saveSheet(std::optional<std::string_view> name, pc::PathOri
     if (!mayReplaceChangedFile(path)) return false;
     pc::SafeReplace file;
     if (!file.open(path) || !file.write(frames.data(), frames.size()) || !file.commit()) {
-        fileFailures.tell(display::FileStep::kSaving, path, file.error());
+        fileFailures.tell(display::FileStep::kSaving, path, *file.error());
         showErrorBox();
         return false;
     }

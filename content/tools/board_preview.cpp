@@ -32,7 +32,7 @@ boardedit::EditingState brushOnly(int brush) {
 }  // namespace
 
 bool drawBoardPreview(const std::string& boardText, const BoardPreviewView& window, const display::SpriteSheet& sheet,
-                      std::string& error) {
+                      display::Screen& screen, std::string& error) {
     const BoardParse parse = parseBoardText(boardText);
     if (!parse.ok) {
         error = parse.error;
@@ -57,6 +57,7 @@ bool drawBoardPreview(const std::string& boardText, const BoardPreviewView& wind
     board->currentRow = cursorShown ? rowOfLine(*board, window.cursorLine) : nullptr;
     board->cursorColumn = static_cast<uint16_t>(cursorShown ? window.cursorColumn : 0);
     board->scrollOffset = 0;
+    const display::ScreenInUse drawing(screen);
     boardedit::drawBoardEditorScreen(top ? board.get() : nullptr, sheet, boardedit::kZoomedIn, brushOnly(window.brush),
                                      {});
     return true;

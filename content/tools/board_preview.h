@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "display/screen.h"
 #include "display/spritesheet.h"
 
 namespace content {
@@ -17,12 +18,12 @@ struct BoardPreviewView {
     int brush;         // the marked value column entry, 0..10; any other marks none
 };
 
-// Draws the picture into display::backBuffer(). A top line past the last
-// line leaves the board out (the columns only). The editor's view and
+// Draws the picture into the screen's back buffer. A top line past the
+// last line leaves the board out (the columns only). The editor's view and
 // editing state are set for the picture and put back afterwards. False,
 // with the reason in error, when the text is no board (parseBoardText's
 // rules) or the top line is negative; the back buffer is then untouched.
 [[nodiscard]] bool drawBoardPreview(const std::string& boardText, const BoardPreviewView& window,
-                                    const display::SpriteSheet& sheet, std::string& error);
+                                    const display::SpriteSheet& sheet, display::Screen& screen, std::string& error);
 
 }  // namespace content

@@ -97,9 +97,9 @@ int sheetPicture(const content::Sheet& sheet, const std::string& out, int scale,
     return writePng(out, image) ? 0 : 1;
 }
 
-// The back buffer's picture, every pixel scale x scale pixels large.
-Image screenPicture(int scale) {
-    const display::BackBuffer& pixels = display::backBuffer();
+// The screen's picture, every pixel scale x scale pixels large.
+Image screenPicture(const display::Screen& screen, int scale) {
+    const display::BackBuffer& pixels = screen.pixels();
     Image image(display::kScreenWidth * scale, display::kScreenHeight * scale, {0, 0, 0});
     for (int y = 0; y < display::kScreenHeight; ++y)
         for (int x = 0; x < display::kScreenWidth; ++x)
@@ -125,11 +125,12 @@ int boardPicture(const content::Sheet& sheet, const std::string& out, int argc, 
     const content::BoardPreviewView window{top, argc > 6 ? std::atoi(argv[6]) : 2, argc > 7 ? std::atoi(argv[7]) : top + 3,
                                            argc > 8 ? std::atoi(argv[8]) : 3};
     std::string error;
-    if (!content::drawBoardPreview(text, window, sheet, error)) {
+    const auto screen = std::make_unique<display::Screen>();
+    if (!content::drawBoardPreview(text, window, sheet, *screen, error)) {
         std::fprintf(stderr, "preview_sheet: %s\n", error.c_str());
         return 1;
     }
-    return writePng(out, screenPicture(4)) ? 0 : 1;
+    return writePng(out, screenPicture(*screen, 4)) ? 0 : 1;
 }
 
 }  // namespace

@@ -333,6 +333,24 @@ TEST_F(FileFailure, TheSpriteSheetAtStartUp) {
     EXPECT_EQ(errors, "quoboard: loading " + missing + ": No such file or directory\n");
 }
 
+// The sheet's open or read failing at start-up: the run ends as for a
+// missing sheet, and standard error has the host's reason for that call.
+TEST_F(FileFailure, TheSpriteSheetsOpenOrReadFailing) {
+    using testsupport::FileCall;
+    for (const auto& [call, error] : {std::pair{FileCall::kOpenForReading, EACCES}, std::pair{FileCall::kRead, EIO}}) {
+        SCOPED_TRACE(testsupport::callName(call));
+        TearDown();
+        SetUp();
+        {
+            testsupport::FailingFileCalls calls(call, "default.pix", error);
+            EXPECT_EQ(run(), -1);
+            EXPECT_TRUE(calls.failed());
+        }
+        EXPECT_EQ(output, "Mouse detected. Type=3.\nError Loading Sprite File \".\\default.pix\".\n");
+        EXPECT_EQ(errors, std::string("quoboard: loading default.pix: ") + std::strerror(error) + "\n");
+    }
+}
+
 TEST_F(FileFailure, TheLoadPromptAndSaveAsOntoAFolder) {
     fs::create_directories(workspace / "dat/sub");
     machine.key('l').text("sub").key(kKeyEnter).key('a').text("sub").key(kKeyEnter).key('q').key('n');

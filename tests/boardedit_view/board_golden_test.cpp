@@ -12,7 +12,7 @@ namespace {
 // The pictures are drawn with the sprite sheet the editor ships with.
 const display::SpriteSheet& shippedSheet() {
     static display::SpriteSheet sheet{};
-    static const bool loaded = display::loadSpriteSheet(QUOBBLE_SOURCE_DIR "/content/default.pix", sheet);
+    static const bool loaded = static_cast<bool>(display::loadSpriteSheet(QUOBBLE_SOURCE_DIR "/content/default.pix", sheet));
     EXPECT_TRUE(loaded) << "content/default.pix";
     return sheet;
 }

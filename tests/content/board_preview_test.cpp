@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ protected:
 
     pc::HeadlessBackend machine;
     display::SpriteSheet sheet{};
+    // The preview's own screen.
+    std::unique_ptr<display::Screen> preview = std::make_unique<display::Screen>();
 };
 
 class SteeredEditor : public BoardPreview, public ::testing::WithParamInterface<Steering> {};
@@ -89,11 +92,15 @@ TEST_P(SteeredEditor, PreviewDrawsTheEditorsScreen) {
     const content::BoardPreviewView window{lineOf(board, board.topRow), board.cursorColumn,
                                            lineOf(board, board.currentRow), boardedit::runState.editing.brushValue};
 
-    // Whatever the back buffer held before, the preview draws all of it.
-    display::backBuffer().fill(0x55);
+    // Whatever the back buffer held before, the preview draws all of it,
+    // and on its own screen only.
+    preview->pixels().fill(0x55);
+    display::backBuffer().fill(0x33);
     std::string error;
-    ASSERT_TRUE(content::drawBoardPreview(saved.bytes(), window, sheet, error)) << error;
-    const display::BackBuffer& drawn = display::backBuffer();
+    ASSERT_TRUE(content::drawBoardPreview(saved.bytes(), window, sheet, *preview, error)) << error;
+    EXPECT_EQ(std::count(display::backBuffer().begin(), display::backBuffer().end(), 0x33), display::kScreenBytes)
+        << "the editor's screen is left alone";
+    const display::BackBuffer& drawn = preview->pixels();
     for (int i = 0; i < display::kScreenBytes; ++i)
         ASSERT_EQ(drawn[i], shown[i]) << "at x " << i % display::kScreenWidth << ", y " << i / display::kScreenWidth
                                       << "; window from line " << window.topLine << ", cursor " << window.cursorColumn
@@ -118,12 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardPreview, LeavesTheEditorsViewAndEditingStateAsItFoundThem) {
     std::string error;
-    ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, error)) << error;
-    const display::BackBuffer atStartUp = display::backBuffer();
+    ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, *preview, error)) << error;
+    const display::BackBuffer atStartUp = preview->pixels();
     boardedit::runState.view = boardedit::kZoomedOut;
     boardedit::runState.editing = {7, 1, 1, static_cast<int8_t>(display::powerupFrame(2))};
-    ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, error)) << error;
-    EXPECT_TRUE(display::backBuffer() == atStartUp) << "the editor's zoom, brush or drag showed in the preview";
+    ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, *preview, error)) << error;
+    EXPECT_TRUE(preview->pixels() == atStartUp) << "the editor's zoom, brush or drag showed in the preview";
     EXPECT_EQ(boardedit::runState.view.zoomedOut, 1);
     EXPECT_EQ(boardedit::runState.view.visibleRows, boardedit::kZoomedOut.visibleRows);
     EXPECT_EQ(boardedit::runState.editing.brushValue, 7);
@@ -140,11 +147,11 @@ TEST_F(BoardPreview, RefusesWhatItCannotDrawAndLeavesTheBackBufferAlone) {
     };
     for (const Refusal& r : {Refusal{"1 0 0  2 0 0", 0, "line 1, byte 1: a line has 47 bytes, this one 12"},
                              Refusal{kOneLineBoard, -1, "the top line is 0 or more, not -1"}}) {
-        display::backBuffer().fill(0x55);
+        preview->pixels().fill(0x55);
         std::string error;
-        EXPECT_FALSE(content::drawBoardPreview(r.text, {r.topLine, 2, 0, 3}, sheet, error));
+        EXPECT_FALSE(content::drawBoardPreview(r.text, {r.topLine, 2, 0, 3}, sheet, *preview, error));
         EXPECT_EQ(error, r.error);
-        EXPECT_EQ(std::count(display::backBuffer().begin(), display::backBuffer().end(), 0x55), display::kScreenBytes);
+        EXPECT_EQ(std::count(preview->pixels().begin(), preview->pixels().end(), 0x55), display::kScreenBytes);
     }
 }
 

@@ -274,7 +274,7 @@ TEST(SafeReplace, FailedWriteKeepsTheOldFileByteForByte) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
     pc::SafeReplace file;
-    const bool opened = file.open(dir.path("board"));
+    const bool opened = static_cast<bool>(file.open(dir.path("board")));
     const std::string big(5000, 'n');
     if (opened) file.write(big.data(), big.size());
     const bool committed = opened && file.commit();

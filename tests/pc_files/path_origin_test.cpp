@@ -105,6 +105,9 @@ TEST(PathOrigin, ShownTextIsTheHostsCharacters) {
 
 // ---- Why a step failed ------------------------------------------------------
 
+using pc::FileError;
+using pc::FileStep;
+
 std::string reason(int error) { return std::strerror(error); }
 
 TEST(FailureReason, OpeningForReading) {
@@ -118,16 +121,26 @@ TEST(FailureReason, OpeningForReading) {
     for (const Case& c : {Case{dir.path("missing"), ENOENT}, Case{dir.path("folder"), EISDIR},
                           Case{dir.path("file/below"), ENOTDIR}, Case{"", ENOENT}}) {
         SCOPED_TRACE(c.path);
+        const FileError expected{FileStep::kOpen, c.error, {}};
         pc::TextReader text;
-        EXPECT_FALSE(text.open(c.path));
-        EXPECT_EQ(text.error(), c.error) << reason(text.error());
+        const pc::FileOutcome textOpened = text.open(c.path);
+        ASSERT_FALSE(textOpened);
+        EXPECT_EQ(textOpened.error(), expected);
+        EXPECT_EQ(text.error(), expected) << "kept";
         pc::BinaryReader binary;
-        EXPECT_FALSE(binary.open(c.path));
-        EXPECT_EQ(binary.error(), c.error) << reason(binary.error());
+        const pc::FileOutcome binaryOpened = binary.open(c.path);
+        ASSERT_FALSE(binaryOpened);
+        EXPECT_EQ(binaryOpened.error(), expected);
+        EXPECT_EQ(binary.error(), expected) << "kept";
     }
     pc::TextReader text;
+    ASSERT_FALSE(text.open(dir.path("missing")));
     ASSERT_TRUE(text.open(dir.path("file")));
-    EXPECT_EQ(text.error(), 0) << "an open that worked forgets the last failure";
+    EXPECT_EQ(text.error(), std::nullopt) << "an open that worked forgets the last failure";
+    pc::BinaryReader binary;
+    ASSERT_FALSE(binary.open(dir.path("missing")));
+    ASSERT_TRUE(binary.open(dir.path("file")));
+    EXPECT_EQ(binary.error(), std::nullopt) << "an open that worked forgets the last failure";
 }
 
 TEST(FailureReason, OpeningForWriting) {
@@ -136,16 +149,23 @@ TEST(FailureReason, OpeningForWriting) {
     dir.write("file", "x");
     struct Case {
         std::string path;
-        int error;
+        FileError error;
     };
-    for (const Case& c : {Case{dir.path("folder"), EISDIR}, Case{dir.path("folder\\"), EISDIR},
-                          Case{dir.path("missing/board"), ENOENT}, Case{dir.path("file/below"), ENOTDIR},
-                          Case{"", ENOENT}}) {
+    // A path through a file fails where the target is looked at, before
+    // anything is opened.
+    for (const Case& c : {Case{dir.path("folder"), {FileStep::kOpen, EISDIR, {}}},
+                          Case{dir.path("folder\\"), {FileStep::kOpen, EISDIR, {}}},
+                          Case{dir.path("missing/board"), {FileStep::kOpen, ENOENT, {}}},
+                          Case{dir.path("file/below"), {FileStep::kLook, ENOTDIR, {}}},
+                          Case{"", {FileStep::kOpen, ENOENT, {}}}}) {
         SCOPED_TRACE(c.path);
         pc::SafeReplace file;
-        EXPECT_FALSE(file.open(c.path));
-        EXPECT_EQ(file.error(), c.error) << reason(file.error());
-        EXPECT_FALSE(file.commit());
+        const pc::FileOutcome opened = file.open(c.path);
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error(), c.error);
+        const pc::FileOutcome committed = file.commit();
+        ASSERT_FALSE(committed);
+        EXPECT_EQ(committed.error(), c.error) << "the first failure is kept";
         EXPECT_EQ(file.error(), c.error) << "kept";
     }
 }
@@ -155,10 +175,11 @@ TEST(FailureReason, AFullDevice) {
     if (stat("/dev/full", &info) != 0 || !S_ISCHR(info.st_mode)) GTEST_SKIP() << "no /dev/full";
     pc::SafeReplace file;
     ASSERT_TRUE(file.open("/dev/full"));
-    EXPECT_EQ(file.error(), 0);
+    EXPECT_EQ(file.error(), std::nullopt);
     file.write("board", 5);
-    EXPECT_FALSE(file.commit());
-    EXPECT_EQ(file.error(), ENOSPC) << reason(file.error());
+    const pc::FileOutcome committed = file.commit();
+    ASSERT_FALSE(committed);
+    EXPECT_EQ(committed.error(), (FileError{FileStep::kWrite, ENOSPC, {}}));
 }
 
 TEST(FailureReason, AFileThatMayNotGrow) {
@@ -171,13 +192,20 @@ TEST(FailureReason, AFileThatMayNotGrow) {
         file.write(big.data(), big.size());
         EXPECT_FALSE(file.commit());
     }
-    EXPECT_EQ(file.error(), EFBIG) << reason(file.error());
+    EXPECT_EQ(file.error(), (FileError{FileStep::kWrite, EFBIG, {}}));
 }
 
-TEST(FailureReason, TextForAnErrorNumber) {
-    EXPECT_EQ(pc::reasonText(ENOSPC), reason(ENOSPC));
-    EXPECT_EQ(pc::reasonText(EISDIR), reason(EISDIR));
-    EXPECT_FALSE(pc::reasonText(0).empty()) << "never an empty reason";
+TEST(FailureReason, TextOfAFailure) {
+    EXPECT_EQ((FileError{FileStep::kWrite, ENOSPC, {}}.reason()), reason(ENOSPC));
+    EXPECT_EQ((FileError{FileStep::kOpen, EISDIR, {}}.reason()), reason(EISDIR));
+    EXPECT_EQ((FileError{FileStep::kRead, 0, "not a board file"}.reason()), "not a board file")
+        << "the program's own reason";
+    EXPECT_EQ((FileError{FileStep::kRead, EIO, "not a board file"}.reason()), "not a board file");
+    // Never an empty reason: a step the host failed without a number.
+    EXPECT_EQ((FileError{FileStep::kRename, 0, {}}.reason()), "rename failed");
+    EXPECT_EQ((FileError{FileStep::kRemove, 0, {}}.reason()), "remove failed");
+    errno = EXDEV;
+    EXPECT_EQ(FileError::ofCall(FileStep::kSync), (FileError{FileStep::kSync, EXDEV, {}})) << "the call's errno";
 }
 
 }  // namespace

@@ -124,15 +124,16 @@ TEST_P(SafeReplaceLink, TheLinkStaysAndTheFileItLeadsToGetsTheContent) {
     const std::vector<std::string> namesBefore = before();
 
     pc::SafeReplace file;
-    const bool opened = file.open(dir.path(c.written));
+    const pc::FileOutcome opened = file.open(dir.path(c.written));
     if (!c.gets) {
-        EXPECT_FALSE(opened);
-        EXPECT_EQ(file.error(), c.error) << pc::reasonText(file.error());
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().number, c.error) << opened.error();
         EXPECT_EQ(before(), namesBefore);
     } else {
-        ASSERT_TRUE(opened) << pc::reasonText(file.error());
+        ASSERT_TRUE(opened) << opened.error();
         ASSERT_TRUE(file.write("new", 3));
-        ASSERT_TRUE(file.commit()) << pc::reasonText(file.error());
+        const pc::FileOutcome committed = file.commit();
+        ASSERT_TRUE(committed) << committed.error();
         EXPECT_EQ(dir.read(c.gets), "new");
         std::vector<std::string> expected = namesBefore;
         if (std::find(expected.begin(), expected.end(), c.gets) == expected.end()) expected.push_back(c.gets);
@@ -176,13 +177,13 @@ TEST(SafeReplaceLinks, AChainLongerThanTheHostFollowsIsRefused) {
         for (int i = 0; i < links; ++i)
             fs::create_symlink(i + 1 == links ? "real" : "l" + std::to_string(i + 1), dir.path("l" + std::to_string(i)));
         pc::SafeReplace file;
-        const bool opened = file.open(dir.path("l0"));
-        EXPECT_EQ(opened, links == 40) << links;
+        const pc::FileOutcome opened = file.open(dir.path("l0"));
+        EXPECT_EQ(static_cast<bool>(opened), links == 40) << links;
         if (opened) {
             ASSERT_TRUE(file.write("new", 3) && file.commit());
             EXPECT_EQ(dir.read("real"), "new");
         } else {
-            EXPECT_EQ(file.error(), ELOOP);
+            EXPECT_EQ(opened.error(), (pc::FileError{pc::FileStep::kLook, ELOOP, {}}));
             EXPECT_FALSE(fs::exists(dir.path("real")));
         }
     }

@@ -150,7 +150,7 @@ TEST(SafeReplaceSyncFailure, AFileThatCannotBeSyncedIsNotRenamedAndTheOldOneStay
     ASSERT_TRUE(file.open(dir.path("board")));
     ASSERT_TRUE(file.write("new", 3));
     EXPECT_FALSE(file.commit());
-    EXPECT_EQ(file.error(), EIO) << "the reason is the sync's";
+    EXPECT_EQ(file.error(), (pc::FileError{pc::FileStep::kSync, EIO, {}})) << "the reason is the sync's";
     EXPECT_EQ(host.order(), std::vector<std::string>{"sync file"});
     EXPECT_EQ(dir.read("board"), "the old board");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"board"}) << "the new file is removed";

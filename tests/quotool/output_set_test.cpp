@@ -365,6 +365,7 @@ TEST_P(FailingCall, SaysTheHostsReasonAndWritesNothing) {
     ScratchDir dir;
     prepare(dir, kSheetData, false);
     ASSERT_EQ(quotooltest::runQuotool({"board", "export", "b", "-o", "m.tmj"}, dir.path()).status, 0);
+    ASSERT_EQ(quotooltest::runQuotool({"sheet", "export", "default.pix", "-o", "p.png"}, dir.path()).status, 0);
     const auto before = testsupport::folderContents(dir.path());
     Outcome outcome;
     {
@@ -394,8 +395,35 @@ const CallFailure kCallFailures[] = {
      "quotool: out: can't write: Read-only file system\n"},
     {"OutputSync", {"board", "import", "m.tmj", "-o", "out"}, FileCall::kSync, "out", EIO,
      "quotool: out: error writing: Input/output error\n"},
+    {"OutputWrite", {"board", "import", "m.tmj", "-o", "out"}, FileCall::kWrite, "out", ENOSPC,
+     "quotool: out: error writing: No space left on device\n"},
+    {"OutputRename", {"board", "import", "m.tmj", "-o", "out"}, FileCall::kRename, "out", EXDEV,
+     "quotool: out: error writing: Invalid cross-device link\n"},
+    {"SheetOpen", {"board", "export", "b", "-o", "x.tmx"}, FileCall::kOpenForReading, "default.pix", EACCES,
+     "quotool: default.pix: can't read the sprite sheet: can't read: Permission denied\n"},
+    {"PictureRead", {"sheet", "import", "p.png", "-o", "s.pix"}, FileCall::kRead, "p.png", EIO,
+     "quotool: p.png: can't read: Input/output error\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Quotool, FailingCall, testing::ValuesIn(kCallFailures), testsupport::NamedCase{});
+
+// A set put back after its last file failed to take its name: a new file
+// that can't be removed again is named, with the host's reason for the
+// remove as well as for the rename.
+TEST(OutputSet, ANewFileThatCantBeRemovedAgainIsNamed) {
+    ScratchDir dir;
+    prepare(dir, kBoardTmx, false);
+    Outcome outcome;
+    {
+        testsupport::FailingFileCalls calls({{FileCall::kRename, "m.tmx", EIO}, {FileCall::kRemove, "m-tiles.png", EACCES}});
+        outcome = runHere(kBoardTmx.args, dir.path());
+        EXPECT_TRUE(calls.failed());
+    }
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "quotool: m.tmx: error writing: Input/output error\n"
+                           "quotool: m-tiles.png: can't remove the new file: Permission denied\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"b", "default.pix", "m-tiles.png"}))
+        << "the other new file is removed";
+}
 
 }  // namespace

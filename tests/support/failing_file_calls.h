@@ -1,15 +1,18 @@
 // The host's file calls with one of them made to fail, the way a disk or a
 // file system fails: the first call of the chosen kind on a file whose path
 // holds the given name answers -1 with the chosen error number, and every
-// other call is the host's. In place while it lives.
+// other call is the host's. Several failures may be chosen, each failing
+// once. In place while it lives.
 #pragma once
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/file_calls.h"
 
@@ -30,19 +33,27 @@ inline const char* callName(FileCall call) {
     return "?";
 }
 
+// One call to fail. `name`: the name of the file whose call fails, without
+// its folder (the file's temporary, ".NAME.tmp...", counts as the file).
+struct CallToFail {
+    FileCall call;
+    std::string name;
+    int error;
+};
+
 class FailingFileCalls final : public pc::FileCalls {
 public:
-    // `name`: the name of the file whose call fails, without its folder
-    // (the file's temporary, ".NAME.tmp...", counts as the file).
-    FailingFileCalls(FileCall call, std::string name, int error) : call_(call), name_(std::move(name)), error_(error) {
+    FailingFileCalls(FileCall call, std::string name, int error)
+        : FailingFileCalls(std::vector<CallToFail>{{call, std::move(name), error}}) {}
+    explicit FailingFileCalls(std::vector<CallToFail> calls) : toFail_(std::move(calls)), failed_(toFail_.size()) {
         pc::useFileCalls(this);
     }
     ~FailingFileCalls() override { pc::useFileCalls(nullptr); }
     FailingFileCalls(const FailingFileCalls&) = delete;
     FailingFileCalls& operator=(const FailingFileCalls&) = delete;
 
-    // The call failed once.
-    bool failed() const { return failed_; }
+    // Every chosen call failed once.
+    bool failed() const { return std::all_of(failed_.begin(), failed_.end(), [](bool f) { return f; }); }
 
     int open(const char* path, int flags, mode_t mode) override {
         const bool writing = (flags & O_ACCMODE) != O_RDONLY;
@@ -77,22 +88,23 @@ private:
         return size > 0 ? std::string(path, static_cast<std::size_t>(size)) : std::string();
     }
 
-    bool names(std::string_view path) const {
+    static bool names(std::string_view path, const std::string& name) {
         const std::string_view base = path.substr(path.rfind('/') + 1);
-        return base == name_ || base.starts_with("." + name_ + ".tmp");
+        return base == name || base.starts_with("." + name + ".tmp");
     }
 
     bool fails(FileCall call, std::string_view path) {
-        if (failed_ || call != call_ || !names(path)) return false;
-        failed_ = true;
-        errno = error_;
-        return true;
+        for (std::size_t i = 0; i < toFail_.size(); ++i) {
+            if (failed_[i] || call != toFail_[i].call || !names(path, toFail_[i].name)) continue;
+            failed_[i] = true;
+            errno = toFail_[i].error;
+            return true;
+        }
+        return false;
     }
 
-    FileCall call_;
-    std::string name_;
-    int error_;
-    bool failed_ = false;
+    std::vector<CallToFail> toFail_;
+    std::vector<bool> failed_;
 };
 
 }  // namespace testsupport
