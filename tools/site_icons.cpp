@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -131,8 +130,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     display::SpriteSheet sheet{};
-    if (int error = 0; !display::loadSpriteSheet(pc::Path(argv[1], pc::PathOrigin::kHost), sheet, &error)) {
-        std::cerr << "site_icons: cannot read " << argv[1] << ": " << std::strerror(error) << "\n";
+    if (const pc::FileOutcome loaded = display::loadSpriteSheet(pc::Path(argv[1], pc::PathOrigin::kHost), sheet);
+        !loaded) {
+        std::cerr << "site_icons: cannot read " << argv[1] << ": " << loaded.error().reason() << "\n";
         return 1;
     }
     const fs::path output = argv[2];
