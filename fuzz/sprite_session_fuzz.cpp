@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -214,9 +215,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc::HeadlessBackend machine;
     machine.withoutRecording();  // no check looks at the pictures
     pc::useBackend(&machine);
-    display::resetScreen();
     runState.reset();
+    const auto screen = std::make_unique<display::Screen>();
     SpriteDocument& doc = runState.document;
+    doc.screen = screen.get();
     MouseMemory& mouse = runState.mouse;
 
     int16_t buttons = 0;
@@ -224,11 +226,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Start as the program does: the sheet named on the command line, if any.
     static constexpr std::array<const char*, 4> kStart = {nullptr, "sheet", "short", "missing"};
     if (const char* startName = kStart[setup % kStart.size()]) std::ignore = doc.readSheet(startName);
-    if (!display::initScreen(display::kSpriteEditorScreen)) fuzzsession::fail(kTarget, "no screen");
+    if (!screen->init(display::kSpriteEditorScreen)) fuzzsession::fail(kTarget, "no screen");
     display::setPalette();
-    display::initFont();
-    drawScreen(doc);
-    display::presentBackBuffer();
+    display::initFont(*screen);
+    drawScreen(*screen, doc);
+    screen->present();
     display::showMouse();
     checkState(doc);
 
@@ -266,7 +268,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start.afterPass(doc.history, takeStart);
     walkTheWholeHistory(doc, start.content());
 
-    display::resetScreen();
     runState.reset();
     pc::useBackend(nullptr);
     return 0;
