@@ -215,11 +215,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc::HeadlessBackend machine;
     machine.withoutRecording();  // no check looks at the pictures
     pc::useBackend(&machine);
-    runState.reset();
+    const auto runState = std::make_unique<RunState>();
+    display::mousePresent = false;
     const auto screen = std::make_unique<display::Screen>();
-    SpriteDocument& doc = runState.document;
+    SpriteDocument& doc = runState->document;
     doc.screen = screen.get();
-    MouseMemory& mouse = runState.mouse;
+    MouseMemory& mouse = runState->mouse;
 
     int16_t buttons = 0;
     if (!display::detectMouse(buttons)) fuzzsession::fail(kTarget, "no mouse");
@@ -268,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start.afterPass(doc.history, takeStart);
     walkTheWholeHistory(doc, start.content());
 
-    runState.reset();
+    display::mousePresent = false;
     pc::useBackend(nullptr);
     return 0;
 }

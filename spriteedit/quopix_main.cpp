@@ -93,11 +93,13 @@ void tellAboutRecoveryCopy(const pc::Path& fileName, std::ostream& out) {
 }  // namespace
 
 int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    // Each run starts from the document as constructed.
-    runState.reset();
+    // Each run starts from the document as constructed, and without a mouse
+    // until one is detected.
+    const auto runState = std::make_unique<RunState>();
+    display::mousePresent = false;
     // The run's own screen, which everything of the run draws on.
     const auto screen = std::make_unique<display::Screen>();
-    SpriteDocument& document = runState.document;
+    SpriteDocument& document = runState->document;
     document.screen = screen.get();
     document.fileFailures = display::FileFailureReport(kProgramName, err);
 
@@ -141,7 +143,7 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream
     }
     display::showMouse();
 
-    const int status = runEditor(document, runState.mouse, err);
+    const int status = runEditor(document, runState->mouse, err);
 
     display::hideMouse();
     screen->restoreTextMode();

@@ -23,7 +23,7 @@
 #include "display/spritesheet.h"
 #include "pc/headless/headless_backend.h"
 #include "spriteedit/quopix_main.h"
-#include "spriteedit/run_state.h"
+#include "spriteedit/sprite_document.h"
 #include "tests/support/case_name.h"
 #include "tests/support/golden.h"
 
@@ -87,7 +87,7 @@ protected:
     }
 
     void TearDown() override {
-        spriteedit::runState.reset();
+        display::mousePresent = false;
         pc::setMouseDisabled(false);
         pc::useBackend(nullptr);
         std::filesystem::current_path(home_);
