@@ -19,6 +19,10 @@
 
 namespace {
 
+// The screen the benchmarks draw on.
+const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+display::Screen& screen = *ownScreen;
+
 using boardedit::Board;
 using boardedit::Command;
 using boardedit::Quoboard;
@@ -34,7 +38,7 @@ double msSince(Clock::time_point start) {
 
 // The board of a loaded file: rows unlike each other, no history.
 std::unique_ptr<Quoboard> loadedBoard(const display::SpriteSheet& sheet) {
-    auto doc = std::make_unique<Quoboard>(sheet);
+    auto doc = std::make_unique<Quoboard>(screen, sheet);
     doc->board = std::make_unique<Board>();
     for (int i = 0; i < kRows; ++i) {
         Row* row = doc->board->appendRow();
@@ -59,7 +63,7 @@ double timed(Quoboard& doc, Command command) {
 double redrawMs(Quoboard& doc) {
     const auto start = Clock::now();
     doc.drawScreen();
-    display::presentBackBuffer();
+    screen.present();
     return msSince(start);
 }
 
@@ -81,7 +85,7 @@ int main() {
     floorreport::NoWindow window;
     pc::useBackend(&window);
     boardedit::runState.reset();
-    if (!display::initScreen(display::kBoardEditorScreen)) return 1;
+    if (!screen.init(display::kBoardEditorScreen)) return 1;
     const display::SpriteSheet sheet{};
     auto doc = loadedBoard(sheet);
     const double rowBytes = static_cast<double>(kBlockRows) * sizeof(Row);
@@ -131,7 +135,7 @@ int main() {
                 static_cast<double>(cutStep) / rowBytes);
     std::printf("undo step, paste  %9zu bytes  %.2f x the rows (the rows are the board's)\n", pasteStep,
                 static_cast<double>(pasteStep) / rowBytes);
-    display::restoreTextMode();
+    screen.restoreTextMode();
     pc::useBackend(nullptr);
     return 0;
 }

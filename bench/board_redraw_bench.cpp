@@ -22,6 +22,10 @@
 
 namespace {
 
+// The screen the benchmarks draw on.
+const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+display::Screen& screen = *ownScreen;
+
 using boardedit::Board;
 
 // The shipped sheet, whose sprites have holes where a real picture has
@@ -52,9 +56,9 @@ std::unique_ptr<Board> fullBoard(int rows) {
 }
 
 void redraw(const Board* board) {
-    boardedit::drawBoardEditorScreen(board, sheet(), boardedit::runState.view, boardedit::runState.editing,
+    boardedit::drawBoardEditorScreen(screen, board, sheet(), boardedit::runState.view, boardedit::runState.editing,
                                      display::pointerPosition());
-    display::presentBackBuffer();
+    screen.present();
 }
 
 void ZoomedOutFortyNineFullRows(benchmark::State& state) {

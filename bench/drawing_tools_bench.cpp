@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "bench/floor_report.h"
 #include "bench/no_window.h"
@@ -25,9 +26,13 @@
 
 namespace {
 
+// The screen the benchmarks draw on.
+const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+display::Screen& screen = *ownScreen;
+
 floorreport::NoWindow noWindow;
 
-void startScreen() { floorreport::startSpriteEditorScreen(noWindow); }
+void startScreen() { floorreport::startSpriteEditorScreen(screen, noWindow); }
 
 // The busiest screen of the redraw bench: an eight-frame sprite of half
 // transparent frames at its last frame, the longer mode line, and here the
@@ -53,10 +58,11 @@ void holdLeftAt(int x, int y) {
 void PlainRedraw(benchmark::State& state) {
     startScreen();
     static spriteedit::SpriteDocument doc;
+    doc.screen = &screen;
     makeBusy(doc, spriteedit::Tool::Pen);
     for (auto _ : state) {
-        spriteedit::drawScreen(doc);
-        display::presentBackBuffer();
+        spriteedit::drawScreen(screen, doc);
+        screen.present();
         benchmark::ClobberMemory();
     }
 }
@@ -66,6 +72,7 @@ void PlainRedraw(benchmark::State& state) {
 void DragPass(benchmark::State& state, spriteedit::Tool tool) {
     startScreen();
     static spriteedit::SpriteDocument doc;
+    doc.screen = &screen;
     makeBusy(doc, tool);
     spriteedit::MouseMemory memory;
     pc::machine().mouse.presses[0] = pc::ButtonCounter{1, 2 * 1, 1};
@@ -77,9 +84,9 @@ void DragPass(benchmark::State& state, spriteedit::Tool tool) {
         far = !far;
         holdLeftAt(far ? 93 : 61, far ? 53 : 33);
         spriteedit::handleMouse(doc, memory);
-        if (doc.redraw) spriteedit::drawScreen(doc);
+        if (doc.redraw) spriteedit::drawScreen(screen, doc);
         doc.redraw = 0;
-        display::presentBackBuffer();
+        screen.present();
         benchmark::ClobberMemory();
     }
     if (!doc.tools.gesture.active) std::abort();
@@ -93,6 +100,7 @@ void FilledRectangleDragPass(benchmark::State& state) { DragPass(state, spriteed
 void FillClickAndRedraw(benchmark::State& state, bool redraw) {
     startScreen();
     static spriteedit::SpriteDocument doc;
+    doc.screen = &screen;
     makeBusy(doc, spriteedit::Tool::Fill);
     doc.mode = spriteedit::Paint;
     std::fill_n(doc.currentFrame(), display::kFrameBytes, 7);
@@ -104,8 +112,8 @@ void FillClickAndRedraw(benchmark::State& state, bool redraw) {
         pc::machine().mouse.presses[0] = pc::ButtonCounter{1, 2 * 41, 21};
         spriteedit::handleMouse(doc, memory);
         if (redraw) {
-            spriteedit::drawScreen(doc);
-            display::presentBackBuffer();
+            spriteedit::drawScreen(screen, doc);
+            screen.present();
         }
         benchmark::ClobberMemory();
     }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ namespace floorreport {
 
 
 inline void Floor(benchmark::State& state) {
-    display::BackBuffer& buffer = display::backBuffer();
+    const auto screen = std::make_unique<display::Screen>();
+    display::BackBuffer& buffer = screen->pixels();
     static std::array<uint8_t, display::kScreenBytes> video;
     for (auto _ : state) {
         std::memset(buffer.data(), 0, buffer.size());

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "bench/collecting_reporter.h"
 #include "bench/sprite_screen.h"
@@ -24,6 +25,10 @@
 #include "spriteedit/sprite_mouse.h"
 
 namespace {
+
+// The screen the benchmarks draw on.
+const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+display::Screen& screen = *ownScreen;
 
 // Shows nothing; its clock moves a millisecond with every idle yield.
 class VirtualClock final : public pc::Backend {
@@ -40,11 +45,12 @@ public:
 
 VirtualClock machine;
 
-void startScreen() { floorreport::startSpriteEditorScreen(machine); }
+void startScreen() { floorreport::startSpriteEditorScreen(screen, machine); }
 
 // "Player 2 (win)", eight half-transparent frames, at its last frame.
 spriteedit::SpriteDocument& document() {
     static spriteedit::SpriteDocument doc;
+    doc.screen = &screen;
     floorreport::showBusySprite(doc);
     return doc;
 }
@@ -63,13 +69,13 @@ void QuietPass(benchmark::State& state) {
     doc.redraw = 1;
     if (spriteedit::runPass(doc, mouse)) std::abort();  // the first, whole picture
     const uint32_t started = machine.now;
-    const uint64_t presents = display::presentCount();
-    const uint64_t bytes = display::presentedBytes();
+    const uint64_t presents = screen.presentCount();
+    const uint64_t bytes = screen.presentedBytes();
     for (auto _ : state)
         if (spriteedit::runPass(doc, mouse)) std::abort();
     const double frames = static_cast<double>(machine.now - started) * fps / 1000.0;
-    const auto presented = static_cast<double>(display::presentCount() - presents);
-    const auto bytesPresented = static_cast<double>(display::presentedBytes() - bytes);
+    const auto presented = static_cast<double>(screen.presentCount() - presents);
+    const auto bytesPresented = static_cast<double>(screen.presentedBytes() - bytes);
     state.counters["virtual_s"] = (machine.now - started) / 1000.0;
     state.counters["presents"] = presented;
     if (fps > 0) {
@@ -84,10 +90,10 @@ void PreviewAreaRedraw(benchmark::State& state) {
     spriteedit::SpriteDocument& doc = document();
     doc.animation = {};
     doc.animation.toggle(doc.spriteIndex, 0);
-    spriteedit::redrawNow(doc);
+    spriteedit::redrawNow(screen, doc);
     for (auto _ : state) {
         doc.animation.frame = (doc.animation.frame + 1) % 8;
-        spriteedit::redrawPreviewWhenDue(doc);
+        spriteedit::redrawPreviewWhenDue(screen, doc);
         benchmark::ClobberMemory();
     }
 }
@@ -99,7 +105,7 @@ void WholeScreenRedraw(benchmark::State& state) {
     doc.animation.toggle(doc.spriteIndex, 0);
     for (auto _ : state) {
         doc.animation.frame = (doc.animation.frame + 1) % 8;
-        spriteedit::redrawNow(doc);
+        spriteedit::redrawNow(screen, doc);
         benchmark::ClobberMemory();
     }
 }

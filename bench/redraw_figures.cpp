@@ -27,6 +27,10 @@
 
 namespace {
 
+// The screen the benchmarks draw on.
+const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+display::Screen& screen = *ownScreen;
+
 floorreport::NoWindow noWindow;
 display::SpriteSheet sheet{};
 
@@ -60,26 +64,27 @@ double boardZoomedOut() {
     }
     boardedit::toggleZoom(board.get());
     return nanosecondsPerRun([&] {
-        boardedit::drawBoardEditorScreen(board.get(), sheet, boardedit::runState.view, boardedit::runState.editing,
-                                         display::pointerPosition());
-        display::presentBackBuffer();
+        boardedit::drawBoardEditorScreen(screen, board.get(), sheet, boardedit::runState.view,
+                                         boardedit::runState.editing, display::pointerPosition());
+        screen.present();
     });
 }
 
 // The sprite editor on an eight-frame, half transparent sprite.
 double spriteEightFrames() {
-    if (!display::initScreen(display::kSpriteEditorScreen)) std::abort();
+    if (!screen.init(display::kSpriteEditorScreen)) std::abort();
     display::setPalette();
-    display::initFont();
+    display::initFont(screen);
     static spriteedit::SpriteDocument doc;
+    doc.screen = &screen;
     for (size_t i = 0; i < doc.frames.size(); ++i) doc.frames[i] = (i % 2) ? 0 : static_cast<uint8_t>(1 + i % 255);
     doc.spriteIndex = 42;
     doc.frameInSprite = 7;
     doc.frameIndex = static_cast<int16_t>(display::spriteTable[42].firstFrame + 7);
     doc.mode = spriteedit::ChangeColor;
     return nanosecondsPerRun([&] {
-        spriteedit::drawScreen(doc);
-        display::presentBackBuffer();
+        spriteedit::drawScreen(screen, doc);
+        screen.present();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "bench/floor_report.h"
 #include "bench/sprite_screen.h"
@@ -19,15 +20,20 @@
 
 namespace {
 
+// The screen the benchmarks draw on.
+const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+display::Screen& screen = *ownScreen;
+
 floorreport::NoWindow noWindow;
 
-void startScreen() { floorreport::startSpriteEditorScreen(noWindow); }
+void startScreen() { floorreport::startSpriteEditorScreen(screen, noWindow); }
 
 // The busiest picture: an eight-frame sprite ("Player 2 (win)") whose
 // frames are half transparent (a transparent pixel costs two fills), at
 // its last frame, with the frame counter and the longer mode line.
 spriteedit::SpriteDocument& busyDocument() {
     static spriteedit::SpriteDocument doc;
+    doc.screen = &screen;
     floorreport::showBusySprite(doc);
     doc.mode = spriteedit::ChangeColor;
     return doc;
@@ -37,8 +43,8 @@ void EightFrameSpriteHalfTransparent(benchmark::State& state) {
     startScreen();
     const spriteedit::SpriteDocument& doc = busyDocument();
     for (auto _ : state) {
-        spriteedit::drawScreen(doc);
-        display::presentBackBuffer();
+        spriteedit::drawScreen(screen, doc);
+        screen.present();
         benchmark::ClobberMemory();
     }
 }
@@ -47,7 +53,7 @@ void HelpBoxOverTheBusiestScreen(benchmark::State& state) {
     startScreen();
     const spriteedit::SpriteDocument& doc = busyDocument();
     for (auto _ : state) {
-        spriteedit::showHelp(doc);
+        spriteedit::showHelp(screen, doc);
         benchmark::ClobberMemory();
     }
 }

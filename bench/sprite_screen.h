@@ -15,12 +15,12 @@
 
 namespace floorreport {
 
-inline void startSpriteEditorScreen(pc::Backend& machine) {
+inline void startSpriteEditorScreen(display::Screen& screen, pc::Backend& machine) {
     pc::useBackend(&machine);
     // A screen that can't start would time nothing.
-    if (!display::initScreen(display::kSpriteEditorScreen)) std::abort();
+    if (!screen.init(display::kSpriteEditorScreen)) std::abort();
     display::setPalette();
-    display::initFont();
+    display::initFont(screen);
 }
 
 // An eight-frame sprite ("Player 2 (win)") whose frames are half

@@ -22,10 +22,15 @@
 #include "boardedit/quoboard.h"
 #include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
+#include "display/screen.h"
 #include "spriteedit/sprite_commands.h"
 #include "spriteedit/sprite_document.h"
 
 namespace {
+
+// The screen the benchmarks draw on.
+const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+display::Screen& screen = *ownScreen;
 
 using boardedit::Board;
 using boardedit::Quoboard;
@@ -47,7 +52,7 @@ const display::SpriteSheet& noSprites() {
 // the middle row.
 std::unique_ptr<Quoboard> loadedBoard(int rows) {
     boardedit::runState.reset();
-    auto doc = std::make_unique<Quoboard>(noSprites());
+    auto doc = std::make_unique<Quoboard>(screen, noSprites());
     doc->board = std::make_unique<Board>();
     for (int i = 0; i < rows; ++i) {
         Row* row = doc->board->appendRow();

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@
 
 namespace {
 
+// The screen the benchmarks draw on.
+const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+display::Screen& screen = *ownScreen;
+
 constexpr pc::Rect kPreview{spriteedit::kPreviewX, spriteedit::kPreviewY, spriteedit::kPreviewWidth,
                             spriteedit::kPreviewHeight};
 
@@ -46,14 +51,15 @@ void PreviewPlaying(benchmark::State& state) {
     pc::SdlBackend window("window_bench");
     pc::useBackend(&window);
     int16_t buttons = 0;
-    if (!display::detectMouse(buttons) || !display::initScreen(display::kSpriteEditorScreen)) {
+    if (!display::detectMouse(buttons) || !screen.init(display::kSpriteEditorScreen)) {
         state.SkipWithError(pc::videoError());
         pc::useBackend(nullptr);
         return;
     }
     display::setPalette();
-    display::initFont();
+    display::initFont(screen);
     static spriteedit::SpriteDocument doc;
+    doc.screen = &screen;
     loadSprite(doc);
     doc.animation = {};
     doc.animation.toggle(doc.spriteIndex, pc::clockMs());
@@ -83,8 +89,7 @@ void PreviewPlaying(benchmark::State& state) {
     state.counters["window_pixels"] = w * h;
 
     display::hideMouse();
-    display::restoreTextMode();
-    display::resetScreen();
+    screen.restoreTextMode();
     pc::useBackend(nullptr);
 }
 

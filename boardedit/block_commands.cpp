@@ -232,11 +232,11 @@ void Quoboard::goToRow() {
 }
 
 void Quoboard::showKeys() {
-    display::fillRect(kKeysX, kKeysY, kKeysWidth, static_cast<int>(kKeysLines.size()) * kKeysLineHeight + 2,
-                      display::kBlack);
+    screen.fillRect(kKeysX, kKeysY, kKeysWidth, static_cast<int>(kKeysLines.size()) * kKeysLineHeight + 2,
+                    display::kBlack);
     int y = kKeysY;
     for (std::string_view line : kKeysLines) {
-        display::drawString(kKeysX, y, line, display::kBoxText);
+        display::drawString(screen, kKeysX, y, line, display::kBoxText);
         y += kKeysLineHeight;
     }
     // Where the cursor is, and the block.
@@ -251,10 +251,10 @@ void Quoboard::showKeys() {
             marked = "Block: rows " + std::to_string(span.low) + " to " + std::to_string(span.high);
         }
     }
-    display::drawString(kKeysX, kKeysY + 5 * kKeysLineHeight, where, display::kBoxText);
-    display::drawString(kKeysX, kKeysY + 6 * kKeysLineHeight, marked, display::kBoxText);
+    display::drawString(screen, kKeysX, kKeysY + 5 * kKeysLineHeight, where, display::kBoxText);
+    display::drawString(screen, kKeysX, kKeysY + 6 * kKeysLineHeight, marked, display::kBoxText);
     if (display::mousePresent) display::hideMouse();
-    display::presentBackBuffer();
+    screen.present();
     if (display::mousePresent) display::showMouse();
 }
 

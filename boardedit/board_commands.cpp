@@ -106,14 +106,14 @@ Command Quoboard::keyCommand() {
 
 void Quoboard::showHelp() {
     // Over the last picture: the box stays until something asks for a redraw.
-    display::fillRect(kHelpX, kHelpY, kHelpWidth, kHelpHeight, display::kBlack);
+    screen.fillRect(kHelpX, kHelpY, kHelpWidth, kHelpHeight, display::kBlack);
     int y = kHelpY;
     for (std::string_view line : kHelpLines) {
-        display::drawString(kHelpX, y, line, display::kBoxText);
+        display::drawString(screen, kHelpX, y, line, display::kBoxText);
         y += kHelpLineHeight;
     }
     if (display::mousePresent) display::hideMouse();
-    display::presentBackBuffer();
+    screen.present();
     if (display::mousePresent) display::showMouse();
 }
 
@@ -121,7 +121,7 @@ bool Quoboard::quit() {
     redraw = 1;
     // Asked on every quit, also without changes.
     if (!confirmSave()) return false;
-    display::restoreTextMode();
+    screen.restoreTextMode();
     // The window is gone with the graphics mode; the user's terminal and
     // its scrollback are left as they are, so there is nothing to clear.
     return true;

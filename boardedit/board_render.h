@@ -14,6 +14,10 @@
 #include "display/spritesheet.h"
 #include "pc/screen_point.h"
 
+namespace display {
+class Screen;
+}
+
 namespace boardedit {
 
 // Left edge of the board's first column, at both zoom levels.
@@ -69,22 +73,24 @@ constexpr int kDragIconDx = -4, kDragIconDy = -5;
 // (the top of a powerup) to y + kValueDy + the frame height (the foot of a
 // value), so rows drawn one pitch apart never touch; a board picture can be
 // drawn a row at a time.
-void drawZoomedInRow(const Row& row, const display::SpriteSheet& sheet, int y, int cursorColumn);
+void drawZoomedInRow(display::Screen& screen, const Row& row, const display::SpriteSheet& sheet, int y,
+                     int cursorColumn);
 
-void drawPowerupColumn(const display::SpriteSheet& sheet);
+void drawPowerupColumn(display::Screen& screen, const display::SpriteSheet& sheet);
 // The entry equal to brushValue is marked; a brush that is no entry marks none.
-void drawValueColumn(const display::SpriteSheet& sheet, int8_t brushValue);
+void drawValueColumn(display::Screen& screen, const display::SpriteSheet& sheet, int8_t brushValue);
 // The window of the board at that zoom level; nothing without a board or on
 // an empty one.
-void drawBoardPicture(const Board* board, const display::SpriteSheet& sheet, bool zoomedOut,
+void drawBoardPicture(display::Screen& screen, const Board* board, const display::SpriteSheet& sheet, bool zoomedOut,
                       const MarkedRows& marked = {});
 // The icon of frame draggedPowerup with the pointer at screen (x, y).
-void drawDragIcon(const display::SpriteSheet& sheet, int8_t draggedPowerup, int x, int y);
+void drawDragIcon(display::Screen& screen, const display::SpriteSheet& sheet, int8_t draggedPowerup, int x, int y);
 
 // The whole picture: clear, both columns with the brush's entry marked, the
 // board at the view's zoom level, and, while a powerup is dragged, its icon
 // at the pointer.
-void drawBoardEditorScreen(const Board* board, const display::SpriteSheet& sheet, const ViewSettings& view,
-                           const EditingState& editing, pc::ScreenPoint pointer, const MarkedRows& marked = {});
+void drawBoardEditorScreen(display::Screen& screen, const Board* board, const display::SpriteSheet& sheet,
+                           const ViewSettings& view, const EditingState& editing, pc::ScreenPoint pointer,
+                           const MarkedRows& marked = {});
 
 }  // namespace boardedit

@@ -51,15 +51,15 @@ bool isEscape(display::KeyCode key) {
 // Every dialogue ends by putting the plain picture back on screen.
 void Editor::showPlainScreen() {
     drawScreen();
-    display::presentBackBuffer();
+    screen.present();
 }
 
 void Editor::messageBox(std::string_view text) {
     drawScreen();
-    display::fillRect(kBoxX, kBoxY, textWidth(text.size() + 1), kLineHeight, display::kBoxBackground);
-    display::drawString(kBoxX, kBoxY, text, display::kBoxText);
-    display::presentBackBuffer();
-    display::boxPresented();
+    screen.fillRect(kBoxX, kBoxY, textWidth(text.size() + 1), kLineHeight, display::kBoxBackground);
+    display::drawString(screen, kBoxX, kBoxY, text, display::kBoxText);
+    screen.present();
+    display::boxPresented(screen);
 }
 
 bool Editor::promptFileName(const char* label) {
@@ -78,17 +78,16 @@ bool Editor::promptLine(std::string_view label, std::string& text, size_t capaci
     bool kept = false;
     for (;;) {
         if (kept) {
-            display::putBackPicture();
+            screen.putBackPicture();
         } else {
             drawScreen();
             kept = !pictureFollowsPointer();
-            if (kept) display::keepPicture();
+            if (kept) screen.keepPicture();
         }
-        display::fillRect(kBoxX, kBoxY, textWidth(label.size() + 1 + text.size()), kLineHeight,
-                          display::kBoxBackground);
-        display::drawString(kBoxX, kBoxY, label, display::kBoxText);
-        display::drawString(textX, kBoxY, text, display::kBoxText);
-        display::presentBackBuffer();
+        screen.fillRect(kBoxX, kBoxY, textWidth(label.size() + 1 + text.size()), kLineHeight, display::kBoxBackground);
+        display::drawString(screen, kBoxX, kBoxY, label, display::kBoxText);
+        display::drawString(screen, textX, kBoxY, text, display::kBoxText);
+        screen.present();
 
         const display::KeyCode key = display::readKeyCode();
         if (key == display::kKeyBackspace) {
@@ -118,11 +117,11 @@ bool Editor::confirmSave() {
 display::Answer Editor::askSave() {
     const size_t n = name.size();
     drawScreen();
-    display::fillRect(kBoxX, kBoxY, textWidth(n + 13), kLineHeight, display::kBoxBackground);
-    display::drawString(kBoxX, kBoxY, "Save ", display::kBoxText);
-    display::drawString(kQuestionNameX, kBoxY, name, display::kBoxText);
-    display::drawString(kQuestionNameX + textWidth(n), kBoxY, "?(Y/n/c)", display::kBoxText);
-    display::presentBackBuffer();
+    screen.fillRect(kBoxX, kBoxY, textWidth(n + 13), kLineHeight, display::kBoxBackground);
+    display::drawString(screen, kBoxX, kBoxY, "Save ", display::kBoxText);
+    display::drawString(screen, kQuestionNameX, kBoxY, name, display::kBoxText);
+    display::drawString(screen, kQuestionNameX + textWidth(n), kBoxY, "?(Y/n/c)", display::kBoxText);
+    screen.present();
 
     for (;;) {
         const display::KeyCode key = display::readKeyCode();
@@ -145,12 +144,12 @@ display::Answer Editor::confirmOverwrite() {
     const size_t n = name.size();
     const size_t width = n + 11 < 12 ? 12 : n + 11;
     drawScreen();
-    display::fillRect(kBoxX, kBoxY, textWidth(width), 2 * kLineHeight, display::kBoxBackground);
-    display::drawString(kBoxX, kBoxY, "File Exists", display::kBoxText);
-    display::drawString(kBoxX, kBoxY + kLineHeight, "Save ", display::kBoxText);
-    display::drawString(kQuestionNameX, kBoxY + kLineHeight, name, display::kBoxText);
-    display::drawString(kQuestionNameX + textWidth(n), kBoxY + kLineHeight, "?(y/n)", display::kBoxText);
-    display::presentBackBuffer();
+    screen.fillRect(kBoxX, kBoxY, textWidth(width), 2 * kLineHeight, display::kBoxBackground);
+    display::drawString(screen, kBoxX, kBoxY, "File Exists", display::kBoxText);
+    display::drawString(screen, kBoxX, kBoxY + kLineHeight, "Save ", display::kBoxText);
+    display::drawString(screen, kQuestionNameX, kBoxY + kLineHeight, name, display::kBoxText);
+    display::drawString(screen, kQuestionNameX + textWidth(n), kBoxY + kLineHeight, "?(y/n)", display::kBoxText);
+    screen.present();
 
     for (;;) {
         const display::KeyCode key = display::readKeyCode();
@@ -271,7 +270,7 @@ bool Editor::mayReplaceChangedFile() {
     // the editor read or saved it.
     if (!knownFile.changedElsewhere(documentPath())) return true;
     return display::askSaveOverChange(
-               display::kBoardEditorChangeQuestion, name, [this] { drawScreen(); },
+               screen, display::kBoardEditorChangeQuestion, name, [this] { drawScreen(); },
                [this] { showPlainScreen(); }) == display::Answer::Yes;
 }
 

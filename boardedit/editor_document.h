@@ -13,6 +13,10 @@
 #include "display/file_failure.h"
 #include "pc/dos_file.h"
 
+namespace display {
+class Screen;
+}
+
 namespace boardedit {
 
 // The document base: a file path made of a directory prefix and a file-name
@@ -23,7 +27,7 @@ public:
     // With the prefix and the terminating zero the path held 255 characters.
     static constexpr size_t kPathCapacity = 254;
 
-    Editor() = default;
+    explicit Editor(display::Screen& drawingOn) : screen(drawingOn) {}
     virtual ~Editor() = default;
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -86,6 +90,8 @@ public:
                                 pc::PathOrigin origin = pc::PathOrigin::kTyped) const;
     pc::Path recoveryPath() const { return pathFor(recoveryNameFor(name, nameOrigin), nameOrigin); }
 
+    // What the document and its dialogues draw on.
+    display::Screen& screen;
     uint8_t modified = 0;
     // Where failed loads and saves are told, with the system's reason.
     display::FileFailureReport fileFailures;

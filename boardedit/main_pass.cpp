@@ -34,14 +34,14 @@ bool runCommands(Quoboard& document) {
 void redrawScreen(Quoboard& document) {
     if (display::mousePresent) display::hideMouse();
     document.drawScreen();
-    display::presentBackBuffer();
+    document.screen.present();
     if (display::mousePresent) display::showMouse();
     document.redraw = 0;
 }
 
 bool runPass(Quoboard& document) {
     if (runCommands(document)) return true;
-    display::holdShownBox(document.redraw != 0);
+    display::holdShownBox(document.screen, document.redraw != 0);
     if (document.redraw) redrawScreen(document);
     return false;
 }

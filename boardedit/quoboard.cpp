@@ -11,7 +11,7 @@ namespace boardedit {
 // uploads) get names that this prompt takes.
 static_assert(Editor::kPathCapacity - display::kBoardFolder.size() == display::kBoardNameLimit);
 
-Quoboard::Quoboard(const display::SpriteSheet& frames) : sheet(frames) {
+Quoboard::Quoboard(display::Screen& drawingOn, const display::SpriteSheet& frames) : Editor(drawingOn), sheet(frames) {
     prefix = display::kBoardFolder;
     name.clear();
 }

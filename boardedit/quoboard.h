@@ -70,7 +70,7 @@ struct PointerHistory {
 
 class Quoboard final : public Editor {
 public:
-    explicit Quoboard(const display::SpriteSheet& sheet);
+    Quoboard(display::Screen& screen, const display::SpriteSheet& sheet);
     ~Quoboard() override = default;
 
     void drawScreen() override;                         // board_render.cpp

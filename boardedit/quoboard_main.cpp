@@ -35,10 +35,11 @@ constexpr int kTitleFirstLineY = 80, kTitleSecondLineY = 90;
 
 void showTitleScreen(Quoboard& document) {
     document.drawScreen();
-    display::fillRect(kTitleX, kTitleY, kTitleWidth, kTitleHeight, display::kBlack);
-    display::drawCenteredString(kTitleFirstLineY, "Quobble Board Editor", display::kBoxText);
-    display::drawCenteredString(kTitleSecondLineY, "? - For Help", display::kBoxText);
-    display::presentBackBuffer();
+    display::Screen& screen = document.screen;
+    screen.fillRect(kTitleX, kTitleY, kTitleWidth, kTitleHeight, display::kBlack);
+    display::drawCenteredString(screen, kTitleFirstLineY, "Quobble Board Editor", display::kBoxText);
+    display::drawCenteredString(screen, kTitleSecondLineY, "? - For Help", display::kBoxText);
+    screen.present();
 }
 
 void showTitle(const Quoboard& document) {
@@ -76,7 +77,7 @@ int mainLoop(Quoboard& document, const pc::Path& sheet, std::ostream& err) {
     for (;;) {
         if (const int signal = pc::terminationSignal()) {
             const int status = recovery.endOnSignal(signal, kProgramName, document.modified != 0, writer, err);
-            display::restoreTextMode();
+            document.screen.restoreTextMode();
             return status;
         }
         showTitle(document);
@@ -86,7 +87,7 @@ int mainLoop(Quoboard& document, const pc::Path& sheet, std::ostream& err) {
         // A message box the redraw would replace is seen first, with the
         // title already telling what the command did.
         showTitle(document);
-        display::holdShownBox(document.redraw != 0);
+        display::holdShownBox(document.screen, document.redraw != 0);
 
         if (document.redraw) {
             const uint32_t wait = pacingWait(pc::clockMs(), schedule);
@@ -117,10 +118,9 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
 
     // A run starts as the program did: empty frame store, start-up view.
     runState.reset();
-    // The run's own screen, in place until the run ends.
+    // The run's own screen, which everything of the run draws on.
     const auto screen = std::make_unique<display::Screen>();
-    const display::ScreenInUse drawing(*screen);
-    Quoboard document(runState.frameStore);
+    Quoboard document(*screen, runState.frameStore);
     document.fileFailures = display::FileFailureReport(kProgramName, err);
 
     int16_t buttons = 0;
@@ -137,7 +137,7 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
     tellAboutRecoveryCopy(document, commandLine.boardFileName ? commandLine.boardFileName : "",
                           commandLine.boardFileOrigin, out);
 
-    if (!display::initScreen(display::kBoardEditorScreen)) {
+    if (!screen->init(display::kBoardEditorScreen)) {
         out << "Can't start the graphics screen: " << pc::videoError() << "." << std::endl;
         return -1;
     }

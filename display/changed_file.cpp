@@ -47,7 +47,7 @@ bool FileWatch::changed() {
     return stamp.has_value();
 }
 
-Answer askSaveOverChange(const ChangeQuestionStyle& style, std::string_view name,
+Answer askSaveOverChange(Screen& screen, const ChangeQuestionStyle& style, std::string_view name,
                          const std::function<void()>& drawScreen, const std::function<void()>& showPlain) {
     constexpr std::string_view kSave = "Save ", kKeys = "?(y/n)";
     const int nameX = kBoxX + (static_cast<int>(kSave.size()) + style.gapBeforeName) * kCharWidth;
@@ -57,12 +57,12 @@ Answer askSaveOverChange(const ChangeQuestionStyle& style, std::string_view name
         std::max(style.heading.size() + 1, kSave.size() + static_cast<size_t>(style.gapBeforeName) + name.size() +
                                                kKeys.size() + static_cast<size_t>(style.cellsAfterQuestion));
     drawScreen();
-    fillRect(kBoxX, kBoxY, static_cast<int>(cells) * kCharWidth, 2 * kCharHeight, kBoxBackground);
-    drawString(kBoxX, kBoxY, style.heading, kBoxText);
-    drawString(kBoxX, secondLine, kSave, kBoxText);
-    drawString(nameX, secondLine, name, kBoxText);
-    drawString(nameX + static_cast<int>(name.size()) * kCharWidth, secondLine, kKeys, kBoxText);
-    presentBackBuffer();
+    screen.fillRect(kBoxX, kBoxY, static_cast<int>(cells) * kCharWidth, 2 * kCharHeight, kBoxBackground);
+    drawString(screen, kBoxX, kBoxY, style.heading, kBoxText);
+    drawString(screen, kBoxX, secondLine, kSave, kBoxText);
+    drawString(screen, nameX, secondLine, name, kBoxText);
+    drawString(screen, nameX + static_cast<int>(name.size()) * kCharWidth, secondLine, kKeys, kBoxText);
+    screen.present();
 
     for (;;) {
         const KeyCode key = readKeyCode();

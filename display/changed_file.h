@@ -21,6 +21,8 @@
 
 namespace display {
 
+class Screen;
+
 // The file a document was read from or last written to, with its stamp of
 // that moment.
 class KnownFile {
@@ -79,12 +81,12 @@ constexpr ChangeQuestionStyle kBoardEditorChangeQuestion{"File Changed Elsewhere
 constexpr ChangeQuestionStyle kSpriteEditorChangeQuestion{"File changed elsewhere.", 1, 1};
 
 // Asks whether to save over a file that changed elsewhere, on a box over
-// the picture drawScreen draws into the back buffer: Yes for "y" or "Y"
+// the picture drawScreen draws into the screen's back buffer: Yes for "y" or "Y"
 // (replace it), No for "n", "N", Esc or a closed window (save nothing).
 // Other keys are passed over: Enter, which answers the editors' other
 // questions, is no answer here, as a reflex must not throw away someone
 // else's work. After the answer, showPlain puts the plain picture back.
-Answer askSaveOverChange(const ChangeQuestionStyle& style, std::string_view name,
+Answer askSaveOverChange(Screen& screen, const ChangeQuestionStyle& style, std::string_view name,
                          const std::function<void()>& drawScreen, const std::function<void()>& showPlain);
 
 }  // namespace display

@@ -9,13 +9,6 @@ namespace display {
 
 namespace {
 
-std::unique_ptr<Font> font;
-
-// A glyph's 8 x 8 pixels row by row, 0xFF where the glyph has a pixel.
-using GlyphBlock = std::array<uint8_t, 64>;
-using GlyphTable = std::array<GlyphBlock, 256>;
-const GlyphTable* glyphTable = nullptr;
-
 // Made once: the font never changes, and each editor start (each test and
 // fuzzing session) asks for it again.
 const GlyphTable& romGlyphs() {
@@ -45,23 +38,22 @@ void blendGlyphRow(uint8_t* row, const uint8_t* glyphRow, uint8_t ink) {
 
 Font::Font() : bits(kRomFont) {}
 
-void createFont() { font = std::make_unique<Font>(); }
-void destroyFont() { font.reset(); }
+void createFont(Screen& screen) { screen.font().bits = std::make_unique<Font>(); }
+void destroyFont(Screen& screen) { screen.font().bits.reset(); }
 
-void initFont() { glyphTable = &romGlyphs(); }
+void initFont(Screen& screen) { screen.font().glyphs = &romGlyphs(); }
 
-void resetGlyphTable() { glyphTable = nullptr; }
-
-void drawChar(int x, int y, uint8_t code, int color) {
+void drawChar(Screen& target, int x, int y, uint8_t code, int color) {
     // The glyph's rows and columns that lie on the screen.
     const Clip c = clipBlock(x, y, kCharWidth, kCharHeight);
     if (c.empty()) return;
     const auto ink = static_cast<uint8_t>(color);
-    uint8_t* const screen = backBuffer().data();
+    uint8_t* const screen = target.pixels().data();
+    const TextFont& font = target.font();
     // Selects rather than branches: glyph pixels are too irregular for a
     // branch predictor.
-    if (glyphTable) {
-        const uint8_t* glyph = (*glyphTable)[code].data();
+    if (font.glyphs) {
+        const uint8_t* glyph = (*font.glyphs)[code].data();
         if (c.y0 == 0 && c.y1 == 8 && c.x0 == 0 && c.x1 == 8) {
             // The whole glyph on the screen, as nearly every character is.
             uint8_t* const topLeft = screen + static_cast<size_t>(y) * kScreenWidth + x;
@@ -72,29 +64,29 @@ void drawChar(int x, int y, uint8_t code, int color) {
             uint8_t* row = screen + static_cast<size_t>(y + r) * kScreenWidth + x;
             for (int k = c.x0; k < c.x1; ++k) row[k] = glyph[8 * r + k] ? ink : row[k];
         }
-    } else if (font) {
+    } else if (font.bits) {
         for (int r = c.y0; r < c.y1; ++r) {
             uint8_t* row = screen + static_cast<size_t>(y + r) * kScreenWidth + x;
-            for (int k = c.x0; k < c.x1; ++k) row[k] = font->pixel(code, r, k) ? ink : row[k];
+            for (int k = c.x0; k < c.x1; ++k) row[k] = font.bits->pixel(code, r, k) ? ink : row[k];
         }
     }
 }
 
-void drawString(int x, int y, std::string_view text, int color) {
+void drawString(Screen& screen, int x, int y, std::string_view text, int color) {
     for (char c : text) {
         // The rest lies beyond the right edge, where nothing is drawn: a
         // typed name can be hundreds of characters long.
         if (x >= kScreenWidth) return;
-        drawChar(x, y, static_cast<uint8_t>(c), color);
+        drawChar(screen, x, y, static_cast<uint8_t>(c), color);
         x += kCharWidth;
     }
 }
 
-void drawCenteredString(int y, std::string_view text, int color) {
+void drawCenteredString(Screen& screen, int y, std::string_view text, int color) {
     // Computed in 16 unsigned bits as on the original machine; a text wider
     // than the screen lands far to the right and is clipped away.
     auto width = static_cast<uint16_t>(320u - unsigned{kCharWidth} * static_cast<unsigned>(text.size()));
-    drawString(width / 2, y, text, color);
+    drawString(screen, width / 2, y, text, color);
 }
 
 }  // namespace display

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace display {
@@ -29,17 +30,30 @@ private:
     std::array<uint8_t, kFontBytes> bits;
 };
 
-// The board editor's font lives from the start of graphics to the return to
-// text (see initScreen / restoreTextMode).
-void createFont();
-void destroyFont();
-// The sprite editor's glyph table, built once.
-void initFont();
-void resetGlyphTable();
+// A glyph's 8 x 8 pixels row by row, 0xFF where the glyph has a pixel.
+using GlyphBlock = std::array<uint8_t, 64>;
+using GlyphTable = std::array<GlyphBlock, 256>;
 
-void drawChar(int x, int y, uint8_t code, int color);
-void drawString(int x, int y, std::string_view text, int color);
+// What a screen draws its text with: the glyph table once the sprite editor
+// asked for it, else the bit patterns while the board editor's graphics
+// last, else nothing.
+struct TextFont {
+    std::unique_ptr<Font> bits;
+    const GlyphTable* glyphs = nullptr;
+};
+
+class Screen;
+
+// The board editor's font lives from the start of graphics to the return to
+// text (see Screen::init / Screen::restoreTextMode).
+void createFont(Screen& screen);
+void destroyFont(Screen& screen);
+// The sprite editor's glyph table, built once for all screens.
+void initFont(Screen& screen);
+
+void drawChar(Screen& screen, int x, int y, uint8_t code, int color);
+void drawString(Screen& screen, int x, int y, std::string_view text, int color);
 // Centred on the 320-pixel row: x = (320 - 8n) / 2.
-void drawCenteredString(int y, std::string_view text, int color);
+void drawCenteredString(Screen& screen, int y, std::string_view text, int color);
 
 }  // namespace display

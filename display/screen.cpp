@@ -54,7 +54,7 @@ bool Screen::init(const ScreenVariant& variant) {
     std::memset(pc::videoMemory(), 0, kScreenBytes);
     if (!pc::setVideoMode(pc::kModeGraphics)) return false;
     if (variant_.paletteAndFontInInit) {
-        createFont();
+        createFont(*this);
         setPalette();
     }
     return true;
@@ -62,7 +62,7 @@ bool Screen::init(const ScreenVariant& variant) {
 
 void Screen::restoreTextMode() {
     pc::setVideoMode(pc::kModeText);
-    if (variant_.paletteAndFontInInit) destroyFont();
+    if (variant_.paletteAndFontInInit) destroyFont(*this);
 }
 
 void Screen::fillRect(int x, int y, int width, int height, int color) {
@@ -108,50 +108,6 @@ void Screen::presentRect(int x, int y, int width, int height) {
     ++presents_;
     bytesPresented_ += count * static_cast<size_t>(c.y1 - c.y0);
     pc::videoMemoryUpdated();
-}
-
-namespace {
-
-// For drawing outside any run; in static storage, as it is 128 KB.
-Screen& outsideAnyRun() {
-    static Screen screen;
-    return screen;
-}
-
-Screen* inUse = nullptr;
-
-}  // namespace
-
-Screen& screen() { return inUse ? *inUse : outsideAnyRun(); }
-
-ScreenInUse::ScreenInUse(Screen& screen) : previous_(inUse) { inUse = &screen; }
-ScreenInUse::~ScreenInUse() { inUse = previous_; }
-
-bool initScreen(const ScreenVariant& variant) { return screen().init(variant); }
-void restoreTextMode() { screen().restoreTextMode(); }
-BackBuffer& backBuffer() { return screen().pixels(); }
-
-void fillRect(int x, int y, int width, int height, int color) { screen().fillRect(x, y, width, height, color); }
-void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height) {
-    screen().blitOpaque(x, y, pixels, width, height);
-}
-void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height) {
-    screen().blitTransparent(x, y, pixels, width, height);
-}
-void clearBackBuffer() { screen().clear(); }
-void keepPicture() { screen().keepPicture(); }
-void putBackPicture() { screen().putBackPicture(); }
-void presentBackBuffer() { screen().present(); }
-void presentRect(int x, int y, int width, int height) { screen().presentRect(x, y, width, height); }
-uint64_t presentCount() { return screen().presentCount(); }
-uint64_t presentedBytes() { return screen().presentedBytes(); }
-
-void resetScreen() {
-    Screen& outside = outsideAnyRun();
-    outside.buffer_.fill(0);
-    outside.variant_ = kBoardEditorScreen;
-    destroyFont();
-    resetGlyphTable();
 }
 
 }  // namespace display

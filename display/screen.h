@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "display/font.h"
 #include "pc/pc.h"
 
 namespace display {
@@ -28,10 +29,10 @@ constexpr ScreenVariant kBoardEditorScreen{false, true};
 constexpr ScreenVariant kSpriteEditorScreen{true, false};
 
 // The screen: the back buffer every picture is drawn into, the picture a
-// dialogue keeps aside, how the program's variant presents, and how much
-// was presented. A run of an editor owns one and puts it in place for the
-// run (ScreenInUse); quotool and the content tools draw into one of their
-// own. 128 KB: make it on the heap.
+// dialogue keeps aside, how the program's variant presents, how much was
+// presented, and the font its text is drawn with. A run of an editor owns
+// one and hands it to everything that draws; quotool and the content tools
+// draw into one of their own. 128 KB: make it on the heap.
 class Screen {
 public:
     // Clears the back buffer and video memory, switches to the 320 x 200
@@ -51,16 +52,39 @@ public:
     void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height);
     void clear() { buffer_.fill(0); }
 
-    // See the free functions of the same names below.
+    // The back buffer's picture kept aside, and put back: a dialogue that
+    // shows its box anew after every key puts back the picture below the box
+    // rather than drawing it again. One picture is kept at a time (dialogues
+    // do not nest).
     void keepPicture() { kept_ = buffer_; }
     void putBackPicture() { buffer_ = kept_; }
     void present();
+    // Presents only the part of the picture in the rectangle (clipped to the
+    // screen), for a picture that changes in one place of its own accord
+    // while the rest stays as it was shown; the sprite editor's variant
+    // clears just that part of the back buffer afterwards.
     void presentRect(int x, int y, int width, int height);
+    // How many presents, whole or in part, there have been since the screen
+    // was made, and how many bytes of video memory they wrote. The count
+    // tells whether anything was presented since a picture was shown;
+    // benchmarks weigh the bytes.
     uint64_t presentCount() const { return presents_; }
     uint64_t presentedBytes() const { return bytesPresented_; }
 
+    TextFont& font() { return font_; }
+    const TextFont& font() const { return font_; }
+
+    // The picture just presented carries a box that must be seen (see
+    // display/shown_box.h).
+    void noteBoxPresented() { boxPresent_ = presents_; }
+    // Whether that box is still what the screen shows; the box is forgotten.
+    bool takeShownBox() {
+        const bool shown = boxPresent_ != 0 && boxPresent_ == presents_;
+        boxPresent_ = 0;
+        return shown;
+    }
+
 private:
-    friend void resetScreen();
     uint8_t* at(int x, int y) { return buffer_.data() + static_cast<size_t>(y) * kScreenWidth + x; }
 
     BackBuffer buffer_{};
@@ -68,30 +92,11 @@ private:
     ScreenVariant variant_ = kBoardEditorScreen;
     uint64_t presents_ = 0;
     uint64_t bytesPresented_ = 0;
+    // The present that showed a box; 0 for none. Presents are counted from
+    // 1, so a box is never taken for one of a picture before it.
+    uint64_t boxPresent_ = 0;
+    TextFont font_;
 };
-
-// The screen the functions below draw on: the one put in place last, else
-// the one for drawing outside any run (tests, benchmarks).
-Screen& screen();
-
-// Puts a screen in place while it lives; the one before comes back after.
-class ScreenInUse {
-public:
-    explicit ScreenInUse(Screen& screen);
-    ~ScreenInUse();
-    ScreenInUse(const ScreenInUse&) = delete;
-    ScreenInUse& operator=(const ScreenInUse&) = delete;
-
-private:
-    Screen* previous_;
-};
-
-// Screen::init and restoreTextMode of the screen in place.
-[[nodiscard]] bool initScreen(const ScreenVariant& variant);
-void restoreTextMode();
-
-// The back buffer of the screen in place.
-BackBuffer& backBuffer();
 
 // The part of a width x height block at (x, y) that lies on the screen, as
 // offsets into the block.
@@ -106,36 +111,5 @@ inline Clip clipBlock(int x, int y, int width, int height) {
     return {x < 0 ? -x : 0, y < 0 ? -y : 0, kScreenWidth - x < width ? kScreenWidth - x : width,
             kScreenHeight - y < height ? kScreenHeight - y : height};
 }
-
-// The primitives on the screen in place.
-void fillRect(int x, int y, int width, int height, int color);
-void blitOpaque(int x, int y, const uint8_t* pixels, int width, int height);
-// 0-bytes of the block are holes that keep what lies below.
-void blitTransparent(int x, int y, const uint8_t* pixels, int width, int height);
-void clearBackBuffer();
-
-// The back buffer's picture kept aside, and put back: a dialogue that shows
-// its box anew after every key puts back the picture below the box rather
-// than drawing it again. One picture is kept at a time (dialogues do not
-// nest).
-void keepPicture();
-void putBackPicture();
-void presentBackBuffer();
-// Presents only the part of the picture in the rectangle (clipped to the
-// screen), for a picture that changes in one place of its own accord while
-// the rest stays as it was shown; the sprite editor's variant clears just
-// that part of the back buffer afterwards.
-void presentRect(int x, int y, int width, int height);
-
-// How many presents, whole or in part, there have been since the start,
-// and how many bytes of video memory they wrote. The count tells whether
-// anything was presented since a picture was shown; benchmarks weigh the
-// bytes.
-uint64_t presentCount();
-uint64_t presentedBytes();
-
-// Puts the screen for drawing outside any run back in its state before
-// initScreen, and the font with it (for tests).
-void resetScreen();
 
 }  // namespace display

@@ -8,10 +8,6 @@ namespace display {
 
 namespace {
 
-// The present that showed the box; 0 for none. Presents are counted from 1
-// and never again, so a box of an earlier run can't be taken for one now.
-uint64_t boxPresent = 0;
-
 // A press counted since `presses` (a button the editor never asks about,
 // the middle one, keeps its count: only a new press counts), a close or an
 // ending signal.
@@ -21,11 +17,10 @@ bool somethingCame(int presses) {
 
 }  // namespace
 
-void boxPresented() { boxPresent = presentCount(); }
+void boxPresented(Screen& screen) { screen.noteBoxPresented(); }
 
-void holdShownBox(bool redrawComing) {
-    const bool shown = boxPresent != 0 && boxPresent == presentCount();
-    boxPresent = 0;
+void holdShownBox(Screen& screen, bool redrawComing) {
+    const bool shown = screen.takeShownBox();
     if (!shown || !redrawComing) return;
     const uint32_t until = pc::clockMs() + kShownBoxMs;
     const int presses = pc::mousePressesWaiting();

@@ -8,11 +8,13 @@
 
 namespace display {
 
+class Screen;
+
 // How long a box stays when nothing comes.
 constexpr uint32_t kShownBoxMs = 2000;
 
 // The picture just presented carries such a box.
-void boxPresented();
+void boxPresented(Screen& screen);
 
 // A command is done, and redrawComing says whether its redraw comes next.
 // When the box it presented is still what the screen shows and that redraw
@@ -20,6 +22,6 @@ void boxPresented();
 // pressed, the window is being closed or the program asked to end, or
 // kShownBoxMs have passed. Takes no input: that key or press then does what
 // it always does. Either way the box is forgotten.
-void holdShownBox(bool redrawComing);
+void holdShownBox(Screen& screen, bool redrawComing);
 
 }  // namespace display

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -237,14 +238,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     machine.withoutRecording();  // no check looks at the pictures
     if (setup & 1) machine.withoutMouse();
     pc::useBackend(&machine);
-    display::resetScreen();
     runState.reset();
 
     {
-        Quoboard doc(sheet);
+        const auto screen = std::make_unique<display::Screen>();
+        Quoboard doc(*screen, sheet);
         int16_t buttons = 0;
         std::ignore = display::detectMouse(buttons);
-        if (!display::initScreen(display::kBoardEditorScreen)) fuzzsession::fail(kTarget, "no screen");
+        if (!screen->init(display::kBoardEditorScreen)) fuzzsession::fail(kTarget, "no screen");
 
         // Start as the program does: the board named on the command line, or
         // a new one.
@@ -253,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!(startName && doc.loadFile(startName))) std::ignore = doc.newFile();
         if (display::mousePresent) display::showMouse();
         doc.drawScreen();
-        display::presentBackBuffer();
+        screen->present();
         check(doc, sheet, pristine);
 
         fuzzsession::Script script(machine);
@@ -278,7 +279,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         walkTheWholeHistory(doc, start.content());
     }
 
-    display::resetScreen();
     runState.reset();
     pc::useBackend(nullptr);
     return 0;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -214,21 +215,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pc::HeadlessBackend machine;
     machine.withoutRecording();  // no check looks at the pictures
     pc::useBackend(&machine);
-    display::resetScreen();
-    runState.reset();
-    SpriteDocument& doc = runState.document;
-    MouseMemory& mouse = runState.mouse;
+    const auto runState = std::make_unique<RunState>();
+    display::mousePresent = false;
+    const auto screen = std::make_unique<display::Screen>();
+    SpriteDocument& doc = runState->document;
+    doc.screen = screen.get();
+    MouseMemory& mouse = runState->mouse;
 
     int16_t buttons = 0;
     if (!display::detectMouse(buttons)) fuzzsession::fail(kTarget, "no mouse");
     // Start as the program does: the sheet named on the command line, if any.
     static constexpr std::array<const char*, 4> kStart = {nullptr, "sheet", "short", "missing"};
     if (const char* startName = kStart[setup % kStart.size()]) std::ignore = doc.readSheet(startName);
-    if (!display::initScreen(display::kSpriteEditorScreen)) fuzzsession::fail(kTarget, "no screen");
+    if (!screen->init(display::kSpriteEditorScreen)) fuzzsession::fail(kTarget, "no screen");
     display::setPalette();
-    display::initFont();
-    drawScreen(doc);
-    display::presentBackBuffer();
+    display::initFont(*screen);
+    drawScreen(*screen, doc);
+    screen->present();
     display::showMouse();
     checkState(doc);
 
@@ -266,8 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start.afterPass(doc.history, takeStart);
     walkTheWholeHistory(doc, start.content());
 
-    display::resetScreen();
-    runState.reset();
+    display::mousePresent = false;
     pc::useBackend(nullptr);
     return 0;
 }

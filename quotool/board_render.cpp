@@ -74,7 +74,6 @@ bool drawRows(const std::string& path, const display::SpriteSheet& sheet, int64_
     // A screen of its own: the editors' renderer draws each row into its
     // back buffer, from where it is copied into the picture.
     const auto screen = std::make_unique<display::Screen>();
-    const display::ScreenInUse drawing(*screen);
     for (int64_t index = 1; index <= lastLine; ++index) {
         if (!lines.more() || !lines.next(row)) {
             failure(path + ": changed while it was drawn");
@@ -82,7 +81,7 @@ bool drawRows(const std::string& path, const display::SpriteSheet& sheet, int64_
         }
         if (index < firstLine) continue;
         screen->fillRect(0, layout.bandTop, layout.width, layout.rowPitch, display::kBlack);
-        boardedit::drawZoomedInRow(row, sheet, 0, -1);
+        boardedit::drawZoomedInRow(*screen, row, sheet, 0, -1);
         for (int y = 0; y < layout.rowPitch; ++y) {
             const uint8_t* pixels =
                 screen->pixels().data() + static_cast<std::size_t>(layout.bandTop + y) * display::kScreenWidth;

@@ -65,8 +65,7 @@ void drawTile(display::Screen& screen, const display::SpriteSheet& sheet, int id
     row.cells[0] = Cell{10, kind.isPowerup() ? int8_t{1} : kind.value, kind.painted ? uint8_t{1} : uint8_t{0},
                         kind.powerup};
     screen.fillRect(0, layout.bandTop, layout.width, layout.rowPitch, display::kBlack);
-    const display::ScreenInUse drawing(screen);
-    boardedit::drawZoomedInRow(row, sheet, 0, -1);
+    boardedit::drawZoomedInRow(screen, row, sheet, 0, -1);
     const display::BackBuffer& pixels = screen.pixels();
     const int left = (id % kTileColumns) * picture.tileSize;
     const int top = (id / kTileColumns) * picture.tileSize;

@@ -28,7 +28,7 @@ struct AnimationView {
     int frame = 0;
 
     // What the screen holds: the frame the preview area shows (-1: none)
-    // and display::presentCount() after the last picture without a box on
+    // and the screen's presentCount() after the last picture without a box on
     // it. A box stays until the next whole picture, so the preview waits.
     int drawnFrame = -1;
     uint64_t plainPicture = 0;

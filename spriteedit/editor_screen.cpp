@@ -86,38 +86,38 @@ static_assert(kPreviewY >= kStripY + display::kFrameHeight && kPreviewY + kPrevi
                   kRateX + 6 * kCharWidth <= kPaletteX,
               "the preview and its rate lie in the free area below the frame strip");
 
-void drawSpriteName(const SpriteDocument& doc) {
-    display::drawString(0, kTextY, display::spriteTable[doc.spriteIndex].name, kStatusColor);
+void drawSpriteName(display::Screen& screen, const SpriteDocument& doc) {
+    display::drawString(screen, 0, kTextY, display::spriteTable[doc.spriteIndex].name, kStatusColor);
 }
 
-void drawFrameCounter(const SpriteDocument& doc) {
+void drawFrameCounter(display::Screen& screen, const SpriteDocument& doc) {
     const int count = display::spriteTable[doc.spriteIndex].frameCount;
     if (count <= 1) return;
-    display::drawString(kFrameWordX, kTextY, "Frame", kStatusColor);
-    display::drawChar(kFrameNumberX, kTextY, static_cast<uint8_t>('1' + doc.frameInSprite), kStatusColor);
-    display::drawString(kOfWordX, kTextY, "of", kStatusColor);
-    display::drawChar(kFrameCountX, kTextY, static_cast<uint8_t>('0' + count), kStatusColor);
+    display::drawString(screen, kFrameWordX, kTextY, "Frame", kStatusColor);
+    display::drawChar(screen, kFrameNumberX, kTextY, static_cast<uint8_t>('1' + doc.frameInSprite), kStatusColor);
+    display::drawString(screen, kOfWordX, kTextY, "of", kStatusColor);
+    display::drawChar(screen, kFrameCountX, kTextY, static_cast<uint8_t>('0' + count), kStatusColor);
 }
 
-void drawModeLine(const SpriteDocument& doc) {
+void drawModeLine(display::Screen& screen, const SpriteDocument& doc) {
     if (doc.mode == ChangeColor)
-        display::drawString(kModeLineX, kModeLineY, "Change Color Mode", kStatusColor);
+        display::drawString(screen, kModeLineX, kModeLineY, "Change Color Mode", kStatusColor);
     else if (doc.mode == GetColor)
-        display::drawString(kModeLineX, kModeLineY, "Get Color Mode", kStatusColor);
+        display::drawString(screen, kModeLineX, kModeLineY, "Get Color Mode", kStatusColor);
 }
 
 // The tool and mirror painting, below the mode line, only while they are
 // other than the pen alone.
-void drawToolLine(const SpriteDocument& doc) {
+void drawToolLine(display::Screen& screen, const SpriteDocument& doc) {
     if (!doc.tools.shown()) return;
-    display::drawString(kToolLineX, kToolLineY, toolName(doc.tools.tool), kStatusColor);
-    if (doc.tools.mirror) display::drawString(kMirrorX, kToolLineY, "Mirror", kStatusColor);
+    display::drawString(screen, kToolLineX, kToolLineY, toolName(doc.tools.tool), kStatusColor);
+    if (doc.tools.mirror) display::drawString(screen, kMirrorX, kToolLineY, "Mirror", kStatusColor);
 }
 
 // The previous frame of the current sprite shows under each transparent
 // pixel as a small cross of its colour: the painted pixels are whole
 // squares, a transparent pixel over a transparent one keeps its dot.
-void drawOnionSkin(const SpriteDocument& doc, int frame, const uint8_t* pixels) {
+void drawOnionSkin(display::Screen& screen, const SpriteDocument& doc, int frame, const uint8_t* pixels) {
     const display::SpriteEntry& sprite = display::spriteTable[doc.spriteIndex];
     const int inSprite = frame - sprite.firstFrame;
     if (inSprite < 0 || inSprite >= sprite.frameCount) return;
@@ -128,21 +128,21 @@ void drawOnionSkin(const SpriteDocument& doc, int frame, const uint8_t* pixels) 
             const int i = display::kFrameWidth * r + k;
             if (pixels[i] != 0 || under[i] == 0) continue;
             const int x = kZoomPitch * k, y = kZoomPitch * r;
-            display::fillRect(x + 1, y, 1, kZoomBlock, under[i]);
-            display::fillRect(x, y + 1, kZoomBlock, 1, under[i]);
+            screen.fillRect(x + 1, y, 1, kZoomBlock, under[i]);
+            screen.fillRect(x, y + 1, kZoomBlock, 1, under[i]);
         }
 }
 
 // The preview's frame alone: the area presentRect updates.
-void drawPreviewFrame(const SpriteDocument& doc) {
+void drawPreviewFrame(display::Screen& screen, const SpriteDocument& doc) {
     const display::SpriteEntry& sprite = display::spriteTable[doc.spriteIndex];
     // Like the strip, transparent pixels in their own value 0.
     const uint8_t* pixels =
         display::frameAt(doc.frames, sprite.firstFrame + doc.animation.frame % sprite.frameCount);
-    uint8_t* screen = display::backBuffer().data();
+    uint8_t* buffer = screen.pixels().data();
     for (int r = 0; r < display::kFrameHeight; ++r) {
         // Each frame row magnified once, then copied to the rows below it.
-        uint8_t* row = screen + static_cast<size_t>(kPreviewY + kPreviewScale * r) * display::kScreenWidth + kPreviewX;
+        uint8_t* row = buffer + static_cast<size_t>(kPreviewY + kPreviewScale * r) * display::kScreenWidth + kPreviewX;
         const uint8_t* source = pixels + display::kFrameWidth * r;
         for (int k = 0; k < display::kFrameWidth; ++k)
             std::fill_n(row + kPreviewScale * k, kPreviewScale, source[k]);
@@ -163,7 +163,7 @@ int zoomedPixelAt(int x, int y) {
     return display::kFrameWidth * (y / kZoomPitch) + x / kZoomPitch;
 }
 
-void drawPalette(const SpriteDocument& doc) {
+void drawPalette(display::Screen& screen, const SpriteDocument& doc) {
     // The grid never changes: its picture is made once and copied on every
     // redraw, rather than filled again cell by cell.
     using GridPicture = std::array<uint8_t, kPaletteWidth * kPaletteHeight>;
@@ -175,12 +175,12 @@ void drawPalette(const SpriteDocument& doc) {
                     static_cast<uint8_t>(paletteIndexAt(kPaletteX + x, y));
         return picture;
     }();
-    display::blitOpaque(kPaletteX, 0, grid.data(), kPaletteWidth, kPaletteHeight);
-    display::fillRect(kPaletteX, kSwatchY, kSwatchWidth, kSwatchHeight, doc.leftColor);
-    display::fillRect(kPaletteX + kSwatchWidth, kSwatchY, kSwatchWidth, kSwatchHeight, doc.rightColor);
+    screen.blitOpaque(kPaletteX, 0, grid.data(), kPaletteWidth, kPaletteHeight);
+    screen.fillRect(kPaletteX, kSwatchY, kSwatchWidth, kSwatchHeight, doc.leftColor);
+    screen.fillRect(kPaletteX + kSwatchWidth, kSwatchY, kSwatchWidth, kSwatchHeight, doc.rightColor);
 }
 
-void drawZoomedFrame(const SpriteDocument& doc, int frame) {
+void drawZoomedFrame(display::Screen& screen, const SpriteDocument& doc, int frame) {
     const uint8_t* pixels = display::frameAt(doc.frames, frame);
     if (!pixels) return;
     // A shape being drawn shows in the current frame, never in the sheet.
@@ -196,12 +196,12 @@ void drawZoomedFrame(const SpriteDocument& doc, int frame) {
     // each, and transparent and coloured pixels alternate too irregularly
     // for a branch predictor.
     constexpr int kMiddle = kZoomBlock / 2;
-    uint8_t* screen = display::backBuffer().data();
+    uint8_t* buffer = screen.pixels().data();
     for (int r = 0; r < display::kFrameHeight; ++r) {
         const uint8_t* source = pixels + display::kFrameWidth * r;
         for (int line = 0; line < kZoomBlock; ++line) {
             const int dot = line == kMiddle ? kStatusColor : 0;
-            uint8_t* block = screen + static_cast<size_t>(kZoomPitch * r + line) * display::kScreenWidth;
+            uint8_t* block = buffer + static_cast<size_t>(kZoomPitch * r + line) * display::kScreenWidth;
             for (int k = 0; k < display::kFrameWidth; ++k, block += kZoomPitch) {
                 const uint8_t v = source[k];
                 for (int j = 0; j < kZoomBlock; ++j) block[j] = v;
@@ -209,66 +209,67 @@ void drawZoomedFrame(const SpriteDocument& doc, int frame) {
             }
         }
     }
-    if (doc.animation.onionSkin) drawOnionSkin(doc, frame, pixels);
+    if (doc.animation.onionSkin) drawOnionSkin(screen, doc, frame, pixels);
 }
 
-void drawFrameStrip(const SpriteDocument& doc, int sprite) {
+void drawFrameStrip(display::Screen& screen, const SpriteDocument& doc, int sprite) {
     const display::SpriteEntry& entry = display::spriteTable[sprite];
     // Pixel for pixel at 1:1, transparent pixels in their own value 0: one
     // opaque copy per frame gives exactly the picture of single-pixel fills.
     for (int i = 0; i < entry.frameCount; ++i)
-        display::blitOpaque(kStripPitch * i, kStripY, display::frameAt(doc.frames, entry.firstFrame + i),
-                            display::kFrameWidth, display::kFrameHeight);
+        screen.blitOpaque(kStripPitch * i, kStripY, display::frameAt(doc.frames, entry.firstFrame + i),
+                          display::kFrameWidth, display::kFrameHeight);
 }
 
-void drawPreview(const SpriteDocument& doc) {
+void drawPreview(display::Screen& screen, const SpriteDocument& doc) {
     if (!doc.animation.playing) return;
-    drawPreviewFrame(doc);
-    display::drawString(kRateX, kRateY, std::to_string(doc.animation.fps) + " fps", kStatusColor);
+    drawPreviewFrame(screen, doc);
+    display::drawString(screen, kRateX, kRateY, std::to_string(doc.animation.fps) + " fps", kStatusColor);
 }
 
-void drawScreen(const SpriteDocument& doc) {
-    drawPalette(doc);
-    drawSpriteName(doc);
-    drawZoomedFrame(doc, doc.frameIndex);
-    drawFrameStrip(doc, doc.spriteIndex);
-    drawFrameCounter(doc);
-    drawModeLine(doc);
-    drawPreview(doc);
-    drawToolLine(doc);
+void drawScreen(display::Screen& screen, const SpriteDocument& doc) {
+    drawPalette(screen, doc);
+    drawSpriteName(screen, doc);
+    drawZoomedFrame(screen, doc, doc.frameIndex);
+    drawFrameStrip(screen, doc, doc.spriteIndex);
+    drawFrameCounter(screen, doc);
+    drawModeLine(screen, doc);
+    drawPreview(screen, doc);
+    drawToolLine(screen, doc);
 }
 
-void showHelp(const SpriteDocument& doc) {
+void showHelp(display::Screen& screen, const SpriteDocument& doc) {
     hidePointer();
-    drawScreen(doc);
-    display::fillRect(kHelpX, kHelpY, kHelpWidth, kHelpHeight, display::kBoxBackground);
+    drawScreen(screen, doc);
+    screen.fillRect(kHelpX, kHelpY, kHelpWidth, kHelpHeight, display::kBoxBackground);
     // The lines are wider than the box and the last one stands below it:
     // the help box has always looked like this.
     for (size_t i = 0; i < kHelpLines.size(); ++i)
-        display::drawString(kHelpX, kHelpY + kHelpLineHeight * static_cast<int>(i), kHelpLines[i], display::kBoxText);
-    display::presentBackBuffer();
+        display::drawString(screen, kHelpX, kHelpY + kHelpLineHeight * static_cast<int>(i), kHelpLines[i],
+                            display::kBoxText);
+    screen.present();
     showPointer();
 }
 
-void showMoreKeys(const SpriteDocument& doc) {
+void showMoreKeys(display::Screen& screen, const SpriteDocument& doc) {
     hidePointer();
-    drawScreen(doc);
+    drawScreen(screen, doc);
     size_t longest = 0;
     for (std::string_view line : kMoreKeysLines) longest = std::max(longest, line.size());
     const int width = kCharWidth * static_cast<int>(longest) + 2 * kMoreKeysMargin;
     const int height = kHelpLineHeight * static_cast<int>(kMoreKeysLines.size()) + 2 * kMoreKeysMargin -
                        (kHelpLineHeight - display::kCharHeight);
-    display::fillRect(kMoreKeysX, kMoreKeysY, width, height, display::kBoxBackground);
+    screen.fillRect(kMoreKeysX, kMoreKeysY, width, height, display::kBoxBackground);
     for (size_t i = 0; i < kMoreKeysLines.size(); ++i)
-        display::drawString(kMoreKeysX + kMoreKeysMargin,
+        display::drawString(screen, kMoreKeysX + kMoreKeysMargin,
                             kMoreKeysY + kMoreKeysMargin + kHelpLineHeight * static_cast<int>(i), kMoreKeysLines[i],
                             display::kBoxText);
-    display::presentBackBuffer();
+    screen.present();
     showPointer();
 }
 
-void fillBoxBar(int x, int y, int characters) {
-    display::fillRect(x, y, kCharWidth * characters, display::kCharHeight, display::kBoxBackground);
+void fillBoxBar(display::Screen& screen, int x, int y, int characters) {
+    screen.fillRect(x, y, kCharWidth * characters, display::kCharHeight, display::kBoxBackground);
 }
 
 void hidePointer() {
@@ -279,25 +280,25 @@ void showPointer() {
     if (display::mousePresent) display::showMouse();
 }
 
-void redrawNow(SpriteDocument& doc) {
+void redrawNow(display::Screen& screen, SpriteDocument& doc) {
     hidePointer();
-    drawScreen(doc);
-    display::presentBackBuffer();
+    drawScreen(screen, doc);
+    screen.present();
     showPointer();
     AnimationView& view = doc.animation;
     view.drawnFrame = view.playing ? view.frame : -1;
-    view.plainPicture = display::presentCount();
+    view.plainPicture = screen.presentCount();
 }
 
-void redrawPreviewWhenDue(SpriteDocument& doc) {
+void redrawPreviewWhenDue(display::Screen& screen, SpriteDocument& doc) {
     AnimationView& view = doc.animation;
-    if (!view.playing || view.frame == view.drawnFrame || display::presentCount() != view.plainPicture) return;
+    if (!view.playing || view.frame == view.drawnFrame || screen.presentCount() != view.plainPicture) return;
     hidePointer();
-    drawPreviewFrame(doc);
-    display::presentRect(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight);
+    drawPreviewFrame(screen, doc);
+    screen.presentRect(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight);
     showPointer();
     view.drawnFrame = view.frame;
-    view.plainPicture = display::presentCount();
+    view.plainPicture = screen.presentCount();
 }
 
 }  // namespace spriteedit

@@ -12,6 +12,10 @@
 #include "display/spritesheet.h"
 #include "spriteedit/sprite_document.h"
 
+namespace display {
+class Screen;
+}
+
 namespace spriteedit {
 
 // Status texts and the transparent dot.
@@ -42,21 +46,21 @@ constexpr int kPreviewScale = 3;
 constexpr int kPreviewWidth = display::kFrameWidth * kPreviewScale;
 constexpr int kPreviewHeight = display::kFrameHeight * kPreviewScale;
 
-void drawScreen(const SpriteDocument& doc);
-void drawPalette(const SpriteDocument& doc);
+void drawScreen(display::Screen& screen, const SpriteDocument& doc);
+void drawPalette(display::Screen& screen, const SpriteDocument& doc);
 // With the onion skin on, the transparent pixels of a frame of the current
 // sprite show the pixels of the sprite's previous frame.
-void drawZoomedFrame(const SpriteDocument& doc, int frame);
-void drawFrameStrip(const SpriteDocument& doc, int sprite);
+void drawZoomedFrame(display::Screen& screen, const SpriteDocument& doc, int frame);
+void drawFrameStrip(display::Screen& screen, const SpriteDocument& doc, int sprite);
 // The preview's frame and its rate, when it plays.
-void drawPreview(const SpriteDocument& doc);
+void drawPreview(display::Screen& screen, const SpriteDocument& doc);
 // Draws the screen with the help box on top and presents it at once.
-void showHelp(const SpriteDocument& doc);
+void showHelp(display::Screen& screen, const SpriteDocument& doc);
 // The same for the box of the keys the help box does not list (F1).
-void showMoreKeys(const SpriteDocument& doc);
+void showMoreKeys(display::Screen& screen, const SpriteDocument& doc);
 
 // A box bar of `characters` character cells at (x, y) for one line of text.
-void fillBoxBar(int x, int y, int characters);
+void fillBoxBar(display::Screen& screen, int x, int y, int characters);
 
 // The pointer is hidden around a present that the editor brackets, and
 // only where a mouse was found.
@@ -64,10 +68,10 @@ void hidePointer();
 void showPointer();
 // hidePointer, drawScreen, present, showPointer. Notes the picture as one
 // without a box, which the preview may then update in place.
-void redrawNow(SpriteDocument& doc);
+void redrawNow(display::Screen& screen, SpriteDocument& doc);
 // Draws and presents the preview area alone, when the frame it shows is no
 // longer the one due and nothing has been presented over the last whole
 // picture since.
-void redrawPreviewWhenDue(SpriteDocument& doc);
+void redrawPreviewWhenDue(display::Screen& screen, SpriteDocument& doc);
 
 }  // namespace spriteedit

@@ -20,16 +20,16 @@ bool runCommands(SpriteDocument& doc, MouseMemory& mouse) {
 
 void redrawWhenDue(SpriteDocument& doc) {
     // An error box that the redraw would replace at once is seen first.
-    display::holdShownBox(doc.redraw != 0);
+    display::holdShownBox(*doc.screen, doc.redraw != 0);
     AnimationView& view = doc.animation;
     const uint32_t now = pc::clockMs();
     const int frameCount = display::spriteTable[doc.spriteIndex].frameCount;
     if (view.playing) view.follow(doc.spriteIndex, frameCount, now);
     if (doc.redraw) {
-        redrawNow(doc);
+        redrawNow(*doc.screen, doc);
         doc.redraw = 0;
     } else {
-        redrawPreviewWhenDue(doc);
+        redrawPreviewWhenDue(*doc.screen, doc);
     }
     // Nothing else happens of its own accord: the loop may rest until the
     // preview's next frame or the next input.

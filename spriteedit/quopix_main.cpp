@@ -93,12 +93,14 @@ void tellAboutRecoveryCopy(const pc::Path& fileName, std::ostream& out) {
 }  // namespace
 
 int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    // Each run starts from the document as constructed.
-    runState.reset();
-    // The run's own screen, in place until the run ends.
+    // Each run starts from the document as constructed, and without a mouse
+    // until one is detected.
+    const auto runState = std::make_unique<RunState>();
+    display::mousePresent = false;
+    // The run's own screen, which everything of the run draws on.
     const auto screen = std::make_unique<display::Screen>();
-    const display::ScreenInUse drawing(*screen);
-    SpriteDocument& document = runState.document;
+    SpriteDocument& document = runState->document;
+    document.screen = screen.get();
     document.fileFailures = display::FileFailureReport(kProgramName, err);
 
     pc::Path fileName;
@@ -127,24 +129,24 @@ int runQuopix(int argc, const char* const* argv, std::ostream& out, std::ostream
 
     tellAboutRecoveryCopy(fileName, out);
 
-    if (!display::initScreen(display::kSpriteEditorScreen)) {
+    if (!screen->init(display::kSpriteEditorScreen)) {
         out << "quopix: graphics could not start: " << pc::videoError() << std::endl;
         return -1;
     }
     display::setPalette();
-    display::initFont();
+    display::initFont(*screen);
     if (loadFailed) {
         document.showErrorBox();
     } else {
-        drawScreen(document);
-        display::presentBackBuffer();
+        drawScreen(*screen, document);
+        screen->present();
     }
     display::showMouse();
 
-    const int status = runEditor(document, runState.mouse, err);
+    const int status = runEditor(document, runState->mouse, err);
 
     display::hideMouse();
-    display::restoreTextMode();
+    screen->restoreTextMode();
     return status;
 }
 

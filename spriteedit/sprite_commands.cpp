@@ -122,7 +122,7 @@ bool handleKey(SpriteDocument& doc) {
     switch (key) {
     case display::kKeyEnter:
     case display::kKeyEsc:
-        redrawNow(doc);
+        redrawNow(*doc.screen, doc);
         doc.redraw = 0;
         break;
     case display::kKeySpace:
@@ -136,7 +136,7 @@ bool handleKey(SpriteDocument& doc) {
         stepFrame(doc, -1);
         break;
     case '?':
-        showHelp(doc);
+        showHelp(*doc.screen, doc);
         doc.redraw = 0;
         break;
     case 'A':
@@ -239,7 +239,7 @@ bool handleKey(SpriteDocument& doc) {
         doc.redraw = 1;
         break;
     case display::kKeyF1:
-        showMoreKeys(doc);
+        showMoreKeys(*doc.screen, doc);
         doc.redraw = 0;
         break;
     default:

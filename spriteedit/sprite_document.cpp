@@ -138,16 +138,16 @@ bool SpriteDocument::saveSheet(std::optional<std::string_view> name, pc::PathOri
 bool SpriteDocument::mayReplaceChangedFile(const pc::Path& path) {
     if (!knownFile.changedElsewhere(path)) return true;
     return display::askSaveOverChange(
-               display::kSpriteEditorChangeQuestion, nameEntry, [this] { drawScreen(*this); },
-               [this] { redrawNow(*this); }) == display::Answer::Yes;
+               *screen, display::kSpriteEditorChangeQuestion, nameEntry, [this] { drawScreen(*screen, *this); },
+               [this] { redrawNow(*screen, *this); }) == display::Answer::Yes;
 }
 
 void SpriteDocument::showErrorBox() {
-    drawScreen(*this);
-    fillBoxBar(kBoxX, kBoxY, static_cast<int>(kErrorOpening.size()));
-    display::drawString(kBoxX, kBoxY, kErrorOpening, display::kBoxText);
-    display::presentBackBuffer();
-    display::boxPresented();
+    drawScreen(*screen, *this);
+    fillBoxBar(*screen, kBoxX, kBoxY, static_cast<int>(kErrorOpening.size()));
+    display::drawString(*screen, kBoxX, kBoxY, kErrorOpening, display::kBoxText);
+    screen->present();
+    display::boxPresented(*screen);
 }
 
 void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::string& buffer, int color) {
@@ -158,16 +158,16 @@ void SpriteDocument::promptFileName(int x, int y, std::string_view prompt, std::
     bool kept = false;
     for (;;) {
         if (kept) {
-            display::putBackPicture();
+            screen->putBackPicture();
         } else {
-            drawScreen(*this);
-            display::keepPicture();
+            drawScreen(*screen, *this);
+            screen->keepPicture();
             kept = true;
         }
-        fillBoxBar(x, y, static_cast<int>(prompt.size() + buffer.size()));
-        display::drawString(x, y, prompt, color);
-        display::drawString(x + kCharWidth * static_cast<int>(prompt.size()), y, buffer, color);
-        display::presentBackBuffer();
+        fillBoxBar(*screen, x, y, static_cast<int>(prompt.size() + buffer.size()));
+        display::drawString(*screen, x, y, prompt, color);
+        display::drawString(*screen, x + kCharWidth * static_cast<int>(prompt.size()), y, buffer, color);
+        screen->present();
 
         const display::KeyCode key = display::readKeyCode();
         switch (key) {
@@ -200,13 +200,14 @@ bool SpriteDocument::confirmSave() {
 }
 
 display::Answer SpriteDocument::askSave() {
-    drawScreen(*this);
+    drawScreen(*screen, *this);
     const int nameX = kBoxX + kCharWidth * 6;
-    fillBoxBar(kBoxX, kBoxY, static_cast<int>(fileName.size()) + 15);
-    display::drawString(kBoxX, kBoxY, "Save ", display::kBoxText);
-    display::drawString(nameX, kBoxY, fileName, display::kBoxText);
-    display::drawString(nameX + kCharWidth * static_cast<int>(fileName.size()), kBoxY, "?(y/n/c)", display::kBoxText);
-    display::presentBackBuffer();
+    fillBoxBar(*screen, kBoxX, kBoxY, static_cast<int>(fileName.size()) + 15);
+    display::drawString(*screen, kBoxX, kBoxY, "Save ", display::kBoxText);
+    display::drawString(*screen, nameX, kBoxY, fileName, display::kBoxText);
+    display::drawString(*screen, nameX + kCharWidth * static_cast<int>(fileName.size()), kBoxY, "?(y/n/c)",
+                        display::kBoxText);
+    screen->present();
 
     for (;;) {
         int key = display::readRawKey();

@@ -22,6 +22,10 @@
 #include "spriteedit/drawing_tools.h"
 #include "spriteedit/sprite_history.h"
 
+namespace display {
+class Screen;
+}
+
 namespace spriteedit {
 
 // The name fields hold at most this many characters; longer names are
@@ -75,6 +79,8 @@ public:
     // The tool, mirror painting and a shape being drawn; load and new leave
     // them as they are.
     DrawingTools tools;
+    // What the sheet and its dialogues are drawn on: the run's screen.
+    display::Screen* screen = nullptr;
 
     // Where the editor stands in the sheet.
     SheetPlace place() const { return {spriteIndex, frameInSprite}; }

@@ -57,9 +57,8 @@ bool drawBoardPreview(const std::string& boardText, const BoardPreviewView& wind
     board->currentRow = cursorShown ? rowOfLine(*board, window.cursorLine) : nullptr;
     board->cursorColumn = static_cast<uint16_t>(cursorShown ? window.cursorColumn : 0);
     board->scrollOffset = 0;
-    const display::ScreenInUse drawing(screen);
-    boardedit::drawBoardEditorScreen(top ? board.get() : nullptr, sheet, boardedit::kZoomedIn, brushOnly(window.brush),
-                                     {});
+    boardedit::drawBoardEditorScreen(screen, top ? board.get() : nullptr, sheet, boardedit::kZoomedIn,
+                                     brushOnly(window.brush), {});
     return true;
 }
 

@@ -17,7 +17,7 @@ class Commands : public EditorRun {
 protected:
     void SetUp() override {
         EditorRun::SetUp();
-        ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
+        ASSERT_TRUE(screen.init(display::kBoardEditorScreen));
         doc.newDocument();
     }
     // The next code keyCommand gives that is not Command::None.
@@ -29,7 +29,7 @@ protected:
     }
 
     display::SpriteSheet sheet{};
-    Quoboard doc{sheet};
+    Quoboard doc{screen, sheet};
 };
 
 TEST_F(Commands, KeysAndTheirCodes) {
@@ -115,7 +115,7 @@ TEST_F(Commands, DeleteOnAnEmptyBoardAsksForNothing) {
 }
 
 TEST_F(Commands, CommandsWithoutABoardChangeNothing) {
-    Quoboard empty(sheet);
+    Quoboard empty(screen, sheet);
     for (Command code : {Command::ScrollUp, Command::ScrollDown, Command::Left, Command::Right, Command::Up,
                          Command::Down, Command::DeleteRow})
         EXPECT_FALSE(empty.executeCommand(code));
@@ -124,7 +124,7 @@ TEST_F(Commands, CommandsWithoutABoardChangeNothing) {
 }
 
 TEST_F(Commands, HelpBoxDrawsOverTheLastPicture) {
-    display::fillRect(0, 0, 320, 200, 15);
+    screen.fillRect(0, 0, 320, 200, 15);
     EXPECT_FALSE(doc.executeCommand(Command::Help));
     const auto& f = machine.lastFrame();
     auto at = [&](int x, int y) { return f.video[static_cast<size_t>(y) * 320 + x]; };

@@ -28,17 +28,17 @@ class Document : public EditorRun {
 protected:
     void SetUp() override {
         EditorRun::SetUp();
-        ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
+        ASSERT_TRUE(screen.init(display::kBoardEditorScreen));
         doc.newDocument();
     }
     const pc::RecordedFrame& last() const { return machine.lastFrame(); }
 
     display::SpriteSheet sheet{};
-    boardedit::Quoboard doc{sheet};
+    boardedit::Quoboard doc{screen, sheet};
 };
 
 TEST_F(Document, StartsWithTheDatPrefixAndNoName) {
-    boardedit::Quoboard fresh(sheet);
+    boardedit::Quoboard fresh(screen, sheet);
     EXPECT_EQ(fresh.filePath(), ".\\dat\\");
     EXPECT_EQ(fresh.fileName(), "");
     EXPECT_EQ(fresh.fileNameCapacity(), 248u);
@@ -391,7 +391,7 @@ TEST_F(Document, NewFile) {
 }
 
 TEST_F(Document, DialoguesWorkBeforeThereIsABoard) {
-    boardedit::Quoboard empty(sheet);
+    boardedit::Quoboard empty(screen, sheet);
     empty.messageBox("Loaded File");
     EXPECT_EQ(boxText(last()), "Loaded File");
     EXPECT_FALSE(empty.loadFile("missing"));

@@ -147,13 +147,11 @@ void EditorRun::SetUp() {
     errors.clear();
     pc::useBackend(&machine);
     pc::setMouseDisabled(false);
-    display::resetScreen();
     boardedit::runState.reset();
 }
 
 void EditorRun::TearDown() {
     pc::useBackend(nullptr);
-    display::resetScreen();
     boardedit::runState.reset();
     fs::current_path(previous);
     std::error_code ignored;

@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "display/screen.h"
 #include "pc/headless/headless_backend.h"
 
 namespace editortest {
@@ -60,6 +62,9 @@ protected:
     std::vector<std::string> datListing() const;
 
     pc::HeadlessBackend machine;
+    // What the documents a test makes itself draw on; a run makes its own.
+    const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+    display::Screen& screen = *ownScreen;
     std::string output;
     std::string errors;  // what the run wrote on standard error
     fs::path workspace;

@@ -198,7 +198,6 @@ TEST_F(HostNames, TheTitleAndTheRecoveryCopyShowTheNameAsTheShellGaveIt) {
         fs::last_write_time(folder / c.name, fs::last_write_time(folder / c.name) - std::chrono::hours(1));
         machine = pc::HeadlessBackend();
         pc::useBackend(&machine);
-        display::resetScreen();
         machine.key('q').key('n');
         ASSERT_EQ(run({argument}), 0);
         EXPECT_EQ(output, "Mouse detected. Type=3.\nLoaded Sprite File.\nRecovery copy " + shownFolder + c.shown +

@@ -62,7 +62,7 @@ class BoardUndo : public EditorRun {
 protected:
     void SetUp() override {
         EditorRun::SetUp();
-        ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
+        ASSERT_TRUE(screen.init(display::kBoardEditorScreen));
         int16_t buttons = 0;
         ASSERT_TRUE(display::detectMouse(buttons));
         putDatFile("rows", distinctBoard());
@@ -110,7 +110,7 @@ protected:
     }
 
     display::SpriteSheet sheet{};
-    Quoboard doc{sheet};
+    Quoboard doc{screen, sheet};
 };
 
 // ---- Every kind of step ---------------------------------------------------

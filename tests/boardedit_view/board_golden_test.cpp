@@ -19,21 +19,20 @@ const display::SpriteSheet& shippedSheet() {
 
 class BoardGoldenTest : public ViewTest {
 protected:
-    Quoboard q{shippedSheet()};
+    Quoboard q{screen, shippedSheet()};
 
     void SetUp() override {
         ViewTest::SetUp();
-        ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
+        ASSERT_TRUE(screen.init(display::kBoardEditorScreen));
         newDefaultBoard(q.board);
     }
     void TearDown() override {
-        display::restoreTextMode();
-        display::resetScreen();
+        screen.restoreTextMode();
         ViewTest::TearDown();
     }
     void expectPicture(const char* name) {
         q.drawScreen();
-        display::presentBackBuffer();
+        screen.present();
         EXPECT_EQ(testsupport::compareWithGolden(machine.lastFrame(), name), "");
     }
 };

@@ -30,7 +30,7 @@ Point outSquarePoint(int k, int j) { return {4 + 7 * j, 4 + 4 * k}; }
 
 class MouseTest : public ViewTest {
 protected:
-    Quoboard q{testSheet()};
+    Quoboard q{screen, testSheet()};
 
     void SetUp() override {
         ViewTest::SetUp();

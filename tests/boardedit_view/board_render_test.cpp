@@ -33,8 +33,8 @@ protected:
         newDefaultBoard(board);
     }
     Picture draw(const Board* b) {
-        drawBoardEditorScreen(b, testSheet(), runState.view, runState.editing, display::pointerPosition());
-        return display::backBuffer();
+        drawBoardEditorScreen(screen, b, testSheet(), runState.view, runState.editing, display::pointerPosition());
+        return screen.pixels();
     }
     Picture draw() { return draw(board.get()); }
 };

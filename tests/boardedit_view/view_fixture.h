@@ -1,5 +1,5 @@
 // Shared by the rendering and mouse tests: boards to draw and edit, and a
-// look at the back buffer.
+// screen of their own with a look at its back buffer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,25 +35,23 @@ inline Row* screenRow(const Board& board, int k) {
     return r;
 }
 
-inline uint8_t pixel(int x, int y) {
-    return display::backBuffer()[static_cast<size_t>(y) * display::kScreenWidth + x];
-}
-
 // Every test starts with the start-up view state, a fresh machine and a
-// black back buffer.
+// fresh screen.
 class ViewTest : public ::testing::Test {
 protected:
     pc::HeadlessBackend machine;
+    const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+    display::Screen& screen = *ownScreen;
 
     void SetUp() override {
         pc::useBackend(&machine);
         boardedit::runState.reset();
-        display::clearBackBuffer();
     }
     void TearDown() override {
         boardedit::runState.reset();
         pc::useBackend(nullptr);
     }
+    uint8_t pixel(int x, int y) const { return screen.pixels()[static_cast<size_t>(y) * display::kScreenWidth + x]; }
     void pointerAt(int x, int y) { pc::machine().pointerMoved(x, y); }
 };
 

@@ -57,18 +57,18 @@ protected:
         pc::useBackend(&machine);
         boardedit::runState.reset();
         ASSERT_TRUE(display::loadSpriteSheet(std::string(QUOBBLE_SOURCE_DIR) + "/content/default.pix", sheet));
-        ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
+        ASSERT_TRUE(editorScreen->init(display::kBoardEditorScreen));
     }
     void TearDown() override {
-        display::restoreTextMode();
-        display::resetScreen();
+        editorScreen->restoreTextMode();
         boardedit::runState.reset();
         pc::useBackend(nullptr);
     }
 
     pc::HeadlessBackend machine;
     display::SpriteSheet sheet{};
-    // The preview's own screen.
+    // The editor's screen, and the preview's own.
+    std::unique_ptr<display::Screen> editorScreen = std::make_unique<display::Screen>();
     std::unique_ptr<display::Screen> preview = std::make_unique<display::Screen>();
 };
 
@@ -77,12 +77,12 @@ class SteeredEditor : public BoardPreview, public ::testing::WithParamInterface<
 TEST_P(SteeredEditor, PreviewDrawsTheEditorsScreen) {
     std::string file;
     ASSERT_TRUE(content::readFileBytes(kDatDir + GetParam().board, file));
-    boardedit::Quoboard editor(sheet);
+    boardedit::Quoboard editor(*editorScreen, sheet);
     pc::TextReader in(file);
     ASSERT_TRUE(editor.readDocument(in));
     for (Command command : GetParam().commands) ASSERT_FALSE(editor.executeCommand(command));
     editor.drawScreen();
-    display::presentBackBuffer();
+    editorScreen->present();
     const pc::VideoMemory shown = machine.lastFrame().video;
 
     pc::StringSink saved;
@@ -95,10 +95,10 @@ TEST_P(SteeredEditor, PreviewDrawsTheEditorsScreen) {
     // Whatever the back buffer held before, the preview draws all of it,
     // and on its own screen only.
     preview->pixels().fill(0x55);
-    display::backBuffer().fill(0x33);
+    editorScreen->pixels().fill(0x33);
     std::string error;
     ASSERT_TRUE(content::drawBoardPreview(saved.bytes(), window, sheet, *preview, error)) << error;
-    EXPECT_EQ(std::count(display::backBuffer().begin(), display::backBuffer().end(), 0x33), display::kScreenBytes)
+    EXPECT_EQ(std::count(editorScreen->pixels().begin(), editorScreen->pixels().end(), 0x33), display::kScreenBytes)
         << "the editor's screen is left alone";
     const display::BackBuffer& drawn = preview->pixels();
     for (int i = 0; i < display::kScreenBytes; ++i)

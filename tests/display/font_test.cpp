@@ -17,7 +17,7 @@ namespace {
 class FontTest : public ScreenFixture {
 protected:
     // Columns that hold at least one pixel of the colour.
-    static std::pair<int, int> inkColumns(int color) {
+    std::pair<int, int> inkColumns(int color) const {
         int lo = 320, hi = -1;
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x)
@@ -37,8 +37,8 @@ TEST_F(FontTest, EmbeddedCharacterSetIsTheProjectsCopy) {
 }
 
 TEST_F(FontTest, GlyphPixelsFollowTheBitsLeftmostFirst) {
-    createFont();
-    drawChar(10, 20, 'A', 63);
+    createFont(screen);
+    drawChar(screen, 10, 20, 'A', 63);
     for (int r = 0; r < 8; ++r)
         for (int k = 0; k < 8; ++k) {
             bool set = (kRomFont['A' * 8 + r] >> (7 - k)) & 1;
@@ -50,22 +50,24 @@ TEST_F(FontTest, BothFontFormsDrawTheSamePixels) {
     std::string all;
     for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
     BackBuffer viaBits, viaTable;
-    createFont();
-    for (size_t line = 0; line * 40 < all.size(); ++line) drawString(0, static_cast<int>(line) * 9, all.substr(line * 40, 40), 63);
-    viaBits = backBuffer();
-    destroyFont();
-    clearBackBuffer();
-    initFont();
-    for (size_t line = 0; line * 40 < all.size(); ++line) drawString(0, static_cast<int>(line) * 9, all.substr(line * 40, 40), 63);
-    viaTable = backBuffer();
+    createFont(screen);
+    for (size_t line = 0; line * 40 < all.size(); ++line)
+        drawString(screen, 0, static_cast<int>(line) * 9, all.substr(line * 40, 40), 63);
+    viaBits = screen.pixels();
+    destroyFont(screen);
+    screen.clear();
+    initFont(screen);
+    for (size_t line = 0; line * 40 < all.size(); ++line)
+        drawString(screen, 0, static_cast<int>(line) * 9, all.substr(line * 40, 40), 63);
+    viaTable = screen.pixels();
     EXPECT_TRUE(viaBits == viaTable);
     EXPECT_GT(std::count(viaBits.begin(), viaBits.end(), 63), 1000);
 }
 
 TEST_F(FontTest, ClearGlyphPixelsKeepWhatIsBelow) {
-    createFont();
-    fillRect(20, 20, 8 * 6, 8, 75);
-    drawString(20, 20, "Saved.", 63);
+    createFont(screen);
+    screen.fillRect(20, 20, 8 * 6, 8, 75);
+    drawString(screen, 20, 20, "Saved.", 63);
     int box = 0, ink = 0;
     for (int y = 20; y < 28; ++y)
         for (int x = 20; x < 68; ++x) (px(x, y) == 75 ? box : ink) += 1;
@@ -75,11 +77,11 @@ TEST_F(FontTest, ClearGlyphPixelsKeepWhatIsBelow) {
 }
 
 TEST_F(FontTest, StringsAdvanceEightPixelsAndSpaceDrawsNothing) {
-    createFont();
-    drawString(5, 5, "", 63);
-    drawString(5, 5, "    ", 63);
+    createFont(screen);
+    drawString(screen, 5, 5, "", 63);
+    drawString(screen, 5, 5, "    ", 63);
     EXPECT_EQ(inkColumns(63).second, -1);
-    drawString(16, 30, "MM", 63);
+    drawString(screen, 16, 30, "MM", 63);
     auto [lo, hi] = inkColumns(63);
     EXPECT_GE(lo, 16);
     EXPECT_LE(hi, 16 + 15);
@@ -87,15 +89,15 @@ TEST_F(FontTest, StringsAdvanceEightPixelsAndSpaceDrawsNothing) {
 }
 
 TEST_F(FontTest, CenteredStringPositions) {
-    createFont();
+    createFont(screen);
     struct Case {
         size_t length;
         int x;
     };
     for (Case c : {Case{20, 80}, Case{12, 112}, Case{40, 0}, Case{1, 156}}) {
-        clearBackBuffer();
+        screen.clear();
         // '\xDB' is the solid block: its ink spans the whole character cell.
-        drawCenteredString(50, std::string(c.length, '\xDB'), 63);
+        drawCenteredString(screen, 50, std::string(c.length, '\xDB'), 63);
         auto [lo, hi] = inkColumns(63);
         EXPECT_EQ(lo, c.x) << c.length << " characters";
         EXPECT_EQ(hi, c.x + 8 * static_cast<int>(c.length) - 1);
@@ -103,11 +105,11 @@ TEST_F(FontTest, CenteredStringPositions) {
 }
 
 TEST_F(FontTest, TextPastTheEdgesIsClipped) {
-    createFont();
-    drawString(316, 196, "\xDB\xDB", 63);
+    createFont(screen);
+    drawString(screen, 316, 196, "\xDB\xDB", 63);
     EXPECT_EQ(px(319, 199), 63);
     EXPECT_EQ(px(0, 197), 0);  // nothing wrapped onto the next row
-    drawString(-4, -4, "\xDB", 63);
+    drawString(screen, -4, -4, "\xDB", 63);
     EXPECT_EQ(px(0, 0), 63);
     EXPECT_EQ(px(3, 3), 63);
     EXPECT_EQ(px(4, 0), 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "display/font.h"
 #include "display/screen.h"
 #include "pc/headless/headless_backend.h"
@@ -11,15 +13,9 @@
 class ScreenFixture : public ::testing::Test {
 protected:
     pc::HeadlessBackend machine;
-    void SetUp() override {
-        pc::useBackend(&machine);
-        display::resetScreen();
-    }
-    void TearDown() override {
-        display::resetScreen();
-        pc::useBackend(nullptr);
-    }
-    static uint8_t px(int x, int y) {
-        return display::backBuffer()[static_cast<size_t>(y) * display::kScreenWidth + x];
-    }
+    const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
+    display::Screen& screen = *ownScreen;
+    void SetUp() override { pc::useBackend(&machine); }
+    void TearDown() override { pc::useBackend(nullptr); }
+    uint8_t px(int x, int y) const { return screen.pixels()[static_cast<size_t>(y) * display::kScreenWidth + x]; }
 };

@@ -32,10 +32,10 @@ TEST_P(HeldBoxWait, EndsAtTheFirstInputOrAfterTwoSeconds) {
     const HoldCase& c = GetParam();
     c.input(machine.gap(0));
     machine.wait(5000).key('x');  // the script goes on past the hold
-    ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
-    display::presentBackBuffer();
-    display::boxPresented();
-    display::holdShownBox(true);
+    ASSERT_TRUE(screen.init(display::kBoardEditorScreen));
+    screen.present();
+    display::boxPresented(screen);
+    display::holdShownBox(screen, true);
     EXPECT_EQ(machine.now(), c.endsAt);
     EXPECT_TRUE(c.left()) << "the input is left for the program";
 }
@@ -65,31 +65,31 @@ TEST_F(ShownBoxFixture, APressOfAButtonNoOneAsksAboutEndsOnlyOneWait) {
     // The middle button keeps its count: pressed before the box, it is no
     // answer to it; pressed while the box is up, it is.
     machine.gap(0).press(2).release(2).wait(500).press(2).wait(5000).key('x');
-    ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
+    ASSERT_TRUE(screen.init(display::kBoardEditorScreen));
     pc::kbhit();  // the first press arrives
-    display::presentBackBuffer();
-    display::boxPresented();
-    display::holdShownBox(true);
+    screen.present();
+    display::boxPresented(screen);
+    display::holdShownBox(screen, true);
     EXPECT_EQ(machine.now(), 500u);
 }
 
 TEST_F(ShownBoxFixture, NoWaitWithoutARedrawOrOnceAnotherPictureIsShown) {
     machine.wait(5000).key('x');
-    ASSERT_TRUE(display::initScreen(display::kBoardEditorScreen));
-    display::holdShownBox(true);
+    ASSERT_TRUE(screen.init(display::kBoardEditorScreen));
+    display::holdShownBox(screen, true);
     EXPECT_EQ(machine.now(), 0u) << "no box";
 
-    display::presentBackBuffer();
-    display::boxPresented();
-    display::holdShownBox(false);
+    screen.present();
+    display::boxPresented(screen);
+    display::holdShownBox(screen, false);
     EXPECT_EQ(machine.now(), 0u) << "the box stays anyway";
-    display::holdShownBox(true);
+    display::holdShownBox(screen, true);
     EXPECT_EQ(machine.now(), 0u) << "and is forgotten";
 
-    display::presentBackBuffer();
-    display::boxPresented();
-    display::presentBackBuffer();
-    display::holdShownBox(true);
+    screen.present();
+    display::boxPresented(screen);
+    screen.present();
+    display::holdShownBox(screen, true);
     EXPECT_EQ(machine.now(), 0u) << "another picture replaced the box";
 }
 

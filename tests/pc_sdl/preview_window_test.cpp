@@ -3,6 +3,8 @@
 // window sends to the screen, frame by frame of the animation.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "display/font.h"
 #include "display/input.h"
 #include "display/palette.h"
@@ -28,9 +30,10 @@ TEST(PreviewInAWindow, EachFrameSendsThePreviewsCornerAndNothingElse) {
     pc::useBackend(&backend);
     int16_t buttons = 0;
     ASSERT_TRUE(display::detectMouse(buttons));
-    ASSERT_TRUE(display::initScreen(display::kSpriteEditorScreen)) << pc::videoError();
+    const auto screen = std::make_unique<display::Screen>();
+    ASSERT_TRUE(screen->init(display::kSpriteEditorScreen)) << pc::videoError();
     display::setPalette();
-    display::initFont();
+    display::initFont(*screen);
 
     // "Player 2 (win)", eight frames that all look different.
     static spriteedit::SpriteDocument doc;
@@ -39,6 +42,7 @@ TEST(PreviewInAWindow, EachFrameSendsThePreviewsCornerAndNothingElse) {
     doc.frameIndex = static_cast<int16_t>(display::spriteTable[42].firstFrame);
     doc.animation.toggle(doc.spriteIndex, pc::clockMs());
     doc.redraw = 1;
+    doc.screen = screen.get();
     display::showMouse();
     spriteedit::MouseMemory mouse;
     ASSERT_FALSE(spriteedit::runPass(doc, mouse));  // the whole picture
@@ -71,8 +75,8 @@ TEST(PreviewInAWindow, EachFrameSendsThePreviewsCornerAndNothingElse) {
     EXPECT_LE(pixels, frames * previewPixels);
 
     display::hideMouse();
-    display::restoreTextMode();
-    display::resetScreen();
+    screen->restoreTextMode();
+    doc.screen = nullptr;
     pc::useBackend(nullptr);
 }
 

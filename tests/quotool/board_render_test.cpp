@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,9 @@ TEST_F(Render, BottomRowsAreWhatTheZoomedInEditorShows) {
     board->currentRow = nullptr;
     display::SpriteSheet sheet{};
     ASSERT_TRUE(display::loadSpriteSheet(dir.path("default.pix"), sheet));
-    boardedit::drawBoardEditorScreen(board.get(), sheet, boardedit::kZoomedIn, {}, {});
-    const display::BackBuffer& screen = display::backBuffer();
+    const auto editorScreen = std::make_unique<display::Screen>();
+    boardedit::drawBoardEditorScreen(*editorScreen, board.get(), sheet, boardedit::kZoomedIn, {}, {});
+    const display::BackBuffer& screen = editorScreen->pixels();
 
     ASSERT_EQ(render({"b", "-o", "b.png", "--rows", "1:5"}).status, 0);
     const auto png = readIndexedPng(dir.path("b.png"));

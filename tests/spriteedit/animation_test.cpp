@@ -4,8 +4,10 @@
 // skin, the flips and moves of a frame, and the box of their keys.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
+#include "display/screen.h"
 #include "spriteedit/editor_screen.h"
 #include "spriteedit/main_pass.h"
 #include "tests/spriteedit/quopix_session.h"
@@ -52,14 +54,13 @@ bool previewIsEmpty(const pc::RecordedFrame& shown) {
 
 // Whether status text (colour 31 on black) reads exactly `text` at (x, y).
 bool showsStatusText(const pc::RecordedFrame& shown, int x, int y, const std::string& text) {
-    display::initFont();
-    display::clearBackBuffer();
-    display::drawString(x, y, text, 31);
+    const auto screen = std::make_unique<display::Screen>();
+    display::initFont(*screen);
+    display::drawString(*screen, x, y, text, 31);
     bool same = true;
     for (int r = y; r < y + 8; ++r)
         for (int k = x - 8; k < x + 8 * static_cast<int>(text.size()) + 8; ++k)
-            same = same && pixelOf(shown, k, r) == display::backBuffer()[static_cast<size_t>(r) * 320 + k];
-    display::clearBackBuffer();
+            same = same && pixelOf(shown, k, r) == screen->pixels()[static_cast<size_t>(r) * 320 + k];
     return same;
 }
 

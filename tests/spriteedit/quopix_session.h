@@ -12,6 +12,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@
 #include "display/spritesheet.h"
 #include "pc/headless/headless_backend.h"
 #include "spriteedit/quopix_main.h"
-#include "spriteedit/run_state.h"
+#include "spriteedit/sprite_document.h"
 #include "tests/support/case_name.h"
 #include "tests/support/golden.h"
 
@@ -86,8 +87,7 @@ protected:
     }
 
     void TearDown() override {
-        display::resetScreen();
-        spriteedit::runState.reset();
+        display::mousePresent = false;
         pc::setMouseDisabled(false);
         pc::useBackend(nullptr);
         std::filesystem::current_path(home_);
@@ -134,16 +134,15 @@ protected:
     // text: colour 63 glyphs on a colour-75 bar, one cell per character, and
     // nothing of the box past its end.
     static bool showsBox(const pc::RecordedFrame& frame, int x, int y, const std::string& text) {
-        display::initFont();
-        display::clearBackBuffer();
+        const auto screen = std::make_unique<display::Screen>();
+        display::initFont(*screen);
         const int width = 8 * static_cast<int>(text.size());
-        display::fillRect(x, y, width, 8, 75);
-        display::drawString(x, y, text, 63);
-        const auto& expected = display::backBuffer();
+        screen->fillRect(x, y, width, 8, 75);
+        display::drawString(*screen, x, y, text, 63);
+        const auto& expected = screen->pixels();
         for (int r = y; r < y + 8; ++r)
             for (int k = x; k < std::min(x + width, pc::kScreenWidth); ++k)
                 if (pixelOf(frame, k, r) != expected[static_cast<size_t>(r) * pc::kScreenWidth + k]) return false;
-        display::clearBackBuffer();
         return x + width >= pc::kScreenWidth || pixelOf(frame, x + width, y + 7) != 75;
     }
     static bool showsErrorBox(const pc::RecordedFrame& frame) { return showsBox(frame, 20, 20, "Error opening file."); }

@@ -29,10 +29,14 @@ class SpriteUndo : public QuopixSession {
 protected:
     void SetUp() override {
         QuopixSession::SetUp();
-        ASSERT_TRUE(display::initScreen(display::kSpriteEditorScreen));
+        ASSERT_TRUE(screen->init(display::kSpriteEditorScreen));
+        doc->screen = screen.get();
         write("a.pix", kPattern);
         ASSERT_TRUE(doc->readSheet("a.pix"));
     }
+
+    // What the document and its dialogues draw on.
+    const std::unique_ptr<display::Screen> screen = std::make_unique<display::Screen>();
 
     void pass() { EXPECT_FALSE(spriteedit::runCommands(*doc, mouse)) << "nothing here ends the editor"; }
 
