@@ -198,10 +198,12 @@ void WebBackend::idle() {
 }
 
 void WebBackend::idleUntil(uint32_t at) {
-    // The program named its next moment of work: until then only input can
+    // At work, the yields stay as short as ever. Once quiet, the program's
+    // named moment of work is all it waits for: until then only input can
     // give it any, and input ends the wait at once, so the page sleeps that
     // long instead of waking the browser many times a second. A moment
     // already past still hands the browser its turn.
+    if (emscripten_get_now() - lastBusy_ < kQuietAfterMs) return idle();
     flush();
     const auto left = static_cast<int32_t>(at - clockMs());
     quobble_wait_for_input(std::max(left, 0));
