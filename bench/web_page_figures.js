@@ -8,8 +8,8 @@
 //     with 40 ms round trips (where loading the files in parallel counts);
 //   - the first picture of a later visit, the site served by the page's
 //     service worker from its cache (the server stopped), several times;
-//   - chromium's CPU time while the page sits idle for 30 s, as a share of
-//     one core (every process of the browser counted);
+//   - chromium's CPU time while each editor's page sits idle for 30 s, as
+//     a share of one core (every process of the browser counted);
 //   - each editor's download (js + wasm + data), gzip-compressed.
 'use strict';
 const fs = require('node:fs');
@@ -77,6 +77,16 @@ async function firstPicturesFromKeptSite(address) {
   }
 }
 
+// Chromium's CPU time while the page sits idle, the pointer away.
+async function idleFigure(page, name) {
+  await page.mouse.move(0, 0);
+  await page.waitForTimeout(2000);
+  const before = browserCpuSeconds();
+  await pause(idleSeconds * 1000);
+  const used = browserCpuSeconds() - before;
+  console.log(`${name}: ${used.toFixed(2)} s of CPU in ${idleSeconds} s, ${(100 * used / idleSeconds).toFixed(1)} % of a core`);
+}
+
 (async () => {
   const links = [
     { name: 'here' },
@@ -119,12 +129,9 @@ async function firstPicturesFromKeptSite(address) {
     console.log(`key press to picture (${latencies.length} of ${presses} presses): median ` +
                 `${percentile(latencies, 0.5).toFixed(1)} ms, 99th percentile ${percentile(latencies, 0.99).toFixed(1)} ms`);
 
-    await page.mouse.move(0, 0);
-    await page.waitForTimeout(2000);
-    const before = browserCpuSeconds();
-    await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
-    const used = browserCpuSeconds() - before;
-    console.log(`idle page: ${used.toFixed(2)} s of CPU in ${idleSeconds} s, ${(100 * used / idleSeconds).toFixed(1)} % of a core`);
+    await idleFigure(page, 'idle page');
+    await page.close();
+    await idleFigure(await b.openEditor(browser, visitor, 'quopix.html'), 'idle page, quopix');
   } finally {
     await browser.close();
   }

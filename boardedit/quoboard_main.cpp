@@ -1,6 +1,7 @@
 // The board editor's main routine: the command line, the start-up in its
 // fixed order, the title screen, the paced main loop and the end.
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <tuple>
@@ -95,6 +96,10 @@ int mainLoop(Quoboard& document, const pc::Path& sheet, std::ostream& err) {
             schedule += kFramePeriodMs;
             redrawScreen(document);
         }
+        // Nothing else happens of its own accord: the loop may rest until
+        // the sheet's next look or the recovery copy's moment, or input.
+        pc::wakeAt(sheetWatch.nextLookAt());
+        if (const std::optional<uint32_t> due = recovery.nextDueAt()) pc::wakeAt(*due);
     }
 }
 

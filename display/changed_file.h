@@ -56,6 +56,8 @@ public:
     // changed elsewhere, or intervalMs after the last look. A file that is
     // gone is no change to read; one that comes back is.
     bool changed();
+    // When the next look at the file is due.
+    uint32_t nextLookAt() const { return lastLook_ + intervalMs_; }
 
 private:
     pc::Path path_;

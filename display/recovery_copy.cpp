@@ -102,6 +102,18 @@ void RecoveryCopy::pass(const pc::Path& path, bool modified, const Writer& write
     lastCopyAt_ = now;
 }
 
+std::optional<uint32_t> RecoveryCopy::nextDueAt() const {
+    if (!wasModified_) return std::nullopt;
+    // A copy needs the interval since the last one, and then a quiet
+    // pause or a change that has waited a whole interval, whichever is
+    // first; the clock wraps, so only differences are compared.
+    const auto earlier = [](uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0 ? a : b; };
+    uint32_t allowed = lastInputAt_ + quietMs_;
+    if (pending_) allowed = earlier(allowed, pendingSince_ + intervalMs_);
+    const uint32_t intervalUp = lastCopyAt_ + intervalMs_;
+    return earlier(allowed, intervalUp) == allowed ? intervalUp : allowed;
+}
+
 pc::FileOutcome RecoveryCopy::writeCopy(const Writer& write) {
     pc::StringSink content;
     if (!write(content)) return pc::FileError{pc::FileStep::kWrite, EIO, {}};

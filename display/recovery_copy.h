@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ public:
     // Once every pass of the main loop, after the commands: path is where
     // the copy of the document as it is now goes.
     void pass(const pc::Path& path, bool modified, const Writer& write);
+    // After a pass: the moment the next pass may write a copy if no input
+    // comes before it; none when the document holds no unsaved change.
+    std::optional<uint32_t> nextDueAt() const;
     // The work is saved or given up: the copy goes.
     void discard();
     // The way out on TERM or HUP: writes the unsaved work (if any) now and

@@ -346,6 +346,11 @@ uint32_t clockMs() { return current->clockMs(); }
 
 void delayMs(uint32_t ms) { current->delayMs(ms); }
 
-void wakeAt(uint32_t at) { wakeTime = at; }
+void wakeAt(uint32_t at) {
+    // Each part of a pass may name its own moment: the first one due counts.
+    if (!wakeTime || static_cast<int32_t>(at - *wakeTime) < 0) wakeTime = at;
+}
+
+void restUntilInput() { wakeAt(current->clockMs() + kLongestRestMs); }
 
 }  // namespace pc

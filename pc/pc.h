@@ -246,7 +246,12 @@ void delayMs(uint32_t ms);
 // The program has nothing to do before the clock reaches `at` unless input
 // comes (an animation's next frame is due then): the idle yield of the next
 // key test that finds nothing may last until that moment, and no longer.
-// Holds for that one key test.
+// Holds for that one key test; of several moments named before it, the
+// earliest counts.
 void wakeAt(uint32_t at);
+// The program has nothing to do of its own accord: the next key test that
+// finds nothing may rest until input comes, or kLongestRestMs at most.
+constexpr uint32_t kLongestRestMs = 1000;
+void restUntilInput();
 
 }  // namespace pc

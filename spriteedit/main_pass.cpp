@@ -31,8 +31,7 @@ void redrawWhenDue(SpriteDocument& doc) {
     } else {
         redrawPreviewWhenDue(*doc.screen, doc);
     }
-    // Nothing else happens of its own accord: the loop may rest until the
-    // preview's next frame or the next input.
+    // The loop may rest until the preview's next frame or the next input.
     if (view.playing && frameCount > 1) pc::wakeAt(view.nextFrameAt(now));
 }
 

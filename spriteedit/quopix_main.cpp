@@ -1,6 +1,7 @@
 #include "spriteedit/quopix_main.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,10 @@ int runEditor(SpriteDocument& doc, MouseMemory& mouse, std::ostream& err) {
         recovery.pass({recoveryNameFor(doc.fileName, doc.fileNameOrigin), doc.fileNameOrigin}, doc.modified != 0,
                       writer);
         redrawWhenDue(doc);
+        // Besides the preview's frames, only the recovery copy has a moment
+        // of its own: until then the loop may rest, or until input.
+        pc::restUntilInput();
+        if (const std::optional<uint32_t> due = recovery.nextDueAt()) pc::wakeAt(*due);
     }
 }
 

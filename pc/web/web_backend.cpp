@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -194,6 +195,18 @@ void WebBackend::idle() {
     flush();
     const bool quiet = emscripten_get_now() - lastBusy_ >= kQuietAfterMs;
     quobble_wait_for_input(quiet ? kQuietIdleMs : kBusyIdleMs);
+}
+
+void WebBackend::idleUntil(uint32_t at) {
+    // At work, the yields stay as short as ever. Once quiet, the program's
+    // named moment of work is all it waits for: until then only input can
+    // give it any, and input ends the wait at once, so the page sleeps that
+    // long instead of waking the browser many times a second. A moment
+    // already past still hands the browser its turn.
+    if (emscripten_get_now() - lastBusy_ < kQuietAfterMs) return idle();
+    flush();
+    const auto left = static_cast<int32_t>(at - clockMs());
+    quobble_wait_for_input(std::max(left, 0));
 }
 
 uint32_t WebBackend::clockMs() { return static_cast<uint32_t>(emscripten_get_now() - start_); }

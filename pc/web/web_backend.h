@@ -32,6 +32,7 @@ public:
     void refresh(const Machine& machine) override;
     void pump(Machine& machine, bool wait) override;
     void idle() override;
+    void idleUntil(uint32_t at) override;
     uint32_t clockMs() override;
     void delayMs(uint32_t ms) override;
     void setTitle(const std::string& utf8) override;

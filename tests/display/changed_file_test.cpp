@@ -123,6 +123,24 @@ TEST_F(Watch, LooksAtTheFileOnceAnInterval) {
     EXPECT_TRUE(watch.changed());
 }
 
+TEST_F(Watch, NamesTheMomentOfItsNextLook) {
+    after(30);
+    display::FileWatch watch(hostFile(dir, "sheet"), 500);
+    EXPECT_EQ(watch.nextLookAt(), 530u);
+    replaceFile(dir, "sheet", "second");
+    // A loop that rests until then finds the change right there.
+    after(watch.nextLookAt() - pc::clockMs() - 1);
+    EXPECT_FALSE(watch.changed());
+    after(1);
+    EXPECT_TRUE(watch.changed());
+    EXPECT_EQ(watch.nextLookAt(), 1030u);
+    // A notice is a look too.
+    after(100);
+    pc::machine().filesChangedElsewhere();
+    EXPECT_FALSE(watch.changed());
+    EXPECT_EQ(watch.nextLookAt(), 1130u);
+}
+
 TEST_F(Watch, LooksAtOnceWhenTheHostTellsOfFilesChangedElsewhere) {
     display::FileWatch watch(hostFile(dir, "sheet"), 500);
     replaceFile(dir, "sheet", "second");

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,8 +44,16 @@ std::vector<uint32_t> editingWithoutAPause(uint32_t from, uint32_t to) {
     return times;
 }
 
+// How the loop spends the time between passes.
+enum class Passes {
+    kEvery5Ms,
+    // Resting until the copy's named moment or the next edit, whichever
+    // is first (an editor's loop that sleeps until input or its work).
+    kRestingUntilDue,
+};
+
 // The copies that appear until `until`, for edits at these times.
-std::vector<Copy> copiesFor(const std::vector<uint32_t>& edits, uint32_t until) {
+std::vector<Copy> copiesFor(const std::vector<uint32_t>& edits, uint32_t until, Passes passes = Passes::kEvery5Ms) {
     static_assert(kQuiet > 500, "the editing without a pause must have no idle pause");
     ScratchDir dir;
     const std::string path = dir.path("board.recover");
@@ -60,7 +69,7 @@ std::vector<Copy> copiesFor(const std::vector<uint32_t>& edits, uint32_t until) 
     };
     std::vector<Copy> copies;
     std::string onDisk;
-    for (uint32_t now = 0; now <= until; now += kPassEvery) {
+    for (uint32_t now = 0; now <= until; now = pc::clockMs()) {
         machine.pump(pc::machine(), false);
         while (pc::machine().takeKey() >= 0) ++version;
         recovery.pass(path, version > 0, writer);
@@ -69,7 +78,26 @@ std::vector<Copy> copiesFor(const std::vector<uint32_t>& edits, uint32_t until) 
             onDisk = seen;
             copies.push_back({now, std::stoi(seen.substr(seen.find(' ') + 1))});
         }
-        pc::delayMs(kPassEvery);
+        uint32_t next = now + kPassEvery;
+        if (passes == Passes::kRestingUntilDue) {
+            next = until + 1;
+            for (const uint32_t at : edits) {
+                if (at > now) {
+                    next = at;
+                    break;
+                }
+            }
+            const std::optional<uint32_t> due = recovery.nextDueAt();
+            if (version == 0) {
+                EXPECT_FALSE(due) << "nothing to copy, yet a moment named at " << now << " ms";
+            }
+            if (due && *due < next) next = *due;
+            if (next <= now) {
+                ADD_FAILURE() << "the moment named at " << now << " ms is " << next << " ms";
+                break;
+            }
+        }
+        pc::delayMs(next - now);
     }
     pc::useBackend(nullptr);
     return copies;
@@ -93,6 +121,13 @@ class RecoveryCopyTimeline : public ::testing::TestWithParam<TimelineCase> {};
 TEST_P(RecoveryCopyTimeline, CopiesAppearWhenTheyShould) {
     const TimelineCase& c = GetParam();
     EXPECT_EQ(copiesFor(c.edits, c.until), c.copies);
+}
+
+// A loop that wakes only for input and at the moment the copy names sees
+// every copy at the very time a constantly looking one does.
+TEST_P(RecoveryCopyTimeline, ALoopRestingUntilTheNamedMomentMissesNone) {
+    const TimelineCase& c = GetParam();
+    EXPECT_EQ(copiesFor(c.edits, c.until, Passes::kRestingUntilDue), c.copies);
 }
 
 // Every case starts with an edit at 100 ms and its copy, an interval after

@@ -38,6 +38,30 @@ TEST_F(IdleYield, TheNamedMomentHoldsForOneKeyTest) {
     EXPECT_EQ(log.yields, (std::vector<int64_t>{-1, 125, -1}));
 }
 
+TEST_F(IdleYield, OfSeveralNamedMomentsTheEarliestCounts) {
+    pc::wakeAt(300);
+    pc::wakeAt(125);
+    pc::wakeAt(250);
+    EXPECT_FALSE(pc::kbhit());
+    // Nothing due of its own accord: a rest that still ends in time.
+    pc::restUntilInput();
+    EXPECT_FALSE(pc::kbhit());
+    pc::restUntilInput();
+    pc::wakeAt(pc::kLongestRestMs + 1);
+    EXPECT_FALSE(pc::kbhit());
+    pc::restUntilInput();
+    pc::wakeAt(40);
+    EXPECT_FALSE(pc::kbhit());
+    EXPECT_EQ(log.yields, (std::vector<int64_t>{125, pc::kLongestRestMs, pc::kLongestRestMs, 40}));
+}
+
+TEST_F(IdleYield, TheEarliestIsTakenAcrossTheClocksWrap) {
+    pc::wakeAt(5);            // just after the wrap
+    pc::wakeAt(0xFFFF'FFF0);  // just before it: earlier
+    EXPECT_FALSE(pc::kbhit());
+    EXPECT_EQ(log.yields, (std::vector<int64_t>{0xFFFF'FFF0}));
+}
+
 TEST_F(IdleYield, InputSinceTheLastLookMeansNoYieldAndUsesUpTheMoment) {
     pc::machine().pointerMoved(10, 10);
     pc::wakeAt(125);
