@@ -22,6 +22,9 @@ namespace {
 // The screen the benchmarks draw on.
 const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
 display::Screen& screen = *ownScreen;
+// The board editor's run state the measured work uses.
+const std::unique_ptr<boardedit::RunState> ownRunState = std::make_unique<boardedit::RunState>();
+boardedit::RunState& runState = *ownRunState;
 
 using boardedit::Board;
 using boardedit::Command;
@@ -38,7 +41,7 @@ double msSince(Clock::time_point start) {
 
 // The board of a loaded file: rows unlike each other, no history.
 std::unique_ptr<Quoboard> loadedBoard(const display::SpriteSheet& sheet) {
-    auto doc = std::make_unique<Quoboard>(screen, sheet);
+    auto doc = std::make_unique<Quoboard>(screen, sheet, runState);
     doc->board = std::make_unique<Board>();
     for (int i = 0; i < kRows; ++i) {
         Row* row = doc->board->appendRow();
@@ -84,7 +87,6 @@ double markBlock(Quoboard& doc, int32_t first) {
 int main() {
     floorreport::NoWindow window;
     pc::useBackend(&window);
-    boardedit::runState.reset();
     if (!screen.init(display::kBoardEditorScreen)) return 1;
     const display::SpriteSheet sheet{};
     auto doc = loadedBoard(sheet);

@@ -25,6 +25,9 @@ namespace {
 // The screen the benchmarks draw on.
 const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
 display::Screen& screen = *ownScreen;
+// The board editor's run state the measured work uses.
+const std::unique_ptr<boardedit::RunState> ownRunState = std::make_unique<boardedit::RunState>();
+boardedit::RunState& runState = *ownRunState;
 
 using boardedit::Board;
 
@@ -56,27 +59,27 @@ std::unique_ptr<Board> fullBoard(int rows) {
 }
 
 void redraw(const Board* board) {
-    boardedit::drawBoardEditorScreen(screen, board, sheet(), boardedit::runState.view, boardedit::runState.editing,
+    boardedit::drawBoardEditorScreen(screen, board, sheet(), runState.view, runState.editing,
                                      display::pointerPosition());
     screen.present();
 }
 
 void ZoomedOutFortyNineFullRows(benchmark::State& state) {
-    boardedit::runState.reset();
+    runState = boardedit::RunState{};
     auto board = fullBoard(60);
-    boardedit::toggleZoom(board.get());
+    boardedit::toggleZoom(board.get(), runState);
     for (auto _ : state) redraw(board.get());
-    boardedit::runState.reset();
+    runState = boardedit::RunState{};
 }
 
 void ZoomedInFiveFullRowsWithDragIcon(benchmark::State& state) {
-    boardedit::runState.reset();
+    runState = boardedit::RunState{};
     auto board = fullBoard(15);
-    boardedit::runState.editing.brushValue = 10;
-    boardedit::runState.editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(3));
+    runState.editing.brushValue = 10;
+    runState.editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(3));
     pc::machine().pointerMoved(120, 90);
     for (auto _ : state) redraw(board.get());
-    boardedit::runState.reset();
+    runState = boardedit::RunState{};
 }
 
 BENCHMARK(ZoomedOutFortyNineFullRows);

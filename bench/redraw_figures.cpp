@@ -30,6 +30,9 @@ namespace {
 // The screen the benchmarks draw on.
 const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
 display::Screen& screen = *ownScreen;
+// The board editor's run state the measured work uses.
+const std::unique_ptr<boardedit::RunState> ownRunState = std::make_unique<boardedit::RunState>();
+boardedit::RunState& runState = *ownRunState;
 
 floorreport::NoWindow noWindow;
 display::SpriteSheet sheet{};
@@ -55,17 +58,17 @@ double nanosecondsPerRun(F&& run) {
 
 // The board editor zoomed out over 49 full rows of painted pads with powerups.
 double boardZoomedOut() {
-    boardedit::runState.reset();
+    runState = boardedit::RunState{};
     auto board = std::make_unique<boardedit::Board>();
     for (int i = 0; i < 60; ++i) {
         boardedit::Row* row = board->appendRow();
         for (int k = 0; k < boardedit::kColumns; ++k)
             row->cells[k] = boardedit::Cell{10, 1, 1, static_cast<int8_t>(1 + (i + k) % 5)};
     }
-    boardedit::toggleZoom(board.get());
+    boardedit::toggleZoom(board.get(), runState);
     return nanosecondsPerRun([&] {
-        boardedit::drawBoardEditorScreen(screen, board.get(), sheet, boardedit::runState.view,
-                                         boardedit::runState.editing, display::pointerPosition());
+        boardedit::drawBoardEditorScreen(screen, board.get(), sheet, runState.view,
+                                         runState.editing, display::pointerPosition());
         screen.present();
     });
 }

@@ -31,6 +31,9 @@ namespace {
 // The screen the benchmarks draw on.
 const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
 display::Screen& screen = *ownScreen;
+// The board editor's run state the measured work uses.
+const std::unique_ptr<boardedit::RunState> ownRunState = std::make_unique<boardedit::RunState>();
+boardedit::RunState& runState = *ownRunState;
 
 using boardedit::Board;
 using boardedit::Quoboard;
@@ -51,8 +54,8 @@ const display::SpriteSheet& noSprites() {
 // the history is empty and the board is the saved content. The cursor is on
 // the middle row.
 std::unique_ptr<Quoboard> loadedBoard(int rows) {
-    boardedit::runState.reset();
-    auto doc = std::make_unique<Quoboard>(screen, noSprites());
+    runState = boardedit::RunState{};
+    auto doc = std::make_unique<Quoboard>(screen, noSprites(), runState);
     doc->board = std::make_unique<Board>();
     for (int i = 0; i < rows; ++i) {
         Row* row = doc->board->appendRow();

@@ -139,7 +139,7 @@ bool Quoboard::executeCommand(Command command) {
     const auto cursorCellStep = [this, b](auto edit) {
         history.endStep();
         const CursorCellWatch watch(b);
-        edit(b);
+        edit(b, runState);
         watch.report(history);
         history.endStep();
     };
@@ -156,10 +156,10 @@ bool Quoboard::executeCommand(Command command) {
         redraw = 1;
         break;
     case Command::ScrollUp:
-        if (b && scrollUp(*b)) redraw = 1;
+        if (b && scrollUp(*b, runState.view)) redraw = 1;
         break;
     case Command::ScrollDown:
-        if (b && scrollDown(*b)) redraw = 1;
+        if (b && scrollDown(*b, runState.view)) redraw = 1;
         break;
     case Command::ValueUp:
         cursorCellStep(increaseBrush);
@@ -172,7 +172,7 @@ bool Quoboard::executeCommand(Command command) {
     case Command::InsertRow:
         history.endStep();
         // The new row is recorded with the cell draw mode painted on it.
-        if (Row* row = insertRowCommand(b)) {
+        if (Row* row = insertRowCommand(b, runState)) {
             history.rowInserted(row, b->cursorColumn);
             block.unmark();
         }
@@ -209,7 +209,7 @@ bool Quoboard::executeCommand(Command command) {
         redraw = 1;
         break;
     case Command::Zoom:
-        toggleZoom(b);
+        toggleZoom(b, runState);
         redraw = 1;
         break;
     case Command::DrawMode:
@@ -224,14 +224,14 @@ bool Quoboard::executeCommand(Command command) {
         // moveCursorCommand in two halves: the cell written is the one the
         // move reaches.
         const auto move = static_cast<size_t>(command) - static_cast<size_t>(Command::Left);
-        if (!b || !kMoves[move](*b)) break;
+        if (!b || !kMoves[move](*b, runState.view)) break;
         cursorCellStep(brushFollowsCursor);
         if (runState.editing.drawMode) modified = 1;
         redraw = 1;
         break;
     }
     case Command::Powerup:
-        cursorCellStep(cyclePowerup);
+        cursorCellStep([](Board* at, RunState&) { cyclePowerup(at); });
         changed();
         break;
     case Command::Undo:

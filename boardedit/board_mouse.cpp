@@ -51,13 +51,13 @@ struct BoardHit {
     Cell* cell() const { return row && column < kColumns ? &row->cells[column] : nullptr; }
 };
 
-BoardHit hitBoard(const Board* board, pc::ScreenPoint p) {
+BoardHit hitBoard(const Board* board, pc::ScreenPoint p, const ViewSettings& view) {
     BoardHit hit;
-    if (!boardArea(p, board ? board->scrollOffset : 0)) return hit;
+    if (!boardArea(p, board ? board->scrollOffset : 0, view)) return hit;
     hit.inArea = true;
-    hit.part = cellPart(p.x, p.y);
-    hit.row = rowAt(board, p.y);
-    hit.column = columnAt(p.x);
+    hit.part = cellPart(p.x, p.y, view);
+    hit.row = rowAt(board, p.y, view);
+    hit.column = columnAt(p.x, view);
     return hit;
 }
 
@@ -73,7 +73,7 @@ bool paintCell(Quoboard& q, const BoardHit& hit, bool moveCursor) {
     if (!cell) return false;
     if (moveCursor) putCursorOn(*q.board, hit);
     const Cell before = *cell;
-    applyBrush(*cell, runState.editing.brushValue, runState.editing.brushPainted);
+    applyBrush(*cell, q.runState.editing.brushValue, q.runState.editing.brushPainted);
     q.history.cellChanged(hit.row, hit.column, before);
     q.redraw = 1;
     q.modified = 1;
@@ -86,7 +86,7 @@ void paintStroke(Quoboard& q, pc::ScreenPoint from, pc::ScreenPoint to) {
     const Row* lastRow = nullptr;
     int lastColumn = kNoColumn;
     display::forEachLinePoint(from.x, from.y, to.x, to.y, [&](int x, int y) {
-        const BoardHit hit = hitBoard(q.board.get(), {static_cast<int16_t>(x), static_cast<int16_t>(y)});
+        const BoardHit hit = hitBoard(q.board.get(), {static_cast<int16_t>(x), static_cast<int16_t>(y)}, q.runState.view);
         if (!hit.inArea || !(hit.part & kPartPad) || !hit.cell()) return;
         if (hit.row == lastRow && hit.column == lastColumn) return;
         lastRow = hit.row;
@@ -107,11 +107,11 @@ void movementStep(Quoboard& q) {
     const pc::ScreenPoint from = q.pointer.stroking ? q.pointer.strokeFrom : at;
     q.pointer.strokeFrom = at;
     q.pointer.stroking = true;
-    if (runState.editing.draggedPowerup != 0) {
+    if (q.runState.editing.draggedPowerup != 0) {
         q.redraw = 1;  // the icon follows the pointer
         return;
     }
-    if (runState.editing.drawMode) paintStroke(q, from, at);
+    if (q.runState.editing.drawMode) paintStroke(q, from, at);
 }
 
 void leftPressStep(Quoboard& q) {
@@ -123,11 +123,11 @@ void leftPressStep(Quoboard& q) {
 
     pc::ScreenPoint column = at;
     if (powerupColumnArea(column)) {
-        runState.editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(powerupAtColumnY(column.y)));
+        q.runState.editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(powerupAtColumnY(column.y)));
         q.redraw = 1;
         return;
     }
-    const BoardHit hit = hitBoard(q.board.get(), at);
+    const BoardHit hit = hitBoard(q.board.get(), at, q.runState.view);
     if (hit.inArea && pc::mousePressShifted(display::kMouseButtonLeft)) {
         // Shift + click moves the block's moving end, the cursor row, there:
         // nothing is painted, and draw mode stays as it was.
@@ -141,12 +141,12 @@ void leftPressStep(Quoboard& q) {
     if (hit.inArea) {
         if (hit.part & kPartPad) {
             paintCell(q, hit, true);
-            runState.editing.drawMode = 1;
+            q.runState.editing.drawMode = 1;
         } else if (hit.part & kPartPowerup) {
             Cell* cell = hit.cell();
             if (!cell) return;
             if (cell->powerup != 0) {
-                runState.editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(cell->powerup));
+                q.runState.editing.draggedPowerup = static_cast<int8_t>(display::powerupFrame(cell->powerup));
                 const Cell before = *cell;
                 cell->powerup = 0;
                 q.history.cellChanged(hit.row, hit.column, before);
@@ -156,14 +156,14 @@ void leftPressStep(Quoboard& q) {
             }
             q.redraw = 1;
         } else {
-            runState.editing.drawMode = 1;  // between cells
+            q.runState.editing.drawMode = 1;  // between cells
         }
         return;
     }
     column = at;
     if (valueColumnArea(column)) {
-        runState.editing.brushValue = entryAtColumnY(column.y);
-        runState.editing.brushPainted = static_cast<uint8_t>(runState.editing.brushValue / 10);
+        q.runState.editing.brushValue = entryAtColumnY(column.y);
+        q.runState.editing.brushPainted = static_cast<uint8_t>(q.runState.editing.brushValue / 10);
         q.redraw = 1;
     }
 }
@@ -172,9 +172,9 @@ void rightPressStep(Quoboard& q) {
     pc::ScreenPoint at;
     uint16_t buttons = 0;
     if (!newEvent(display::readMousePress, display::kMouseButtonRight, q.pointer.rightPress, at, buttons)) return;
-    const BoardHit hit = hitBoard(q.board.get(), at);
+    const BoardHit hit = hitBoard(q.board.get(), at, q.runState.view);
     if (hit.inArea && (hit.part & kPartPad) && hit.cell()) {
-        runState.editing.drawMode = 1;
+        q.runState.editing.drawMode = 1;
         paintCell(q, hit, false);
     }
 }
@@ -185,22 +185,22 @@ uint16_t leftReleaseStep(Quoboard& q) {
     uint16_t buttons = 0;
     if (!newEvent(display::readMouseRelease, display::kMouseButtonLeft, q.pointer.leftRelease, at, buttons))
         return buttons;
-    runState.editing.drawMode = 0;
-    const BoardHit hit = hitBoard(q.board.get(), at);
+    q.runState.editing.drawMode = 0;
+    const BoardHit hit = hitBoard(q.board.get(), at, q.runState.view);
     if (!hit.inArea) {
-        runState.editing.draggedPowerup = 0;  // dropped nowhere: lost
+        q.runState.editing.draggedPowerup = 0;  // dropped nowhere: lost
         q.redraw = 1;
         return buttons;
     }
-    if (runState.editing.draggedPowerup == 0) return buttons;
+    if (q.runState.editing.draggedPowerup == 0) return buttons;
     // The whole grid square counts, gaps included; only a pad takes it.
     Cell* cell = hit.cell();
     if (cell && cell->value != 0) {
         const Cell before = *cell;
-        cell->powerup = static_cast<int8_t>(runState.editing.draggedPowerup - display::kPowerupFrameBase);
+        cell->powerup = static_cast<int8_t>(q.runState.editing.draggedPowerup - display::kPowerupFrameBase);
         q.history.cellChanged(hit.row, hit.column, before);
     }
-    runState.editing.draggedPowerup = 0;
+    q.runState.editing.draggedPowerup = 0;
     q.redraw = 1;
     q.modified = 1;
     return buttons;
@@ -229,8 +229,7 @@ bool valueColumnArea(pc::ScreenPoint& p) {
     return true;
 }
 
-bool boardArea(pc::ScreenPoint& p, int8_t scrollOffset) {
-    const ViewSettings& view = runState.view;
+bool boardArea(pc::ScreenPoint& p, int8_t scrollOffset, const ViewSettings& view) {
     const int right = kBoardLeft + kColumns * view.cellWidth + (kColumns - 1) * view.columnGap;
     // Zoomed out the rows are drawn without the offset, so they are hit
     // without it too.
@@ -242,9 +241,9 @@ bool boardArea(pc::ScreenPoint& p, int8_t scrollOffset) {
     return true;
 }
 
-Row* rowAt(const Board* board, int y) {
+Row* rowAt(const Board* board, int y, const ViewSettings& view) {
     if (!board) return nullptr;
-    const int k = y / runState.view.rowPitch();
+    const int k = y / view.rowPitch();
     Row* r = board->topRow;
     // Only the window's rows are on screen; a band below its bottom row
     // hits nothing.
@@ -252,13 +251,12 @@ Row* rowAt(const Board* board, int y) {
     return r;
 }
 
-int columnAt(int x) {
-    const int j = x / runState.view.columnPitch();
+int columnAt(int x, const ViewSettings& view) {
+    const int j = x / view.columnPitch();
     return j > kNoColumn ? kNoColumn : j;
 }
 
-uint8_t cellPart(int x, int y) {
-    const ViewSettings& view = runState.view;
+uint8_t cellPart(int x, int y, const ViewSettings& view) {
     const int rx = x % view.columnPitch();
     const int ry = y % view.rowPitch();
     uint8_t part = 0;

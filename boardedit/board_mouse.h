@@ -9,6 +9,7 @@
 
 #include "boardedit/board_model.h"
 #include "boardedit/quoboard.h"
+#include "boardedit/view_state.h"
 
 namespace boardedit {
 
@@ -18,19 +19,19 @@ bool powerupColumnArea(pc::ScreenPoint& p);
 bool valueColumnArea(pc::ScreenPoint& p);
 // Zoomed in the board lies scrollOffset pixels lower; zoomed out it is drawn
 // without the offset and hit the same way.
-bool boardArea(pc::ScreenPoint& p, int8_t scrollOffset);
+bool boardArea(pc::ScreenPoint& p, int8_t scrollOffset, const ViewSettings& view);
 
 // On board coordinates: the window row the position's row band falls in,
 // or null when the window (or the board) has no row there.
-Row* rowAt(const Board* board, int y);
+Row* rowAt(const Board* board, int y, const ViewSettings& view);
 // The column, or kNoColumn.
 constexpr int kNoColumn = 7;
-int columnAt(int x);
+int columnAt(int x, const ViewSettings& view);
 
 // Which part of a grid square a board position is over.
 constexpr uint8_t kPartPowerup = 1;  // the strip of a cell's powerup icon
 constexpr uint8_t kPartPad = 2;
-uint8_t cellPart(int x, int y);
+uint8_t cellPart(int x, int y, const ViewSettings& view);
 
 // Relative positions in the two columns.
 int8_t powerupAtColumnY(int y);  // 1..5

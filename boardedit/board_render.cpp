@@ -94,7 +94,7 @@ void drawZoomedOut(display::Screen& screen, const Board& board, const MarkedRows
 }
 
 // The dragged powerup's icon is drawn where the pointer is.
-bool dragIconShown() { return runState.editing.draggedPowerup != 0; }
+bool dragIconShown(const EditingState& editing) { return editing.draggedPowerup != 0; }
 
 }  // namespace
 
@@ -152,7 +152,7 @@ void drawBoardEditorScreen(display::Screen& screen, const Board* board, const Sp
 
 void Quoboard::drawScreen() {
     // Only a dragged powerup's icon needs to know where the pointer is.
-    const pc::ScreenPoint at = dragIconShown() ? display::pointerPosition() : pc::ScreenPoint{};
+    const pc::ScreenPoint at = dragIconShown(runState.editing) ? display::pointerPosition() : pc::ScreenPoint{};
     MarkedRows marked;
     if (block.marked() && board && board->topRow) {
         const BlockSpan span = block.span(*board);
@@ -161,6 +161,6 @@ void Quoboard::drawScreen() {
     drawBoardEditorScreen(screen, board.get(), sheet, runState.view, runState.editing, at, marked);
 }
 
-bool Quoboard::pictureFollowsPointer() const { return dragIconShown(); }
+bool Quoboard::pictureFollowsPointer() const { return dragIconShown(runState.editing); }
 
 }  // namespace boardedit

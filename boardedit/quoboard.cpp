@@ -11,7 +11,8 @@ namespace boardedit {
 // uploads) get names that this prompt takes.
 static_assert(Editor::kPathCapacity - display::kBoardFolder.size() == display::kBoardNameLimit);
 
-Quoboard::Quoboard(display::Screen& drawingOn, const display::SpriteSheet& frames) : Editor(drawingOn), sheet(frames) {
+Quoboard::Quoboard(display::Screen& drawingOn, const display::SpriteSheet& frames, RunState& run)
+    : Editor(drawingOn), runState(run), sheet(frames) {
     prefix = display::kBoardFolder;
     name.clear();
 }

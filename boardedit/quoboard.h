@@ -14,6 +14,7 @@
 #include "boardedit/board_model.h"
 #include "boardedit/editor_document.h"
 #include "boardedit/row_block.h"
+#include "boardedit/run_state.h"
 #include "display/input.h"
 #include "display/spritesheet.h"
 #include "pc/screen_point.h"
@@ -70,7 +71,9 @@ struct PointerHistory {
 
 class Quoboard final : public Editor {
 public:
-    Quoboard(display::Screen& screen, const display::SpriteSheet& sheet);
+    // The run's state outlives the document; it is shared with whatever
+    // board is open.
+    Quoboard(display::Screen& screen, const display::SpriteSheet& sheet, RunState& run);
     ~Quoboard() override = default;
 
     void drawScreen() override;                         // board_render.cpp
@@ -92,6 +95,8 @@ public:
     BoardHistory history;
     // The marked rows; every change of the rows themselves unmarks them.
     RowBlock block;
+    // The view and the editing state of the run.
+    RunState& runState;
 
 private:
     const display::SpriteSheet& sheet;

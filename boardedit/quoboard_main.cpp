@@ -62,7 +62,7 @@ display::RecoveryCopy::Writer boardWriter(Quoboard& document) {
 // the sprites as they are now. Board, cursor and undo stay as they are; a
 // sheet that can't be read keeps the sprites shown.
 void followSheet(display::FileWatch& watch, const pc::Path& sheet, Quoboard& document) {
-    if (watch.changed() && display::loadSpriteSheet(sheet, runState.frameStore)) document.redraw = 1;
+    if (watch.changed() && display::loadSpriteSheet(sheet, document.runState.frameStore)) document.redraw = 1;
 }
 
 int mainLoop(Quoboard& document, const pc::Path& sheet, std::ostream& err) {
@@ -121,18 +121,20 @@ int runQuoboard(int argc, const char* const* argv, std::ostream& out, std::ostre
     const CommandLine commandLine = readCommandLine(argc, argv, out);
     if (!commandLine.run) return commandLine.exitStatus;
 
-    // A run starts as the program did: empty frame store, start-up view.
-    runState.reset();
+    // A run starts as the program did: empty frame store, start-up view,
+    // and no mouse until one is detected.
+    const auto run = std::make_unique<RunState>();
+    display::mousePresent = false;
     // The run's own screen, which everything of the run draws on.
     const auto screen = std::make_unique<display::Screen>();
-    Quoboard document(*screen, runState.frameStore);
+    Quoboard document(*screen, run->frameStore, *run);
     document.fileFailures = display::FileFailureReport(kProgramName, err);
 
     int16_t buttons = 0;
     if (display::detectMouse(buttons)) out << "Mouse detected. Type=" << buttons << "." << std::endl;
 
     const pc::Path sheet(commandLine.spriteSheetPath, commandLine.spriteSheetOrigin);
-    if (const pc::FileOutcome loaded = display::loadSpriteSheet(sheet, runState.frameStore); !loaded) {
+    if (const pc::FileOutcome loaded = display::loadSpriteSheet(sheet, run->frameStore); !loaded) {
         document.fileFailures.tell(display::FileStep::kLoading, sheet, loaded.error());
         out << "Error Loading Sprite File \"" << commandLine.spriteSheetPath << "\"." << std::endl;
         return -1;

@@ -20,7 +20,7 @@ Cell* cursorCell(Board* board) {
 // ---- Window and cursor ---------------------------------------------------
 
 
-bool stepWindowUp(Board& board) {
+bool stepWindowUp(Board& board, const ViewSettings&) {
     if (!board.topRow || !board.topRow->next) return false;
     board.scrollOffset = 0;
     // A window that can step up has a row above its bottom row.
@@ -30,9 +30,9 @@ bool stepWindowUp(Board& board) {
     return true;
 }
 
-bool stepWindowDown(Board& board) {
+bool stepWindowDown(Board& board, const ViewSettings& view) {
     if (!board.bottomRow || !board.bottomRow->prev) return false;
-    board.scrollOffset = wrap8(runState.view.rowPitch() - 1);
+    board.scrollOffset = wrap8(view.rowPitch() - 1);
     // A window that can step down has a row below its top row.
     if (board.currentRow == board.topRow) std::ignore = board.moveCurrentDown();
     board.topRow = board.topRow->prev;
@@ -40,85 +40,85 @@ bool stepWindowDown(Board& board) {
     return true;
 }
 
-bool scrollUp(Board& board) {
+bool scrollUp(Board& board, const ViewSettings& view) {
     if (!board.topRow || !board.topRow->next) return false;
     board.scrollOffset = wrap8(board.scrollOffset + scrollStep);
-    if (board.scrollOffset >= runState.view.rowGap + 11) return stepWindowUp(board);
+    if (board.scrollOffset >= view.rowGap + 11) return stepWindowUp(board, view);
     return true;
 }
 
-bool scrollDown(Board& board) {
+bool scrollDown(Board& board, const ViewSettings& view) {
     if (!board.bottomRow || !board.bottomRow->prev) return false;
     board.scrollOffset = wrap8(board.scrollOffset - scrollStep);
     if (board.scrollOffset > 0) return true;
-    return stepWindowDown(board);
+    return stepWindowDown(board, view);
 }
 
-bool cursorLeft(Board& board) {
+bool cursorLeft(Board& board, const ViewSettings&) {
     if (board.cursorColumn == 0) return false;
     --board.cursorColumn;
     return true;
 }
 
-bool cursorRight(Board& board) {
+bool cursorRight(Board& board, const ViewSettings&) {
     if (board.cursorColumn >= kColumns - 1) return false;
     ++board.cursorColumn;
     return true;
 }
 
-bool cursorUp(Board& board) {
-    if (board.currentRow == board.topRow && !stepWindowUp(board)) return false;
+bool cursorUp(Board& board, const ViewSettings& view) {
+    if (board.currentRow == board.topRow && !stepWindowUp(board, view)) return false;
     return board.moveCurrentUp();
 }
 
-bool cursorDown(Board& board) {
-    if (board.currentRow == board.bottomRow && !stepWindowDown(board)) return false;
+bool cursorDown(Board& board, const ViewSettings& view) {
+    if (board.currentRow == board.bottomRow && !stepWindowDown(board, view)) return false;
     return board.moveCurrentDown();
 }
 
 // ---- Editor operations ---------------------------------------------------
 
 
-void toggleZoom(Board* board) {
-    ViewSettings& view = runState.view;
+void toggleZoom(Board* board, RunState& run) {
+    ViewSettings& view = run.view;
     view = view.zoomedOut ? kZoomedIn : kZoomedOut;
     if (!board) return;
     board->setWindowCapacity(view.visibleRows);
     fillWindowAroundCursor(*board);
 }
 
-void paintCursorCell(Board* board) {
-    if (Cell* cell = cursorCell(board)) applyBrush(*cell, runState.editing.brushValue, runState.editing.brushPainted);
+void paintCursorCell(Board* board, RunState& run) {
+    if (Cell* cell = cursorCell(board)) applyBrush(*cell, run.editing.brushValue, run.editing.brushPainted);
 }
 
-void pickUpCursorCell(Board* board) {
+void pickUpCursorCell(Board* board, RunState& run) {
     const Cell* cell = cursorCell(board);
-    EditingState& editing = runState.editing;
+    EditingState& editing = run.editing;
     editing.brushValue = cell ? cell->value : 0;
     editing.brushPainted = cell ? cell->painted : 0;
     editing.brushValue = wrap8(editing.brushValue + 9 * editing.brushPainted);
 }
 
 namespace {
-void selectBrushEntry(Board* board, int entry) {
-    EditingState& editing = runState.editing;
+void selectBrushEntry(Board* board, int entry, RunState& run) {
+    EditingState& editing = run.editing;
     editing.brushValue = wrap8(entry);
     editing.brushPainted = static_cast<uint8_t>(editing.brushValue / 10);
-    paintCursorCell(board);
+    paintCursorCell(board, run);
 }
 }  // namespace
 
-void increaseBrush(Board* board) { selectBrushEntry(board, (runState.editing.brushValue + 1) % kValueEntries); }
+void increaseBrush(Board* board, RunState& run) { selectBrushEntry(board, (run.editing.brushValue + 1) % kValueEntries, run); }
 
-void decreaseBrush(Board* board) {
-    if (runState.editing.brushValue == 0) runState.editing.brushValue = kValueEntries;
-    selectBrushEntry(board, (runState.editing.brushValue - 1) % kValueEntries);
+void decreaseBrush(Board* board, RunState& run) {
+    if (run.editing.brushValue == 0) run.editing.brushValue = kValueEntries;
+    selectBrushEntry(board, (run.editing.brushValue - 1) % kValueEntries, run);
 }
 
-void toggleDrawMode(Board* board) {
-    EditingState& editing = runState.editing;
+void toggleDrawMode(Board* board, RunState& run) {
+    EditingState& editing = run.editing;
     editing.drawMode = editing.drawMode == 0 ? 1 : 0;
-    if (editing.drawMode == 1) paintCursorCell(board);
+    if (editing.drawMode == 1) paintCursorCell(board, run);
 }
 
 void cyclePowerup(Board* board) {
@@ -126,24 +126,24 @@ void cyclePowerup(Board* board) {
     if (cell && cell->value != 0) cell->powerup = wrap8((cell->powerup + 1) % kPowerupKeySteps);
 }
 
-void brushFollowsCursor(Board* board) {
-    if (runState.editing.drawMode)
-        paintCursorCell(board);
+void brushFollowsCursor(Board* board, RunState& run) {
+    if (run.editing.drawMode)
+        paintCursorCell(board, run);
     else
-        pickUpCursorCell(board);
+        pickUpCursorCell(board, run);
 }
 
-bool moveCursorCommand(Board* board, CursorMove move) {
-    if (!board || !move(*board)) return false;
-    brushFollowsCursor(board);
+bool moveCursorCommand(Board* board, CursorMove move, RunState& run) {
+    if (!board || !move(*board, run.view)) return false;
+    brushFollowsCursor(board, run);
     return true;
 }
 
-Row* insertRowCommand(Board* board) {
+Row* insertRowCommand(Board* board, RunState& run) {
     if (!board) return nullptr;
     Row* row = board->insertRow();
     // Without a new row the cursor is still on the old one: leave it alone.
-    if (row && runState.editing.drawMode) paintCursorCell(board);
+    if (row && run.editing.drawMode) paintCursorCell(board, run);
     return row;
 }
 

@@ -3,8 +3,8 @@
 // the brush, draw mode and dragged powerup shared by the keyboard commands,
 // the rendering and the mouse.
 //
-// The settings and the editing state of the run are in runState
-// (boardedit/run_state.h); they survive board replacement. The window's
+// The settings and the editing state are the run's (boardedit/run_state.h),
+// handed to each operation; they survive board replacement. The window's
 // capacity is the board's own (Board::windowCapacity), which every board
 // the editor makes takes from view.visibleRows.
 //
@@ -23,6 +23,8 @@
 #include "boardedit/board_model.h"
 
 namespace boardedit {
+
+struct RunState;
 
 struct ViewSettings {
     uint8_t zoomedOut = 0;
@@ -62,42 +64,43 @@ struct EditingState {
 // (The window's anchors and refills, which need only its capacity, are the
 // board's own: boardedit/board_model.h.)
 
-[[nodiscard]] bool stepWindowUp(Board& board);
-[[nodiscard]] bool stepWindowDown(Board& board);
-[[nodiscard]] bool scrollUp(Board& board);
-[[nodiscard]] bool scrollDown(Board& board);
+[[nodiscard]] bool stepWindowUp(Board& board, const ViewSettings& view);
+[[nodiscard]] bool stepWindowDown(Board& board, const ViewSettings& view);
+[[nodiscard]] bool scrollUp(Board& board, const ViewSettings& view);
+[[nodiscard]] bool scrollDown(Board& board, const ViewSettings& view);
 
-[[nodiscard]] bool cursorLeft(Board& board);
-[[nodiscard]] bool cursorRight(Board& board);
-[[nodiscard]] bool cursorUp(Board& board);
-[[nodiscard]] bool cursorDown(Board& board);
+[[nodiscard]] bool cursorLeft(Board& board, const ViewSettings& view);
+[[nodiscard]] bool cursorRight(Board& board, const ViewSettings& view);
+[[nodiscard]] bool cursorUp(Board& board, const ViewSettings& view);
+[[nodiscard]] bool cursorDown(Board& board, const ViewSettings& view);
 
-using CursorMove = bool (*)(Board&);
+// Every move takes the view, so that one table can hold them all.
+using CursorMove = bool (*)(Board&, const ViewSettings&);
 
 // ---- Editor operations ---------------------------------------------------
 
 // Switch the zoom level, give the board the level's window capacity and
 // refill the window around the cursor.
-void toggleZoom(Board* board);
+void toggleZoom(Board* board, RunState& run);
 // Put the brush into the cursor cell.
-void paintCursorCell(Board* board);
+void paintCursorCell(Board* board, RunState& run);
 // Load the brush from the cursor cell (an empty brush without a cursor row).
-void pickUpCursorCell(Board* board);
+void pickUpCursorCell(Board* board, RunState& run);
 // Select the next / previous value column entry and paint with it.
-void increaseBrush(Board* board);
-void decreaseBrush(Board* board);
+void increaseBrush(Board* board, RunState& run);
+void decreaseBrush(Board* board, RunState& run);
 // Flip draw mode; paint when it turns on.
-void toggleDrawMode(Board* board);
+void toggleDrawMode(Board* board, RunState& run);
 // Step the cursor cell's powerup: none, 1, 2, 3, 4, none. A cell without a
 // pad is left alone.
 void cyclePowerup(Board* board);
 // Do the move; after a successful one paint (draw mode) or pick up.
-[[nodiscard]] bool moveCursorCommand(Board* board, CursorMove move);
+[[nodiscard]] bool moveCursorCommand(Board* board, CursorMove move, RunState& run);
 // The second half of moveCursorCommand: paint (draw mode) or pick up.
-void brushFollowsCursor(Board* board);
+void brushFollowsCursor(Board* board, RunState& run);
 // insertRow, then paint the new row's cursor cell in draw mode. The new
 // row, or null when none could be made (then nothing is painted).
-Row* insertRowCommand(Board* board);
+Row* insertRowCommand(Board* board, RunState& run);
 [[nodiscard]] bool deleteRowCommand(Board* board);
 
 }  // namespace boardedit

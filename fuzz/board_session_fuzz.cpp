@@ -111,16 +111,16 @@ display::SpriteSheet makeSheet() {
 
 void check(const Quoboard& doc, const display::SpriteSheet& sheet, const display::SpriteSheet& pristine) {
     if (!doc.board) fuzzsession::fail(kTarget, "the document lost its board");
-    if (std::string why = boardInvariantViolation(*doc.board, runState.view.visibleRows); !why.empty())
+    if (std::string why = boardInvariantViolation(*doc.board, doc.runState.view.visibleRows); !why.empty())
         fuzzsession::fail(kTarget, why);
-    const ViewSettings& view = runState.view;
+    const ViewSettings& view = doc.runState.view;
     const ViewSettings& level = view.zoomedOut ? kZoomedOut : kZoomedIn;
     if (view.visibleRows != level.visibleRows || view.cellWidth != level.cellWidth ||
         view.cellHeight != level.cellHeight || view.columnGap != level.columnGap || view.rowGap != level.rowGap)
         fuzzsession::fail(kTarget, "view settings of neither zoom level");
     if (doc.board->windowCapacity() != view.visibleRows)
         fuzzsession::fail(kTarget, "the board's window capacity is not the view's");
-    const EditingState& editing = runState.editing;
+    const EditingState& editing = doc.runState.editing;
     if (editing.drawMode > 1) fuzzsession::fail(kTarget, "drawMode is not a flag");
     if (editing.draggedPowerup < 0 || editing.draggedPowerup >= display::kFrameCount)
         fuzzsession::fail(kTarget, "dragged powerup " + std::to_string(editing.draggedPowerup) + " has no frame");
@@ -178,7 +178,7 @@ void checkFileHoldsBoard(const Quoboard& doc, uint8_t modifiedBefore, bool walke
 static_assert(fuzzsession::Script::kMaxSteps > BoardHistory::kMaxSteps);
 
 void checkBoardSound(const Quoboard& doc, const char* after) {
-    if (std::string why = boardInvariantViolation(*doc.board, runState.view.visibleRows); !why.empty())
+    if (std::string why = boardInvariantViolation(*doc.board, doc.runState.view.visibleRows); !why.empty())
         fuzzsession::fail(kTarget, std::string("after ") + after + ": " + why);
     if (!doc.history.rowSumMatches(doc.board.get()))
         fuzzsession::fail(kTarget, std::string("after ") + after + ": the history's row sum is off");
@@ -238,11 +238,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     machine.withoutRecording();  // no check looks at the pictures
     if (setup & 1) machine.withoutMouse();
     pc::useBackend(&machine);
-    runState.reset();
+    display::mousePresent = false;
 
     {
+        const auto run = std::make_unique<RunState>();
         const auto screen = std::make_unique<display::Screen>();
-        Quoboard doc(*screen, sheet);
+        Quoboard doc(*screen, sheet, *run);
         int16_t buttons = 0;
         std::ignore = display::detectMouse(buttons);
         if (!screen->init(display::kBoardEditorScreen)) fuzzsession::fail(kTarget, "no screen");
@@ -279,7 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         walkTheWholeHistory(doc, start.content());
     }
 
-    runState.reset();
+    display::mousePresent = false;
     pc::useBackend(nullptr);
     return 0;
 }

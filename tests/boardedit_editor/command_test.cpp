@@ -29,7 +29,7 @@ protected:
     }
 
     display::SpriteSheet sheet{};
-    Quoboard doc{screen, sheet};
+    Quoboard doc{screen, sheet, runState};
 };
 
 TEST_F(Commands, KeysAndTheirCodes) {
@@ -77,7 +77,7 @@ TEST_F(Commands, FlagsOfEachCode) {
         {Command::Help, 0, 0},
     };
     for (const Case& c : cases) {
-        runState.reset();
+        runState = RunState{};
         doc.newDocument();
         doc.modified = 0;
         doc.redraw = 0;
@@ -115,7 +115,7 @@ TEST_F(Commands, DeleteOnAnEmptyBoardAsksForNothing) {
 }
 
 TEST_F(Commands, CommandsWithoutABoardChangeNothing) {
-    Quoboard empty(screen, sheet);
+    Quoboard empty(screen, sheet, runState);
     for (Command code : {Command::ScrollUp, Command::ScrollDown, Command::Left, Command::Right, Command::Up,
                          Command::Down, Command::DeleteRow})
         EXPECT_FALSE(empty.executeCommand(code));

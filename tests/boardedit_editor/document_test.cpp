@@ -34,11 +34,11 @@ protected:
     const pc::RecordedFrame& last() const { return machine.lastFrame(); }
 
     display::SpriteSheet sheet{};
-    boardedit::Quoboard doc{screen, sheet};
+    boardedit::Quoboard doc{screen, sheet, runState};
 };
 
 TEST_F(Document, StartsWithTheDatPrefixAndNoName) {
-    boardedit::Quoboard fresh(screen, sheet);
+    boardedit::Quoboard fresh(screen, sheet, runState);
     EXPECT_EQ(fresh.filePath(), ".\\dat\\");
     EXPECT_EQ(fresh.fileName(), "");
     EXPECT_EQ(fresh.fileNameCapacity(), 248u);
@@ -117,7 +117,7 @@ TEST_F(Document, PromptShowsThePictureBelowItsBoxForEveryKey) {
     };
     for (const Case c : {Case{"nothing dragged", 0, {250, 60}},
                          Case{"a powerup dragged", static_cast<int8_t>(display::powerupFrame(2)), {60, 150}}}) {
-        boardedit::runState.editing.draggedPowerup = c.dragged;
+        runState.editing.draggedPowerup = c.dragged;
         const size_t first = machine.frames().size();
         machine.key('a').move(c.pointerTo.x, c.pointerTo.y).key('b').key(kKeyEnter);
         ASSERT_TRUE(doc.promptFileName("Save Filename: ")) << c.what;
@@ -391,7 +391,7 @@ TEST_F(Document, NewFile) {
 }
 
 TEST_F(Document, DialoguesWorkBeforeThereIsABoard) {
-    boardedit::Quoboard empty(screen, sheet);
+    boardedit::Quoboard empty(screen, sheet, runState);
     empty.messageBox("Loaded File");
     EXPECT_EQ(boxText(last()), "Loaded File");
     EXPECT_FALSE(empty.loadFile("missing"));

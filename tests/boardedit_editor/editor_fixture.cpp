@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "boardedit/quoboard.h"
-#include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
 #include "display/font.h"
 #include "display/input.h"
@@ -147,12 +146,12 @@ void EditorRun::SetUp() {
     errors.clear();
     pc::useBackend(&machine);
     pc::setMouseDisabled(false);
-    boardedit::runState.reset();
+    display::mousePresent = false;
 }
 
 void EditorRun::TearDown() {
     pc::useBackend(nullptr);
-    boardedit::runState.reset();
+    display::mousePresent = false;
     fs::current_path(previous);
     std::error_code ignored;
     fs::permissions(workspace / "dat", fs::perms::owner_all, fs::perm_options::add, ignored);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "boardedit/run_state.h"
 #include "display/screen.h"
 #include "pc/headless/headless_backend.h"
 
@@ -65,6 +66,9 @@ protected:
     // What the documents a test makes itself draw on; a run makes its own.
     const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
     display::Screen& screen = *ownScreen;
+    // The run state of the documents a test makes itself; a run makes its own.
+    const std::unique_ptr<boardedit::RunState> ownRunState = std::make_unique<boardedit::RunState>();
+    boardedit::RunState& runState = *ownRunState;
     std::string output;
     std::string errors;  // what the run wrote on standard error
     fs::path workspace;

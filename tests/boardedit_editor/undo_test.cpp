@@ -110,7 +110,7 @@ protected:
     }
 
     display::SpriteSheet sheet{};
-    Quoboard doc{screen, sheet};
+    Quoboard doc{screen, sheet, runState};
 };
 
 // ---- Every kind of step ---------------------------------------------------
@@ -131,6 +131,7 @@ public:
     using BoardUndo::moveTo;
     using BoardUndo::press;
     using BoardUndo::release;
+    using BoardUndo::runState;
 };
 
 TEST_P(BoardUndoSteps, UndoGivesBackTheBoardBeforeAndRedoTheBoardAfter) {
@@ -177,16 +178,16 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"DrawModeOnPaints", [](BoardUndoSteps& editor) { editor.key(' '); }, {0, 0}, {0, 0}},
         StepCase{"ArrowInDrawModePaints",
                  [](BoardUndoSteps& editor) {
-                     runState.editing.drawMode = 1;
+                     editor.runState.editing.drawMode = 1;
                      editor.key(display::kKeyUp);
                  },
                  {1, 0}, {1, 0}},
         StepCase{"InsertRow", [](BoardUndoSteps& editor) { editor.key('i'); }, {0, 0}, {0, 0}},
         StepCase{"InsertRowInDrawMode",
                  [](BoardUndoSteps& editor) {
-                     runState.editing.drawMode = 1;
-                     runState.editing.brushValue = 10;
-                     runState.editing.brushPainted = 1;
+                     editor.runState.editing.drawMode = 1;
+                     editor.runState.editing.brushValue = 10;
+                     editor.runState.editing.brushPainted = 1;
                      editor.key('I');
                  },
                  {0, 0}, {0, 0}},
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {4, 0}, {3, 2}},
         StepCase{"RightPress",
                  [](BoardUndoSteps& editor) {
-                     runState.editing.brushValue = 0;
+                     editor.runState.editing.brushValue = 0;
                      editor.moveTo(padPoint(1, 5));
                      editor.press(1);
                      editor.release(1);

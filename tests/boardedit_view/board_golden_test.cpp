@@ -19,7 +19,7 @@ const display::SpriteSheet& shippedSheet() {
 
 class BoardGoldenTest : public ViewTest {
 protected:
-    Quoboard q{screen, shippedSheet()};
+    Quoboard q{screen, shippedSheet(), runState};
 
     void SetUp() override {
         ViewTest::SetUp();
@@ -40,7 +40,7 @@ protected:
 TEST_F(BoardGoldenTest, DefaultBoardZoomedIn) { expectPicture("quoboard_board_zoomed_in"); }
 
 TEST_F(BoardGoldenTest, DefaultBoardZoomedOut) {
-    toggleZoom(q.board.get());
+    toggleZoom(q.board.get(), runState);
     expectPicture("quoboard_board_zoomed_out");
 }
 
@@ -78,7 +78,7 @@ protected:
 TEST_F(MarkedBlockGolden, ZoomedIn) { expectPicture("quoboard_block_zoomed_in"); }
 
 TEST_F(MarkedBlockGolden, ZoomedOut) {
-    toggleZoom(q.board.get());
+    toggleZoom(q.board.get(), runState);
     expectPicture("quoboard_block_zoomed_out");
 }
 

@@ -30,7 +30,7 @@ Point outSquarePoint(int k, int j) { return {4 + 7 * j, 4 + 4 * k}; }
 
 class MouseTest : public ViewTest {
 protected:
-    Quoboard q{screen, testSheet()};
+    Quoboard q{screen, testSheet(), runState};
 
     void SetUp() override {
         ViewTest::SetUp();
@@ -436,7 +436,7 @@ TEST_F(MouseTest, LargestOffsetBringsTheFifthRowsPadIntoReach) {
 }
 
 TEST_F(MouseTest, ZoomedOutHitsIgnoreTheOffset) {
-    toggleZoom(q.board.get());
+    toggleZoom(q.board.get(), runState);
     board().scrollOffset = 9;
     setBrush(4);
     click(blockPoint(0, 1));
@@ -450,7 +450,7 @@ TEST_F(MouseTest, ZoomedOutHitsIgnoreTheOffset) {
 }
 
 TEST_F(MouseTest, ZoomedOutPowerupsCanBeDroppedButNotLifted) {
-    toggleZoom(q.board.get());
+    toggleZoom(q.board.get(), runState);
     setBrush(10);  // keeps powerups when it paints
     cell(0, 3).powerup = 2;
     for (int dy = 0; dy < 4; ++dy)
@@ -522,17 +522,15 @@ TEST(BoardAreaTest, EdgesAndConversion) {
         {1, 12, 10, 6, true, 6, 2},
     };
     for (const AreaCase& c : cases) {
-        runState.reset();
-        if (c.zoomedOut) runState.view = kZoomedOut;
+        const ViewSettings view = c.zoomedOut ? kZoomedOut : kZoomedIn;
         pc::ScreenPoint p{c.x, c.y};
-        EXPECT_EQ(boardArea(p, c.offset), c.inside) << c.x << "," << c.y;
+        EXPECT_EQ(boardArea(p, c.offset, view), c.inside) << c.x << "," << c.y;
         EXPECT_EQ(p, (pc::ScreenPoint{c.bx, c.by})) << c.x << "," << c.y;
     }
-    runState.reset();
 }
 
 TEST(CellPartTest, PadAndIconStrips) {
-    runState.reset();
+    ViewSettings view = kZoomedIn;
     struct {
         int x, y;
         uint8_t part;
@@ -540,35 +538,34 @@ TEST(CellPartTest, PadAndIconStrips) {
                     {8, 16, kPartPowerup}, {16, 19, kPartPowerup}, {17, 18, 0},          {7, 18, 0},
                     {12, 22, kPartPad | kPartPowerup}, {12, 27, kPartPad}, {44, 54, kPartPowerup | kPartPad},
                     {12, -4, 0}};
-    for (const auto& c : zoomedIn) EXPECT_EQ(cellPart(c.x, c.y), c.part) << c.x << "," << c.y;
-    runState.view = kZoomedOut;
+    for (const auto& c : zoomedIn) EXPECT_EQ(cellPart(c.x, c.y, view), c.part) << c.x << "," << c.y;
+    view = kZoomedOut;
     for (int x = 0; x < 49; ++x)
         for (int y = 0; y < 196; ++y) {
             const bool pad = x % 7 <= 5 && y % 4 >= 2;
-            ASSERT_EQ(cellPart(x, y), pad ? kPartPad : 0) << x << "," << y;
+            ASSERT_EQ(cellPart(x, y, view), pad ? kPartPad : 0) << x << "," << y;
         }
-    runState.reset();
 }
 
 TEST(RowAtTest, OnlyTheWindowsRowsAreFound) {
-    runState.reset();
+    const ViewSettings view = kZoomedIn;
     auto board = padBoard(8);
-    EXPECT_EQ(rowAt(board.get(), -4), board->topRow);
-    EXPECT_EQ(rowAt(board.get(), 31), board->topRow);
-    EXPECT_EQ(rowAt(board.get(), 32), board->topRow->prev);
-    EXPECT_EQ(rowAt(board.get(), 159), board->bottomRow);
-    EXPECT_EQ(rowAt(board.get(), 160), nullptr);
-    EXPECT_EQ(rowAt(board.get(), 191), nullptr);
+    EXPECT_EQ(rowAt(board.get(), -4, view), board->topRow);
+    EXPECT_EQ(rowAt(board.get(), 31, view), board->topRow);
+    EXPECT_EQ(rowAt(board.get(), 32, view), board->topRow->prev);
+    EXPECT_EQ(rowAt(board.get(), 159, view), board->bottomRow);
+    EXPECT_EQ(rowAt(board.get(), 160, view), nullptr);
+    EXPECT_EQ(rowAt(board.get(), 191, view), nullptr);
     auto small = padBoard(2);
-    EXPECT_EQ(rowAt(small.get(), 63), small->bottomRow);
-    EXPECT_EQ(rowAt(small.get(), 64), nullptr);
-    EXPECT_EQ(rowAt(nullptr, 0), nullptr);
+    EXPECT_EQ(rowAt(small.get(), 63, view), small->bottomRow);
+    EXPECT_EQ(rowAt(small.get(), 64, view), nullptr);
+    EXPECT_EQ(rowAt(nullptr, 0, view), nullptr);
     Board empty;
-    EXPECT_EQ(rowAt(&empty, 0), nullptr);
-    EXPECT_EQ(columnAt(0), 0);
-    EXPECT_EQ(columnAt(31), 0);
-    EXPECT_EQ(columnAt(216), 6);
-    EXPECT_EQ(columnAt(300), kNoColumn);
+    EXPECT_EQ(rowAt(&empty, 0, view), nullptr);
+    EXPECT_EQ(columnAt(0, view), 0);
+    EXPECT_EQ(columnAt(31, view), 0);
+    EXPECT_EQ(columnAt(216, view), 6);
+    EXPECT_EQ(columnAt(300, view), kNoColumn);
 }
 
 }  // namespace

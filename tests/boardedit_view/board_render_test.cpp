@@ -131,7 +131,7 @@ TEST_F(RenderTest, WindowShorterThanFiveRowsDrawsOnlyItsRows) {
 // ---- Zoomed out ---------------------------------------------------------
 
 TEST_F(RenderTest, DefaultBoardZoomedOutIsFifteenRowsOfBlocks) {
-    toggleZoom(board.get());
+    toggleZoom(board.get(), runState);
     draw();
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 240; ++x) {
@@ -144,7 +144,7 @@ TEST_F(RenderTest, DefaultBoardZoomedOutIsFifteenRowsOfBlocks) {
 }
 
 TEST_F(RenderTest, ZoomedOutColorsByFirstRuleThatApplies) {
-    toggleZoom(board.get());
+    toggleZoom(board.get(), runState);
     Row* top = board->topRow;
     top->cells[0].powerup = 2;            // the cursor cell: green all the same
     top->cells[1] = Cell{10, 1, 1, 4};    // painted with a powerup: blue
@@ -162,7 +162,7 @@ TEST_F(RenderTest, ZoomedOutColorsByFirstRuleThatApplies) {
 }
 
 TEST_F(RenderTest, ZoomedOutIgnoresTheOffset) {
-    toggleZoom(board.get());
+    toggleZoom(board.get(), runState);
     const Picture before = draw();
     board->scrollOffset = 12;
     EXPECT_TRUE(draw() == before);
@@ -170,7 +170,7 @@ TEST_F(RenderTest, ZoomedOutIgnoresTheOffset) {
 
 TEST_F(RenderTest, ZoomedOutDrawsFortyNineRowsDownToTheBottomEdge) {
     board = padBoard(60);
-    toggleZoom(board.get());
+    toggleZoom(board.get(), runState);
     draw();
     const int x = outColumnX(1);
     for (int k = 0; k < 49; ++k) EXPECT_EQ(pixel(x, outRowY(k)), 15) << "row " << k;

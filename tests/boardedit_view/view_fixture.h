@@ -9,6 +9,7 @@
 #include "boardedit/board_model.h"
 #include "boardedit/run_state.h"
 #include "boardedit/view_state.h"
+#include "display/input.h"
 #include "display/screen.h"
 #include "pc/headless/headless_backend.h"
 #include "tests/boardedit_view/test_sheet.h"
@@ -42,13 +43,16 @@ protected:
     pc::HeadlessBackend machine;
     const std::unique_ptr<display::Screen> ownScreen = std::make_unique<display::Screen>();
     display::Screen& screen = *ownScreen;
+    // The run state of the test.
+    const std::unique_ptr<boardedit::RunState> ownRunState = std::make_unique<boardedit::RunState>();
+    boardedit::RunState& runState = *ownRunState;
 
     void SetUp() override {
         pc::useBackend(&machine);
-        boardedit::runState.reset();
+        display::mousePresent = false;
     }
     void TearDown() override {
-        boardedit::runState.reset();
+        display::mousePresent = false;
         pc::useBackend(nullptr);
     }
     uint8_t pixel(int x, int y) const { return screen.pixels()[static_cast<size_t>(y) * display::kScreenWidth + x]; }

@@ -55,18 +55,21 @@ class BoardPreview : public ::testing::Test {
 protected:
     void SetUp() override {
         pc::useBackend(&machine);
-        boardedit::runState.reset();
+        display::mousePresent = false;
         ASSERT_TRUE(display::loadSpriteSheet(std::string(QUOBBLE_SOURCE_DIR) + "/content/default.pix", sheet));
         ASSERT_TRUE(editorScreen->init(display::kBoardEditorScreen));
     }
     void TearDown() override {
         editorScreen->restoreTextMode();
-        boardedit::runState.reset();
+        display::mousePresent = false;
         pc::useBackend(nullptr);
     }
 
     pc::HeadlessBackend machine;
     display::SpriteSheet sheet{};
+    // The editor's run state.
+    const std::unique_ptr<boardedit::RunState> ownRunState = std::make_unique<boardedit::RunState>();
+    boardedit::RunState& runState = *ownRunState;
     // The editor's screen, and the preview's own.
     std::unique_ptr<display::Screen> editorScreen = std::make_unique<display::Screen>();
     std::unique_ptr<display::Screen> preview = std::make_unique<display::Screen>();
@@ -77,7 +80,7 @@ class SteeredEditor : public BoardPreview, public ::testing::WithParamInterface<
 TEST_P(SteeredEditor, PreviewDrawsTheEditorsScreen) {
     std::string file;
     ASSERT_TRUE(content::readFileBytes(kDatDir + GetParam().board, file));
-    boardedit::Quoboard editor(*editorScreen, sheet);
+    boardedit::Quoboard editor(*editorScreen, sheet, runState);
     pc::TextReader in(file);
     ASSERT_TRUE(editor.readDocument(in));
     for (Command command : GetParam().commands) ASSERT_FALSE(editor.executeCommand(command));
@@ -90,7 +93,7 @@ TEST_P(SteeredEditor, PreviewDrawsTheEditorsScreen) {
     ASSERT_TRUE(boardedit::writeBoard(editor.board.get(), out));
     const boardedit::Board& board = *editor.board;
     const content::BoardPreviewView window{lineOf(board, board.topRow), board.cursorColumn,
-                                           lineOf(board, board.currentRow), boardedit::runState.editing.brushValue};
+                                           lineOf(board, board.currentRow), runState.editing.brushValue};
 
     // Whatever the back buffer held before, the preview draws all of it,
     // and on its own screen only.
@@ -127,16 +130,16 @@ TEST_F(BoardPreview, LeavesTheEditorsViewAndEditingStateAsItFoundThem) {
     std::string error;
     ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, *preview, error)) << error;
     const display::BackBuffer atStartUp = preview->pixels();
-    boardedit::runState.view = boardedit::kZoomedOut;
-    boardedit::runState.editing = {7, 1, 1, static_cast<int8_t>(display::powerupFrame(2))};
+    runState.view = boardedit::kZoomedOut;
+    runState.editing = {7, 1, 1, static_cast<int8_t>(display::powerupFrame(2))};
     ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, *preview, error)) << error;
     EXPECT_TRUE(preview->pixels() == atStartUp) << "the editor's zoom, brush or drag showed in the preview";
-    EXPECT_EQ(boardedit::runState.view.zoomedOut, 1);
-    EXPECT_EQ(boardedit::runState.view.visibleRows, boardedit::kZoomedOut.visibleRows);
-    EXPECT_EQ(boardedit::runState.editing.brushValue, 7);
-    EXPECT_EQ(boardedit::runState.editing.brushPainted, 1);
-    EXPECT_EQ(boardedit::runState.editing.drawMode, 1);
-    EXPECT_EQ(boardedit::runState.editing.draggedPowerup, display::powerupFrame(2));
+    EXPECT_EQ(runState.view.zoomedOut, 1);
+    EXPECT_EQ(runState.view.visibleRows, boardedit::kZoomedOut.visibleRows);
+    EXPECT_EQ(runState.editing.brushValue, 7);
+    EXPECT_EQ(runState.editing.brushPainted, 1);
+    EXPECT_EQ(runState.editing.drawMode, 1);
+    EXPECT_EQ(runState.editing.draggedPowerup, display::powerupFrame(2));
 }
 
 TEST_F(BoardPreview, RefusesWhatItCannotDrawAndLeavesTheBackBufferAlone) {
