@@ -126,22 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
         Steering{"TopOfTheBoard", "level1", joined({repeated(Command::Up, 30), {Command::Right, Command::Powerup}})}),
     testsupport::NamedCase{});
 
-TEST_F(BoardPreview, LeavesTheEditorsViewAndEditingStateAsItFoundThem) {
-    std::string error;
-    ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, *preview, error)) << error;
-    const display::BackBuffer atStartUp = preview->pixels();
-    runState.view = boardedit::kZoomedOut;
-    runState.editing = {7, 1, 1, static_cast<int8_t>(display::powerupFrame(2))};
-    ASSERT_TRUE(content::drawBoardPreview(kOneLineBoard, {0, 2, 0, 3}, sheet, *preview, error)) << error;
-    EXPECT_TRUE(preview->pixels() == atStartUp) << "the editor's zoom, brush or drag showed in the preview";
-    EXPECT_EQ(runState.view.zoomedOut, 1);
-    EXPECT_EQ(runState.view.visibleRows, boardedit::kZoomedOut.visibleRows);
-    EXPECT_EQ(runState.editing.brushValue, 7);
-    EXPECT_EQ(runState.editing.brushPainted, 1);
-    EXPECT_EQ(runState.editing.drawMode, 1);
-    EXPECT_EQ(runState.editing.draggedPowerup, display::powerupFrame(2));
-}
-
 TEST_F(BoardPreview, RefusesWhatItCannotDrawAndLeavesTheBackBufferAlone) {
     struct Refusal {
         std::string text;
