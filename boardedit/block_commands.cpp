@@ -25,15 +25,18 @@ constexpr std::string_view kNoBoardRows = "Clipboard holds no board rows";
 // The second help box, where the first one stands, wide enough for its
 // lines.
 constexpr int kKeysX = 10, kKeysY = 30, kKeysWidth = 34 * display::kCharWidth, kKeysLineHeight = 10;
-constexpr std::array<std::string_view, 7> kKeysLines = {
+constexpr std::array<std::string_view, 8> kKeysLines = {
     "B   -Mark Block    |C - Copy Rows ",
     "X   -Cut Rows      |V - Paste Rows",
     "M   -Mirror Rows   |G - Go to Row ",
     "^PgUp-Top Row      |^PgDn-Bottom  ",
     "^Z  -Undo          |^Y - Redo     ",
+    "Wheel-Scroll       |              ",
     "",
     "",
 };
+// The last two lines tell where the cursor is and the block.
+constexpr int kWhereLine = static_cast<int>(kKeysLines.size()) - 2;
 
 // Digits typed into the go-to prompt, as a row number; a number too long
 // for the board is past its end.
@@ -251,8 +254,8 @@ void Quoboard::showKeys() {
             marked = "Block: rows " + std::to_string(span.low) + " to " + std::to_string(span.high);
         }
     }
-    display::drawString(screen, kKeysX, kKeysY + 5 * kKeysLineHeight, where, display::kBoxText);
-    display::drawString(screen, kKeysX, kKeysY + 6 * kKeysLineHeight, marked, display::kBoxText);
+    display::drawString(screen, kKeysX, kKeysY + kWhereLine * kKeysLineHeight, where, display::kBoxText);
+    display::drawString(screen, kKeysX, kKeysY + (kWhereLine + 1) * kKeysLineHeight, marked, display::kBoxText);
     if (display::mousePresent) display::hideMouse();
     screen.present();
     if (display::mousePresent) display::showMouse();

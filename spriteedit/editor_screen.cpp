@@ -62,7 +62,7 @@ constexpr std::array<std::string_view, 7> kHelpLines = {
 constexpr int kMoreKeysX = 30;
 constexpr int kMoreKeysY = 30;
 constexpr int kMoreKeysMargin = 4;
-constexpr std::array<std::string_view, 11> kMoreKeysLines = {
+constexpr std::array<std::string_view, 12> kMoreKeysLines = {
     "F1  - These keys",
     "V   - Play / Stop preview",
     "[ ] - Slower / Faster preview",
@@ -74,6 +74,7 @@ constexpr std::array<std::string_view, 11> kMoreKeysLines = {
     "T   - Next drawing tool",
     "M   - Mirror paint On / Off",
     "X   - Swap the two colours",
+    "Wheel - Next / Previous frame",
 };
 
 // The rate, "8 fps", beside the preview, level with its middle.

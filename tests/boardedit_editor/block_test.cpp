@@ -484,8 +484,9 @@ TEST_F(Blocks, TheKeysBoxTellsTheRowAndTheBlock) {
     machine.key('b').key(kKeyUp).key('h').then([this] {
         const pc::RecordedFrame& frame = machine.lastFrame();
         EXPECT_EQ(textAt(frame, 10, 30, 34), "B   -Mark Block    |C - Copy Rows ");
-        EXPECT_EQ(textAt(frame, 10, 80, 10), "Row 4 of 8");
-        EXPECT_EQ(textAt(frame, 10, 90, 18), "Block: rows 3 to 4");
+        EXPECT_EQ(textAt(frame, 10, 80, 12), "Wheel-Scroll");
+        EXPECT_EQ(textAt(frame, 10, 90, 10), "Row 4 of 8");
+        EXPECT_EQ(textAt(frame, 10, 100, 18), "Block: rows 3 to 4");
     }).key('q').key('n');
     ASSERT_EQ(run({"rows"}), 0);
 }
